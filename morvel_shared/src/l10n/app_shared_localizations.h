@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+
+namespace morvel {
+
+// Texts common to the maker's applications, in English and French.
+class AppSharedLocalizations {
+public:
+    virtual ~AppSharedLocalizations() = default;
+    virtual QString localeName() const = 0;
+    virtual QString retry() const = 0;
+    virtual QString cancel() const = 0;
+    virtual QString showMenu() const = 0;
+
+    // The catalogue in force (the interface language chosen from the system's preferences).
+    static const AppSharedLocalizations& of();
+};
+
+class AppSharedLocalizationsEn final : public AppSharedLocalizations {
+public:
+    QString localeName() const override { return QStringLiteral("en"); }
+    QString retry() const override { return QStringLiteral("Retry"); }
+    QString cancel() const override { return QStringLiteral("Cancel"); }
+    QString showMenu() const override { return QStringLiteral("Show menu"); }
+};
+
+class AppSharedLocalizationsFr final : public AppSharedLocalizations {
+public:
+    QString localeName() const override { return QStringLiteral("fr"); }
+    QString retry() const override { return QStringLiteral("Réessayer"); }
+    QString cancel() const override { return QStringLiteral("Annuler"); }
+    QString showMenu() const override { return QStringLiteral("Afficher le menu"); }
+};
+
+// By language code only: "en" or "fr"; any other raises an error.
+const AppSharedLocalizations& lookupAppSharedLocalizations(const QString& localeName);
+
+// Loader of the shared catalogue (for the toolkit's list of catalogues).
+struct AppSharedLocalizationsDelegate {
+    static bool isSupported(const QString& localeName);
+    static const AppSharedLocalizations& load(const QString& localeName);
+    static bool shouldReload() { return false; }
+};
+
+} // namespace morvel

@@ -1,0 +1,21 @@
+#include "errors.h"
+
+namespace platform {
+
+Error::Error(QString text) { setText(std::move(text)); }
+
+void Error::setText(QString text) {
+    m_text = std::move(text);
+    m_utf8 = m_text.toUtf8();
+}
+
+PlatformException::PlatformException(QString code, QString message)
+    : Error(QStringLiteral("PlatformException(%1, %2)").arg(code, message)), m_code(std::move(code)),
+      m_message(std::move(message)) {}
+
+DecodingException::DecodingException(QString message)
+    : Error(QStringLiteral("FormatException: ") + message) {}
+
+EnvFileException::EnvFileException(QString message) : Error(std::move(message)) {}
+
+} // namespace platform

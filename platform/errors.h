@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <exception>
+
+namespace platform {
+
+// Base of every failure that travels through co_await. toString() is the text form the
+// product shows and that error classification reads.
+class Error : public std::exception {
+public:
+    explicit Error(QString text);
+    const QString& text() const { return m_text; }
+    virtual QString toString() const { return m_text; }
+    const char* what() const noexcept override { return m_utf8.constData(); }
+
+protected:
+    void setText(QString text);
+
+private:
+    QString m_text;
+    QByteArray m_utf8;
+};
+
+// A failure reported by a platform facility itself (credential store, preference store).
+class PlatformException : public Error {
+public:
+    PlatformException(QString code, QString message);
+    const QString& code() const { return m_code; }
+    const QString& message() const { return m_message; }
+
+private:
+    QString m_code;
+    QString m_message;
+};
+
+// JSON that does not parse or does not have the required shape.
+class DecodingException : public Error {
+public:
+    explicit DecodingException(QString message);
+};
+
+// The environment file could not be loaded.
+class EnvFileException : public Error {
+public:
+    explicit EnvFileException(QString message);
+};
+
+} // namespace platform

@@ -1,0 +1,92 @@
+#include "http_client.h"
+
+#include <QCoroNetworkReply>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QRegularExpression>
+#include <QStringDecoder>
+
+#include <memory>
+
+namespace platform {
+
+TransportException::TransportException(Kind kind, QString text) : Error(std::move(text)), m_kind(kind) {}
+
+TransportException TransportException::fromReply(const QNetworkReply& reply) {
+    const QUrl url = reply.url();
+    const QString where = QStringLiteral("%1:%2").arg(url.host()).arg(url.port(url.scheme() == u"https" ? 443 : 80));
+    const QString detail = reply.errorString();
+    switch (reply.error()) {
+    case QNetworkReply::ConnectionRefusedError:
+        return {Kind::ConnectionRefused, QStringLiteral("Connection refused (%1)").arg(where)};
+    case QNetworkReply::HostNotFoundError:
+        return {Kind::HostLookupFailed, QStringLiteral("Failed host lookup: '%1'").arg(url.host())};
+    case QNetworkReply::TimeoutError:
+        return {Kind::TimedOut, QStringLiteral("Connection timed out (%1)").arg(where)};
+    case QNetworkReply::RemoteHostClosedError:
+        return {Kind::ConnectionClosed, QStringLiteral("Connection closed by the server (%1)").arg(where)};
+    default:
+        break;
+    }
+    // Qt has no codes of its own for these; its message names them.
+    if (detail.contains(u"unreachable", Qt::CaseInsensitive))
+        return {Kind::NetworkUnreachable, QStringLiteral("Network is unreachable (%1)").arg(where)};
+    if (detail.contains(u"no route", Qt::CaseInsensitive))
+        return {Kind::NoRouteToHost, QStringLiteral("No route to host (%1)").arg(where)};
+    return {Kind::Other, QStringLiteral("Network error (%1): %2").arg(where, detail)};
+}
+
+QString decodeBody(const QByteArray& body, const QString& contentType) {
+    static const QRegularExpression charsetPattern(QStringLiteral(R"re(charset\s*=\s*"?([^";\s]+)"?)re"),
+                                                   QRegularExpression::CaseInsensitiveOption);
+    const auto match = charsetPattern.match(contentType);
+    if (match.hasMatch()) {
+        QStringDecoder decoder(match.captured(1).toLatin1().constData());
+        if (decoder.isValid())
+            return decoder.decode(body);
+    }
+    return QString::fromUtf8(body);
+}
+
+HttpClient::HttpClient() : m_manager(std::make_unique<QNetworkAccessManager>()) {
+    // Redirects would hide the server's own 3xx answer, which counts as a failure.
+    m_manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+}
+
+HttpClient::~HttpClient() = default;
+
+QCoro::Task<HttpResponse> HttpClient::get(QUrl url, HttpHeaders headers) {
+    return send("GET", std::move(url), std::move(headers), {});
+}
+
+QCoro::Task<HttpResponse> HttpClient::post(QUrl url, HttpHeaders headers, QString body) {
+    return send("POST", std::move(url), std::move(headers), body.toUtf8());
+}
+
+QCoro::Task<HttpResponse> HttpClient::send(QByteArray verb, QUrl url, HttpHeaders headers, QByteArray body) {
+    QNetworkRequest request(url);
+    request.setTransferTimeout(0);
+    for (auto it = headers.cbegin(); it != headers.cend(); ++it)
+        request.setRawHeader(it.key().toUtf8(), it.value().toUtf8());
+
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(
+        m_manager->sendCustomRequest(request, verb, body), [](QNetworkReply* r) { r->deleteLater(); });
+    co_await qCoro(reply.get()).waitForFinished();
+
+    // Codes below 200 are failures of the connection itself (also one dropped mid-answer);
+    // HTTP error statuses are answers like any other.
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const int error = reply->error();
+    if (!status.isValid() || (error > QNetworkReply::NoError && error < 200))
+        throw TransportException::fromReply(*reply);
+
+    HttpResponse response;
+    response.statusCode = status.toInt();
+    for (const auto& [name, value] : reply->rawHeaderPairs())
+        response.headers.insert(QString::fromLatin1(name).toLower(), QString::fromLatin1(value));
+    response.body = decodeBody(reply->readAll(), response.headers.value(QStringLiteral("content-type")));
+    co_return response;
+}
+
+} // namespace platform

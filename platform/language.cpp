@@ -1,0 +1,52 @@
+#include "language.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLocale>
+#include <QRegularExpression>
+
+namespace platform {
+
+QString languageCode(const QString& localeName) {
+    const qsizetype cut = localeName.indexOf(QRegularExpression(QStringLiteral("[-_.@]")));
+    return (cut < 0 ? localeName : localeName.left(cut)).toLower();
+}
+
+QString resolveLanguage(const QStringList& preferred, const QStringList& supported) {
+    for (const QString& name : preferred) {
+        const QString code = languageCode(name);
+        if (supported.contains(code))
+            return code;
+    }
+    return supported.value(0);
+}
+
+LanguageSelection& LanguageSelection::instance() {
+    static LanguageSelection selection;
+    return selection;
+}
+
+LanguageSelection::LanguageSelection() {
+    if (auto* app = QCoreApplication::instance())
+        app->installEventFilter(this);
+}
+
+void LanguageSelection::setSupported(const QStringList& supported) { m_supported = supported; }
+
+void LanguageSelection::update(const QStringList& preferred) {
+    const QString chosen = resolveLanguage(preferred, m_supported);
+    if (chosen == m_current)
+        return;
+    m_current = chosen;
+    emit changed(m_current);
+}
+
+void LanguageSelection::updateFromSystem() { update(QLocale::system().uiLanguages()); }
+
+bool LanguageSelection::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == QCoreApplication::instance() && event->type() == QEvent::LocaleChange)
+        updateFromSystem();
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace platform

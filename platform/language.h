@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+
+namespace platform {
+
+// The language code of a locale name: "fr-CA", "fr_CH" and "fr" all give "fr".
+QString languageCode(const QString& localeName);
+
+// The first preferred language whose code is supported, else the first supported one.
+QString resolveLanguage(const QStringList& preferred, const QStringList& supported);
+
+// The interface language in force. Follows the system's preferred languages and tells when the
+// choice changes, so that screens rebuild their texts.
+class LanguageSelection : public QObject {
+    Q_OBJECT
+public:
+    static LanguageSelection& instance();
+
+    QString current() const { return m_current; }
+    QStringList supported() const { return m_supported; }
+    void setSupported(const QStringList& supported);
+    // Chooses again from the given preferences (the system's, when none are given).
+    void update(const QStringList& preferred);
+    void updateFromSystem();
+
+signals:
+    void changed(const QString& language);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    LanguageSelection();
+    QStringList m_supported{QStringLiteral("en"), QStringLiteral("fr")};
+    QString m_current = QStringLiteral("en");
+};
+
+} // namespace platform

@@ -1,0 +1,9 @@
+#include "logger.h"
+
+#include <QDebug>
+
+namespace platform {
+
+void logLine(const QString& line) { qDebug().noquote() << line; }
+
+} // namespace platform
