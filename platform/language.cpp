@@ -12,6 +12,18 @@ QString languageCode(const QString& localeName) {
     return (cut < 0 ? localeName : localeName.left(cut)).toLower();
 }
 
+bool isSupportedLanguage(const QString& localeName) {
+    const QString code = languageCode(localeName);
+    return code == u"en" || code == u"fr";
+}
+
+Error unsupportedLocaleError(const QString& catalogueName, const QString& localeName) {
+    return Error(QStringLiteral("%1.delegate failed to load unsupported locale \"%2\". This is likely an issue "
+                                "with the localizations of the application; please report it, with the system "
+                                "language that was set.")
+                     .arg(catalogueName, localeName));
+}
+
 QString resolveLanguage(const QStringList& preferred, const QStringList& supported) {
     for (const QString& name : preferred) {
         const QString code = languageCode(name);

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "app/l10n/app_localizations.h"
+
+namespace tessaro {
+
+class AppLocalizationsEn final : public AppLocalizations {
+public:
+    QString localeName() const override { return QStringLiteral("en"); }
+    QString appSubtitle() const override { return QStringLiteral("Refill Accounting"); }
+    QString deviceActivation() const override { return QStringLiteral("Device Activation"); }
+    QString navDashboard() const override { return QStringLiteral("Dashboard"); }
+    QString navConsumption() const override { return QStringLiteral("Consumption"); }
+    QString navByMachineType() const override { return QStringLiteral("By Machine Type"); }
+    QString navByOperator() const override { return QStringLiteral("By Operator"); }
+    QString navAbout() const override { return QStringLiteral("About"); }
+    QString startupFailed() const override { return QStringLiteral("Tessaro could not start"); }
+};
+
+} // namespace tessaro

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "app/l10n/app_localizations.h"
+
+namespace tessaro {
+
+class AppLocalizationsFr final : public AppLocalizations {
+public:
+    QString localeName() const override { return QStringLiteral("fr"); }
+    QString appSubtitle() const override { return QStringLiteral("Comptabilité des rechargements"); }
+    QString deviceActivation() const override { return QStringLiteral("Activation appareil"); }
+    QString navDashboard() const override { return QStringLiteral("Tableau de bord"); }
+    QString navConsumption() const override { return QStringLiteral("Consommation"); }
+    QString navByMachineType() const override { return QStringLiteral("Par type de machine"); }
+    QString navByOperator() const override { return QStringLiteral("Par opérateur"); }
+    QString navAbout() const override { return QStringLiteral("À propos"); }
+    QString startupFailed() const override { return QStringLiteral("Tessaro n'a pas pu démarrer"); }
+};
+
+} // namespace tessaro

@@ -1,0 +1,63 @@
+#include "app/app.h"
+#include "app/l10n/app_localizations.h"
+#include "app/startup.h"
+#include "platform/credential_store.h"
+#include "platform/first_frame.h"
+#include "platform/http_client.h"
+#include "platform/preference_store.h"
+#include "platform/service_registry.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+// A start-up failure must never end the program silently.
+void reportStartupFailure(const QString& text) {
+    std::fprintf(stderr, "Tessaro: start-up failed: %s\n", qPrintable(text));
+    const QString platformName = QGuiApplication::platformName();
+    if (platformName != u"offscreen" && platformName != u"minimal")
+        QMessageBox::critical(nullptr, QStringLiteral("Tessaro"),
+                              tessaro::AppLocalizations::of().startupFailed() + QStringLiteral("\n\n") + text);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Tessaro"));
+    QApplication::setApplicationName(QStringLiteral("Tessaro"));
+
+    auto& registry = platform::ServiceRegistry::instance();
+    registry.registerInstance<platform::PreferenceStore>(std::make_shared<platform::SettingsPreferenceStore>());
+    registry.registerInstance<platform::CredentialStore>(
+        std::make_shared<platform::KeychainCredentialStore>(QStringLiteral("Tessaro")));
+    registry.registerInstance<platform::HttpClient>(std::make_shared<platform::HttpClient>());
+
+    std::unique_ptr<tessaro::TessaroApp> frame;
+    int failure = 0;
+    auto start = [&]() -> QCoro::Task<> {
+        try {
+            co_await tessaro::runStartup();
+            frame = std::make_unique<tessaro::TessaroApp>();
+            if (qEnvironmentVariableIsSet("TESSARO_EXIT_AFTER_FIRST_FRAME"))
+                platform::quitAfterFirstFrame(frame->window());
+            frame->show();
+        } catch (const std::exception& error) {
+            reportStartupFailure(QString::fromUtf8(error.what()));
+            failure = 1;
+            QCoreApplication::exit(failure);
+        }
+    };
+    auto task = start();
+    // The failure may come before the event loop runs, when exit() has no effect.
+    if (failure)
+        return failure;
+    const int code = app.exec();
+    frame.reset();
+    registry.clear();
+    return failure ? failure : code;
+}

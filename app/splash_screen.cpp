@@ -1,0 +1,63 @@
+#include "app/splash_screen.h"
+
+#include "app/core/theme/app_theme.h"
+#include "app/core/theme/material_icons.h"
+#include "app/core/widgets/spinner.h"
+#include "app/l10n/app_localizations.h"
+#include "app/services/api_service.h"
+#include "platform/language.h"
+#include "platform/router.h"
+#include "platform/service_registry.h"
+
+#include <QCoroTimer>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace tessaro {
+
+SplashScreen::SplashScreen(std::chrono::milliseconds delay, QWidget* parent)
+    : QWidget(parent), m_subtitle(new QLabel(this)) {
+    setObjectName(QStringLiteral("splash"));
+    auto* icon = new QLabel(icons::symbol(icons::analytics), this);
+    icon->setObjectName(QStringLiteral("splashIcon"));
+    icon->setFont(AppTheme::iconFont(80));
+    icon->setStyleSheet(QStringLiteral("color: palette(highlight);"));
+    auto* name = new QLabel(QStringLiteral("Tessaro"), this);
+    name->setObjectName(QStringLiteral("productName"));
+    name->setFont(AppTheme::font(TextStyle::headlineLarge));
+    m_subtitle->setObjectName(QStringLiteral("subtitle"));
+    m_subtitle->setFont(AppTheme::font(TextStyle::bodyLarge));
+    m_subtitle->setStyleSheet(QStringLiteral("color: #9E9E9E;"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addStretch();
+    layout->addWidget(icon, 0, Qt::AlignHCenter);
+    layout->addSpacing(24);
+    layout->addWidget(name, 0, Qt::AlignHCenter);
+    layout->addSpacing(8);
+    layout->addWidget(m_subtitle, 0, Qt::AlignHCenter);
+    layout->addSpacing(48);
+    layout->addWidget(new Spinner(40, this), 0, Qt::AlignHCenter);
+    layout->addStretch();
+
+    retranslate();
+    connect(&platform::LanguageSelection::instance(), &platform::LanguageSelection::changed, this,
+            &SplashScreen::retranslate);
+    _checkAuth(delay);
+}
+
+void SplashScreen::retranslate() { m_subtitle->setText(AppLocalizations::of().appSubtitle()); }
+
+QCoro::Task<> SplashScreen::_checkAuth(std::chrono::milliseconds delay) {
+    QPointer<SplashScreen> self(this);
+    // The decision rests on the key as it is now, not after the pause.
+    const bool hasKey = platform::ServiceRegistry::instance().get<ApiService>().hasApiKey();
+    co_await QCoro::sleepFor(delay);
+    if (!self)
+        co_return;
+    platform::ServiceRegistry::instance().get<platform::Router>().replaceAll(hasKey ? QStringLiteral("/dashboard")
+                                                                                   : QStringLiteral("/pairing"));
+}
+
+} // namespace tessaro

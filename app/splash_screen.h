@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QWidget>
+
+#include <chrono>
+
+class QLabel;
+
+namespace tessaro {
+
+// Shown at start: after a short pause it opens the dashboard when a key is stored, activation
+// otherwise.
+class SplashScreen : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr std::chrono::milliseconds kDelay{500};
+
+    explicit SplashScreen(std::chrono::milliseconds delay = kDelay, QWidget* parent = nullptr);
+
+private:
+    QCoro::Task<> _checkAuth(std::chrono::milliseconds delay);
+    void retranslate();
+    QLabel* m_subtitle;
+};
+
+} // namespace tessaro

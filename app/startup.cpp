@@ -1,0 +1,49 @@
+#include "app/startup.h"
+
+#include "app/features/auth/controllers/auth_controller.h"
+#include "app/services/api_service.h"
+#include "platform/credential_store.h"
+#include "platform/env_file.h"
+#include "platform/logger.h"
+#include "platform/preference_store.h"
+#include "platform/service_registry.h"
+
+namespace tessaro {
+
+QList<morvel::Migration> tessaroMigrations(platform::CredentialStore& credentials) {
+    return {
+        // 0 → 1: forget the credentials of the application this one replaced.
+        [&credentials]() -> QCoro::Task<> {
+            try {
+                co_await credentials.remove(QStringLiteral("quillon_credentials"));
+            } catch (const platform::PlatformException&) {
+                // The store could not delete it: nothing more can be done, and the step counts as done.
+            }
+        },
+    };
+}
+
+QCoro::Task<> runStartup(QString envPath) {
+    platform::EnvSettings::load(envPath);
+    platform::logLine(QStringLiteral("[Env] Chargé: .env.prod"));
+
+    auto& registry = platform::ServiceRegistry::instance();
+    co_await morvel::DataMigrationService::run(QStringLiteral("tessaro"),
+                                               tessaroMigrations(registry.get<platform::CredentialStore>()));
+    co_await _initializeServices();
+}
+
+QCoro::Task<> _initializeServices() {
+    auto& registry = platform::ServiceRegistry::instance();
+    auto& preferences = registry.get<platform::PreferenceStore>();
+    auto api = std::make_shared<ApiService>(registry.get<platform::CredentialStore>(), preferences,
+                                            registry.get<platform::HttpClient>());
+    co_await api->init();
+    registry.registerInstance<ApiService>(api);
+
+    auto auth = std::make_shared<AuthController>(preferences, *api);
+    registry.registerInstance<AuthController>(auth);
+    auth->start();
+}
+
+} // namespace tessaro

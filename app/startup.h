@@ -1,0 +1,28 @@
+#pragma once
+
+#include "morvel_shared/src/utils/data_migration_service.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+
+namespace platform {
+class CredentialStore;
+}
+
+namespace tessaro {
+
+inline const QString kEnvResource = QStringLiteral(":/.env.prod");
+
+// The local data steps of this application, in order.
+QList<morvel::Migration> tessaroMigrations(platform::CredentialStore& credentials);
+
+// Loads the environment file, runs the pending migrations and registers the long-lived services.
+// The preference store, the credential store and the HTTP client must already be registered.
+// Any failure ends it at the step where it happens.
+QCoro::Task<> runStartup(QString envPath = kEnvResource);
+
+// Creates, initialises and registers the data server client and the session controller.
+QCoro::Task<> _initializeServices();
+
+} // namespace tessaro
