@@ -1,0 +1,62 @@
+#include "tests/support/run_sync.h"
+#include "app/services/api_service.h"
+#include "tests/support/app_services.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using tessaro::ApiService;
+
+struct Client {
+    AppServices services;
+    platform::HttpClient http;
+    ApiService api{*services.credentials, *services.prefs.store, http};
+};
+
+TEST(ApiService, HeadersCarryTheKeyOnlyWhenOneIsPresent) {
+    Client c;
+    runSync(c.api.init());
+    EXPECT_FALSE(c.api.hasApiKey());
+    EXPECT_EQ(c.api._headers(), (platform::HttpHeaders{{QStringLiteral("Content-Type"), QStringLiteral("application/json")}}));
+
+    runSync(c.api.setApiKey(QStringLiteral("k-42")));
+    EXPECT_TRUE(c.api.hasApiKey());
+    EXPECT_EQ(c.api._headers().value(QStringLiteral("Authorization")), QStringLiteral("Bearer k-42"));
+    EXPECT_EQ(c.services.credentials->entries().value(QStringLiteral("api_key")), QStringLiteral("k-42"));
+
+    // An empty key counts as none, yet it is still sent as it is.
+    runSync(c.api.setApiKey(QString()));
+    EXPECT_FALSE(c.api.hasApiKey());
+    EXPECT_EQ(c.api._headers().value(QStringLiteral("Authorization")), QStringLiteral("Bearer "));
+}
+
+TEST(ApiService, InitMovesAKeyFromThePreferenceStoreToTheSecureStore) {
+    Client c;
+    c.services.prefs.setRaw(QStringLiteral("api_key"), QStringLiteral("legacy"));
+    runSync(c.api.init());
+    EXPECT_TRUE(c.api.hasApiKey());
+    EXPECT_EQ(c.services.credentials->entries().value(QStringLiteral("api_key")), QStringLiteral("legacy"));
+    EXPECT_FALSE(c.services.prefs.raw(QStringLiteral("api_key")).isValid());
+    EXPECT_EQ(c.api._headers().value(QStringLiteral("Authorization")), QStringLiteral("Bearer legacy"));
+}
+
+TEST(ApiService, ClearApiKeyForgetsItEverywhere) {
+    Client c;
+    runSync(c.services.credentials->write(QStringLiteral("api_key"), QStringLiteral("k")));
+    c.services.prefs.setRaw(QStringLiteral("api_key"), QStringLiteral("stale"));
+    runSync(c.api.init());
+    runSync(c.api.clearApiKey());
+    EXPECT_FALSE(c.api.hasApiKey());
+    EXPECT_FALSE(c.services.credentials->entries().contains(QStringLiteral("api_key")));
+    EXPECT_FALSE(c.services.prefs.raw(QStringLiteral("api_key")).isValid());
+    EXPECT_FALSE(c.api._headers().contains(QStringLiteral("Authorization")));
+}
+
+TEST(ApiService, InitTwiceIsAnError) {
+    Client c;
+    runSync(c.api.init());
+    EXPECT_THROW(runSync(c.api.init()), platform::Error);
+}
+
+} // namespace

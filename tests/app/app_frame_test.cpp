@@ -1,0 +1,85 @@
+#include "tests/support/run_sync.h"
+#include "app/app.h"
+#include "app/features/auth/controllers/pairing_controller.h"
+#include "app/services/api_service.h"
+#include "platform/router.h"
+#include "tests/support/app_services.h"
+#include "tests/support/wait.h"
+
+#include <QLabel>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The frame over a data server client whose stored key is the one given (absent: none).
+struct Frame {
+    AppServices services;
+    platform::HttpClient http;
+    std::shared_ptr<tessaro::ApiService> api =
+        std::make_shared<tessaro::ApiService>(*services.credentials, *services.prefs.store, http);
+    std::unique_ptr<tessaro::TessaroApp> app;
+
+    explicit Frame(std::optional<QString> storedKey) {
+        if (storedKey)
+            runSync(services.credentials->write(QStringLiteral("api_key"), *storedKey));
+        runSync(api->init());
+        platform::ServiceRegistry::instance().registerInstance<tessaro::ApiService>(api);
+        app = std::make_unique<tessaro::TessaroApp>(30ms);
+        app->show();
+    }
+    QStringList stack() const { return app->router().stack(); }
+};
+
+struct SplashCase {
+    std::optional<QString> key;
+    const char* route;
+};
+
+class SplashRouting : public ::testing::TestWithParam<SplashCase> {};
+
+TEST_P(SplashRouting, LeavesTheSplashForTheRouteTheKeyDecides) {
+    Frame frame(GetParam().key);
+    EXPECT_EQ(frame.app->window()->windowTitle(), QStringLiteral("Tessaro"));
+    EXPECT_EQ(frame.stack(), QStringList{QStringLiteral("/")});
+    EXPECT_NE(frame.app->window()->findChild<QLabel*>(QStringLiteral("productName")), nullptr);
+
+    ASSERT_TRUE(waitUntil([&] { return frame.stack() != QStringList{QStringLiteral("/")}; }));
+    // The route replaced the whole stack: there is no way back to the splash.
+    EXPECT_EQ(frame.stack(), QStringList{QString::fromUtf8(GetParam().route)});
+    EXPECT_TRUE(waitUntil([&] { return frame.app->window()->findChild<QLabel*>(QStringLiteral("productName")) == nullptr; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(StoredKey, SplashRouting,
+                         ::testing::Values(SplashCase{std::nullopt, "/pairing"},
+                                           SplashCase{QStringLiteral("any-key"), "/dashboard"},
+                                           SplashCase{QString(), "/pairing"}));
+
+TEST(AppFrame, TheDecisionUsesTheKeyAsItWasWhenTheSplashOpened) {
+    Frame frame(std::nullopt);
+    runSync(frame.api->setApiKey(QStringLiteral("late")));
+    ASSERT_TRUE(waitUntil([&] { return frame.stack() != QStringList{QStringLiteral("/")}; }));
+    EXPECT_EQ(frame.stack(), QStringList{QStringLiteral("/pairing")});
+}
+
+TEST(AppFrame, ThePairingControllerLivesWithItsRoute) {
+    Frame frame(std::nullopt);
+    auto& registry = platform::ServiceRegistry::instance();
+    ASSERT_TRUE(waitUntil([&] { return frame.stack() == QStringList{QStringLiteral("/pairing")}; }));
+    ASSERT_TRUE(registry.isAlive<tessaro::PairingController>());
+    std::weak_ptr<tessaro::PairingController> first = registry.share<tessaro::PairingController>();
+
+    frame.app->router().replaceAll(QStringLiteral("/dashboard"));
+    EXPECT_FALSE(registry.isAlive<tessaro::PairingController>());
+    EXPECT_TRUE(waitUntil([&] { return first.expired(); }));
+
+    // After a logout the route is entered anew, with a fresh controller.
+    frame.app->router().replaceAll(QStringLiteral("/pairing"));
+    ASSERT_TRUE(registry.isAlive<tessaro::PairingController>());
+    EXPECT_TRUE(first.expired());
+}
+
+} // namespace

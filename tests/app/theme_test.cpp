@@ -1,0 +1,82 @@
+#include "app/core/theme/app_theme.h"
+#include "app/core/theme/theme_mode.h"
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QWidget>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using platform::Hct;
+
+double hueDistance(double a, double b) {
+    const double d = std::fmod(std::abs(a - b), 360.0);
+    return std::min(d, 360.0 - d);
+}
+
+TEST(ColorScheme, TheSeedSurvivesARoundTripThroughHct) {
+    const QColor seed = tessaro::AppTheme::kSeed;
+    const Hct hct = Hct::fromColor(seed);
+    const QColor back = hct.toColor();
+    EXPECT_LE(std::abs(back.red() - seed.red()), 1);
+    EXPECT_LE(std::abs(back.green() - seed.green()), 1);
+    EXPECT_LE(std::abs(back.blue() - seed.blue()), 1);
+    EXPECT_EQ(Hct({hct.hue, 50, 0}).toColor(), QColor(Qt::black));
+    EXPECT_EQ(Hct({hct.hue, 50, 100}).toColor(), QColor(Qt::white));
+}
+
+TEST(ColorScheme, RolesHaveTheirToneAndTheSeedsHue) {
+    const double seedHue = Hct::fromColor(tessaro::AppTheme::kSeed).hue;
+    struct Role {
+        const char* name;
+        QColor color;
+        double tone;
+        bool seedHue;
+    };
+    const auto& light = tessaro::AppTheme::lightTheme().scheme;
+    const auto& dark = tessaro::AppTheme::darkTheme().scheme;
+    const Role roles[] = {
+        {"light primary", light.primary, 40, true},          {"light onPrimary", light.onPrimary, 100, false},
+        {"light primaryContainer", light.primaryContainer, 90, true},
+        {"light surface", light.surface, 98, false},         {"light outline", light.outline, 50, false},
+        {"light error", light.error, 40, false},             {"dark primary", dark.primary, 80, true},
+        {"dark onPrimary", dark.onPrimary, 20, true},        {"dark surface", dark.surface, 6, false},
+        {"dark surfaceContainerHigh", dark.surfaceContainerHigh, 17, false},
+    };
+    for (const Role& role : roles) {
+        const Hct hct = Hct::fromColor(role.color);
+        EXPECT_NEAR(hct.tone, role.tone, 1.0) << role.name;
+        if (role.seedHue) {
+            EXPECT_LT(hueDistance(hct.hue, seedHue), 5.0) << role.name;
+        }
+    }
+    // The seed is a dark brown: its primary is a clearly coloured brown, not a grey.
+    EXPECT_GT(Hct::fromColor(light.primary).chroma, 25.0);
+    EXPECT_GT(light.primary.red(), light.primary.blue());
+}
+
+TEST(ThemeMode, AppliesTheForcedModeAndSwitchesLiveWhenTheSystemSettingChanges) {
+    qputenv("TESSARO_THEME", "dark");
+    tessaro::ThemeMode mode;
+    EXPECT_TRUE(mode.isDark());
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), tessaro::AppTheme::darkTheme().scheme.surface);
+
+    QSignalSpy spy(&mode, &tessaro::ThemeMode::changed);
+    QWidget window;
+    window.show();
+    qputenv("TESSARO_THEME", "light");
+    QEvent themeChange(QEvent::ThemeChange);
+    QCoreApplication::sendEvent(window.windowHandle(), &themeChange);
+    ASSERT_TRUE(spy.wait(2000));
+    EXPECT_FALSE(spy.takeFirst().at(0).toBool());
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), tessaro::AppTheme::lightTheme().scheme.surface);
+    EXPECT_TRUE(qApp->styleSheet().contains(QStringLiteral("#F5F5F5"))); // the light theme's table headings
+    qunsetenv("TESSARO_THEME");
+}
+
+} // namespace

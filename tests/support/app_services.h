@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/credential_store.h"
+#include "platform/env_file.h"
+#include "platform/http_client.h"
+#include "platform/service_registry.h"
+#include "tests/support/temp_preferences.h"
+
+#include <QCoreApplication>
+
+// The platform services that start-up expects in the registry: a real settings file, an
+// in-memory credential store and a real HTTP client. The registry is emptied afterwards.
+struct AppServices {
+    TempPreferences prefs;
+    std::shared_ptr<platform::MemoryCredentialStore> credentials = std::make_shared<platform::MemoryCredentialStore>();
+
+    AppServices() {
+        auto& registry = platform::ServiceRegistry::instance();
+        registry.clear();
+        registry.registerInstance<platform::PreferenceStore>(prefs.store);
+        registry.registerInstance<platform::CredentialStore>(credentials);
+        registry.registerInstance<platform::HttpClient>(std::make_shared<platform::HttpClient>());
+        platform::EnvSettings::set({});
+    }
+    ~AppServices() {
+        platform::ServiceRegistry::instance().clear();
+        QCoreApplication::processEvents();
+    }
+};

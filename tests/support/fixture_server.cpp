@@ -1,0 +1,52 @@
+#include "fixture_server.h"
+
+#include <httplib.h>
+
+#include <thread>
+
+struct FixtureServer::Impl {
+    httplib::Server server;
+    std::thread thread;
+    mutable std::mutex mutex;
+    QMap<QString, Answer> answers; // "METHOD path"
+    QList<Request> requests;
+};
+
+FixtureServer::FixtureServer() : m_impl(std::make_unique<Impl>()) {
+    auto handler = [impl = m_impl.get()](const httplib::Request& req, httplib::Response& res) {
+        Request recorded;
+        recorded.method = QString::fromStdString(req.method);
+        recorded.target = QString::fromStdString(req.target);
+        for (const auto& [name, value] : req.headers)
+            recorded.headers.insert(QString::fromStdString(name).toLower(), QString::fromStdString(value));
+        recorded.body = QByteArray::fromStdString(req.body);
+
+        std::lock_guard lock(impl->mutex);
+        impl->requests.append(recorded);
+        const auto it = impl->answers.constFind(recorded.method + QLatin1Char(' ') + QString::fromStdString(req.path));
+        const Answer answer = it != impl->answers.constEnd() ? *it : Answer{404, "{\"error\":\"not scripted\"}"};
+        res.status = answer.status;
+        res.set_content(answer.body.toStdString(), answer.contentType.toStdString());
+    };
+    m_impl->server.Get(".*", handler);
+    m_impl->server.Post(".*", handler);
+    m_port = m_impl->server.bind_to_any_port("127.0.0.1");
+    m_impl->thread = std::thread([impl = m_impl.get()] { impl->server.listen_after_bind(); });
+}
+
+FixtureServer::~FixtureServer() {
+    m_impl->server.stop();
+    m_impl->thread.join();
+}
+
+void FixtureServer::script(const QString& method, const QString& path, Answer answer) {
+    std::lock_guard lock(m_impl->mutex);
+    m_impl->answers.insert(method + QLatin1Char(' ') + path, std::move(answer));
+}
+
+QString FixtureServer::baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
+
+QList<FixtureServer::Request> FixtureServer::requests() const {
+    std::lock_guard lock(m_impl->mutex);
+    return m_impl->requests;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QString>
+
+#include <memory>
+#include <mutex>
+
+// An HTTP server on 127.0.0.1 and a free port that answers what a test scripts and records every
+// request it gets, so tests assert on the real wire.
+class FixtureServer {
+public:
+    struct Answer {
+        int status = 200;
+        QByteArray body;
+        QByteArray contentType = "application/json";
+    };
+    struct Request {
+        QString method;
+        QString target; // path with query
+        QMap<QString, QString> headers; // names in lower case
+        QByteArray body;
+    };
+
+    FixtureServer();
+    ~FixtureServer();
+
+    // Answers requests for this path (query ignored) with the answer, until scripted again.
+    void script(const QString& method, const QString& path, Answer answer);
+    QString baseUrl() const;
+    int port() const { return m_port; }
+    QList<Request> requests() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+    int m_port = 0;
+};
