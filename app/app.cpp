@@ -66,7 +66,8 @@ void TessaroApp::addRoutes(std::chrono::milliseconds splashDelay) {
                        placeholder([](const AppLocalizations& l) { return l.navByMachineType(); }));
     m_router->addRoute(QStringLiteral("/by-operator"),
                        placeholder([](const AppLocalizations& l) { return l.navByOperator(); }));
-    m_router->addRoute(QStringLiteral("/about"), placeholder([](const AppLocalizations& l) { return l.navAbout(); }));
+    m_router->addRoute(QStringLiteral("/about"),
+                       placeholder([](const AppLocalizations& l) { return l.navAbout(); }));
 }
 
 void TessaroApp::show() {

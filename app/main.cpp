@@ -21,7 +21,8 @@ void reportStartupFailure(const QString& text) {
     const QString platformName = QGuiApplication::platformName();
     if (platformName != u"offscreen" && platformName != u"minimal")
         QMessageBox::critical(nullptr, QStringLiteral("Tessaro"),
-                              tessaro::AppLocalizations::of().startupFailed() + QStringLiteral("\n\n") + text);
+                              tessaro::AppLocalizations::of().startupFailed() + QStringLiteral("\n\n") +
+                                  text);
 }
 
 } // namespace
@@ -32,7 +33,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Tessaro"));
 
     auto& registry = platform::ServiceRegistry::instance();
-    registry.registerInstance<platform::PreferenceStore>(std::make_shared<platform::SettingsPreferenceStore>());
+    registry.registerInstance<platform::PreferenceStore>(
+        std::make_shared<platform::SettingsPreferenceStore>());
     registry.registerInstance<platform::CredentialStore>(
         std::make_shared<platform::KeychainCredentialStore>(QStringLiteral("Tessaro")));
     registry.registerInstance<platform::HttpClient>(std::make_shared<platform::HttpClient>());

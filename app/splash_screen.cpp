@@ -9,9 +9,8 @@
 #include "platform/router.h"
 #include "platform/service_registry.h"
 
-#include <QCoroTimer>
 #include <QLabel>
-#include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tessaro {
@@ -47,17 +46,18 @@ SplashScreen::SplashScreen(std::chrono::milliseconds delay, QWidget* parent)
     _checkAuth(delay);
 }
 
-void SplashScreen::retranslate() { m_subtitle->setText(AppLocalizations::of().appSubtitle()); }
+void SplashScreen::retranslate() {
+    m_subtitle->setText(AppLocalizations::of().appSubtitle());
+}
 
-QCoro::Task<> SplashScreen::_checkAuth(std::chrono::milliseconds delay) {
-    QPointer<SplashScreen> self(this);
-    // The decision rests on the key as it is now, not after the pause.
+void SplashScreen::_checkAuth(std::chrono::milliseconds delay) {
+    // The decision rests on the key as it is now, not after the pause. The timer belongs to the
+    // screen, so a screen that is gone before the pause ends decides nothing.
     const bool hasKey = platform::ServiceRegistry::instance().get<ApiService>().hasApiKey();
-    co_await QCoro::sleepFor(delay);
-    if (!self)
-        co_return;
-    platform::ServiceRegistry::instance().get<platform::Router>().replaceAll(hasKey ? QStringLiteral("/dashboard")
-                                                                                   : QStringLiteral("/pairing"));
+    QTimer::singleShot(delay, this, [hasKey] {
+        platform::ServiceRegistry::instance().get<platform::Router>().replaceAll(
+            hasKey ? QStringLiteral("/dashboard") : QStringLiteral("/pairing"));
+    });
 }
 
 } // namespace tessaro

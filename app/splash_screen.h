@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QCoroTask>
 #include <QWidget>
 
 #include <chrono>
@@ -19,7 +18,7 @@ public:
     explicit SplashScreen(std::chrono::milliseconds delay = kDelay, QWidget* parent = nullptr);
 
 private:
-    QCoro::Task<> _checkAuth(std::chrono::milliseconds delay);
+    void _checkAuth(std::chrono::milliseconds delay);
     void retranslate();
     QLabel* m_subtitle;
 };

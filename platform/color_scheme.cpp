@@ -15,13 +15,19 @@ constexpr double kEpsilon = 216.0 / 24389.0;
 constexpr double kKappa = 24389.0 / 27.0;
 constexpr Vec3 kWhitePointD65{95.047, 100.0, 108.883};
 
-double degrees(double radians) { return radians * 180.0 / std::numbers::pi; }
-double radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
+double degrees(double radians) {
+    return radians * 180.0 / std::numbers::pi;
+}
+double radians(double degrees) {
+    return degrees * std::numbers::pi / 180.0;
+}
 double sanitizeDegrees(double d) {
     d = std::fmod(d, 360.0);
     return d < 0 ? d + 360.0 : d;
 }
-double signum(double v) { return v < 0 ? -1.0 : (v > 0 ? 1.0 : 0.0); }
+double signum(double v) {
+    return v < 0 ? -1.0 : (v > 0 ? 1.0 : 0.0);
+}
 
 double linearized(int component) {
     const double c = component / 255.0;
@@ -47,14 +53,22 @@ QColor colorFromXyz(const Vec3& xyz) {
                   delinearized(0.05562093689691305 * x - 0.20395524564742123 * y + 1.0571799111220335 * z));
 }
 
-double labF(double t) { return t > kEpsilon ? std::cbrt(t) : (kKappa * t + 16.0) / 116.0; }
+double labF(double t) {
+    return t > kEpsilon ? std::cbrt(t) : (kKappa * t + 16.0) / 116.0;
+}
 double labInvF(double ft) {
     const double ft3 = ft * ft * ft;
     return ft3 > kEpsilon ? ft3 : (116.0 * ft - 16.0) / kKappa;
 }
-double lstarFromY(double y) { return 116.0 * labF(y / 100.0) - 16.0; }
-double yFromLstar(double lstar) { return 100.0 * labInvF((lstar + 16.0) / 116.0); }
-double lstarFromColor(const QColor& color) { return lstarFromY(xyzFromColor(color)[1]); }
+double lstarFromY(double y) {
+    return 116.0 * labF(y / 100.0) - 16.0;
+}
+double yFromLstar(double lstar) {
+    return 100.0 * labInvF((lstar + 16.0) / 116.0);
+}
+double lstarFromColor(const QColor& color) {
+    return lstarFromY(xyzFromColor(color)[1]);
+}
 QColor colorFromLstar(double lstar) {
     const int v = delinearized(yFromLstar(lstar));
     return QColor(v, v, v);
@@ -124,7 +138,8 @@ struct Cam16 {
     static Cam16 fromColor(const QColor& color) {
         const auto& vc = ViewingConditions::standard();
         const auto [x, y, z] = xyzFromColor(color);
-        const Vec3 rgbC{0.401288 * x + 0.650173 * y - 0.051461 * z, -0.250268 * x + 1.204414 * y + 0.045854 * z,
+        const Vec3 rgbC{0.401288 * x + 0.650173 * y - 0.051461 * z,
+                        -0.250268 * x + 1.204414 * y + 0.045854 * z,
                         -0.002079 * x + 0.048952 * y + 0.953127 * z};
         Vec3 rgbA;
         for (int i = 0; i < 3; ++i) {
@@ -159,7 +174,8 @@ struct Cam16 {
         const double hSin = std::sin(hRad), hCos = std::cos(hRad);
         const double gamma = 23.0 * (p2 + 0.305) * t / (23.0 * p1 + 11.0 * t * hCos + 108.0 * t * hSin);
         const double a = gamma * hCos, b = gamma * hSin;
-        const Vec3 rgbA{(460.0 * p2 + 451.0 * a + 288.0 * b) / 1403.0, (460.0 * p2 - 891.0 * a - 261.0 * b) / 1403.0,
+        const Vec3 rgbA{(460.0 * p2 + 451.0 * a + 288.0 * b) / 1403.0,
+                        (460.0 * p2 - 891.0 * a - 261.0 * b) / 1403.0,
                         (460.0 * p2 - 220.0 * a - 6300.0 * b) / 1403.0};
         Vec3 rgbF;
         for (int i = 0; i < 3; ++i) {

@@ -104,7 +104,9 @@ void EnvSettings::load(const QString& path) {
     set(parseEnvText(text));
 }
 
-void EnvSettings::set(QHash<QString, QString> newValues) { values() = std::move(newValues); }
+void EnvSettings::set(QHash<QString, QString> newValues) {
+    values() = std::move(newValues);
+}
 
 std::optional<QString> EnvSettings::value(const QString& key) {
     const auto& all = values();

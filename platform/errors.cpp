@@ -2,7 +2,9 @@
 
 namespace platform {
 
-Error::Error(QString text) { setText(std::move(text)); }
+Error::Error(QString text) {
+    setText(std::move(text));
+}
 
 void Error::setText(QString text) {
     m_text = std::move(text);

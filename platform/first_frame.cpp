@@ -28,6 +28,8 @@ private:
 
 } // namespace
 
-void quitAfterFirstFrame(QWidget* window) { window->installEventFilter(new FirstFrameWatcher(window)); }
+void quitAfterFirstFrame(QWidget* window) {
+    window->installEventFilter(new FirstFrameWatcher(window));
+}
 
 } // namespace platform

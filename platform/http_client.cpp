@@ -15,7 +15,8 @@ TransportException::TransportException(Kind kind, QString text) : Error(std::mov
 
 TransportException TransportException::fromReply(const QNetworkReply& reply) {
     const QUrl url = reply.url();
-    const QString where = QStringLiteral("%1:%2").arg(url.host()).arg(url.port(url.scheme() == u"https" ? 443 : 80));
+    const QString where =
+        QStringLiteral("%1:%2").arg(url.host()).arg(url.port(url.scheme() == u"https" ? 443 : 80));
     const QString detail = reply.errorString();
     switch (reply.error()) {
     case QNetworkReply::ConnectionRefusedError:

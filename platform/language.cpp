@@ -18,10 +18,11 @@ bool isSupportedLanguage(const QString& localeName) {
 }
 
 Error unsupportedLocaleError(const QString& catalogueName, const QString& localeName) {
-    return Error(QStringLiteral("%1.delegate failed to load unsupported locale \"%2\". This is likely an issue "
-                                "with the localizations of the application; please report it, with the system "
-                                "language that was set.")
-                     .arg(catalogueName, localeName));
+    return Error(
+        QStringLiteral("%1.delegate failed to load unsupported locale \"%2\". This is likely an issue "
+                       "with the localizations of the application; please report it, with the system "
+                       "language that was set.")
+            .arg(catalogueName, localeName));
 }
 
 QString resolveLanguage(const QStringList& preferred, const QStringList& supported) {
@@ -43,7 +44,9 @@ LanguageSelection::LanguageSelection() {
         app->installEventFilter(this);
 }
 
-void LanguageSelection::setSupported(const QStringList& supported) { m_supported = supported; }
+void LanguageSelection::setSupported(const QStringList& supported) {
+    m_supported = supported;
+}
 
 void LanguageSelection::update(const QStringList& preferred) {
     const QString chosen = resolveLanguage(preferred, m_supported);
@@ -53,7 +56,9 @@ void LanguageSelection::update(const QStringList& preferred) {
     emit changed(m_current);
 }
 
-void LanguageSelection::updateFromSystem() { update(QLocale::system().uiLanguages()); }
+void LanguageSelection::updateFromSystem() {
+    update(QLocale::system().uiLanguages());
+}
 
 bool LanguageSelection::eventFilter(QObject* watched, QEvent* event) {
     if (watched == QCoreApplication::instance() && event->type() == QEvent::LocaleChange)

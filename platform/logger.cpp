@@ -4,6 +4,8 @@
 
 namespace platform {
 
-void logLine(const QString& line) { qDebug().noquote() << line; }
+void logLine(const QString& line) {
+    qDebug().noquote() << line;
+}
 
 } // namespace platform

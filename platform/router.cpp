@@ -10,7 +10,9 @@ namespace platform {
 Router::Router(QStackedWidget* host, ServiceRegistry& registry, QObject* parent)
     : QObject(parent), m_host(host), m_registry(registry) {}
 
-void Router::addRoute(const QString& name, Builder builder) { m_builders.insert(name, std::move(builder)); }
+void Router::addRoute(const QString& name, Builder builder) {
+    m_builders.insert(name, std::move(builder));
+}
 
 QWidget* Router::build(const QString& name) {
     const auto it = m_builders.constFind(name);
@@ -73,6 +75,8 @@ QStringList Router::stack() const {
     return names;
 }
 
-QWidget* Router::currentScreen() const { return m_pages.isEmpty() ? nullptr : m_pages.last().screen.data(); }
+QWidget* Router::currentScreen() const {
+    return m_pages.isEmpty() ? nullptr : m_pages.last().screen.data();
+}
 
 } // namespace platform

@@ -29,6 +29,8 @@ void ServiceRegistry::releaseRoutesNotIn(const QStringList& stack) {
     }
 }
 
-void ServiceRegistry::clear() { m_entries.clear(); }
+void ServiceRegistry::clear() {
+    m_entries.clear();
+}
 
 } // namespace platform

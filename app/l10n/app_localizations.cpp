@@ -16,7 +16,9 @@ const AppLocalizations& lookupAppLocalizations(const QString& localeName) {
     return platform::catalogueFor<AppLocalizations>(localeName, QStringLiteral("AppLocalizations"), en, fr);
 }
 
-bool AppLocalizationsDelegate::isSupported(const QString& localeName) { return platform::isSupportedLanguage(localeName); }
+bool AppLocalizationsDelegate::isSupported(const QString& localeName) {
+    return platform::isSupportedLanguage(localeName);
+}
 
 const AppLocalizations& AppLocalizationsDelegate::load(const QString& localeName) {
     return lookupAppLocalizations(localeName);

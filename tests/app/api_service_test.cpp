@@ -1,6 +1,6 @@
-#include "tests/support/run_sync.h"
 #include "app/services/api_service.h"
 #include "tests/support/app_services.h"
+#include "tests/support/run_sync.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,8 @@ TEST(ApiService, HeadersCarryTheKeyOnlyWhenOneIsPresent) {
     Client c;
     runSync(c.api.init());
     EXPECT_FALSE(c.api.hasApiKey());
-    EXPECT_EQ(c.api._headers(), (platform::HttpHeaders{{QStringLiteral("Content-Type"), QStringLiteral("application/json")}}));
+    EXPECT_EQ(c.api._headers(),
+              (platform::HttpHeaders{{QStringLiteral("Content-Type"), QStringLiteral("application/json")}}));
 
     runSync(c.api.setApiKey(QStringLiteral("k-42")));
     EXPECT_TRUE(c.api.hasApiKey());

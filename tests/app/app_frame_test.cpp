@@ -1,15 +1,17 @@
-#include "tests/support/run_sync.h"
 #include "app/app.h"
 #include "app/features/auth/controllers/pairing_controller.h"
 #include "app/services/api_service.h"
 #include "platform/router.h"
 #include "tests/support/app_services.h"
+#include "tests/support/run_sync.h"
 #include "tests/support/wait.h"
 
 #include <QLabel>
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 namespace {
 
@@ -39,6 +41,10 @@ struct SplashCase {
     const char* route;
 };
 
+void PrintTo(const SplashCase& c, std::ostream* os) {
+    *os << (c.key ? (c.key->isEmpty() ? "empty key" : "key") : "no key");
+}
+
 class SplashRouting : public ::testing::TestWithParam<SplashCase> {};
 
 TEST_P(SplashRouting, LeavesTheSplashForTheRouteTheKeyDecides) {
@@ -50,7 +56,8 @@ TEST_P(SplashRouting, LeavesTheSplashForTheRouteTheKeyDecides) {
     ASSERT_TRUE(waitUntil([&] { return frame.stack() != QStringList{QStringLiteral("/")}; }));
     // The route replaced the whole stack: there is no way back to the splash.
     EXPECT_EQ(frame.stack(), QStringList{QString::fromUtf8(GetParam().route)});
-    EXPECT_TRUE(waitUntil([&] { return frame.app->window()->findChild<QLabel*>(QStringLiteral("productName")) == nullptr; }));
+    EXPECT_TRUE(waitUntil(
+        [&] { return frame.app->window()->findChild<QLabel*>(QStringLiteral("productName")) == nullptr; }));
 }
 
 INSTANTIATE_TEST_SUITE_P(StoredKey, SplashRouting,

@@ -1,6 +1,6 @@
 #include "app/l10n/app_localizations.h"
-#include "app/splash_screen.h"
 #include "app/services/api_service.h"
+#include "app/splash_screen.h"
 #include "morvel_shared/src/l10n/app_shared_localizations.h"
 #include "platform/language.h"
 #include "tests/support/app_services.h"
@@ -12,12 +12,16 @@
 namespace {
 
 TEST(Localization, LookupGoesByLanguageCodeOnly) {
-    EXPECT_EQ(tessaro::lookupAppLocalizations(QStringLiteral("en")).appSubtitle(), QStringLiteral("Refill Accounting"));
-    EXPECT_EQ(tessaro::lookupAppLocalizations(QStringLiteral("en-AU")).appSubtitle(), QStringLiteral("Refill Accounting"));
+    EXPECT_EQ(tessaro::lookupAppLocalizations(QStringLiteral("en")).appSubtitle(),
+              QStringLiteral("Refill Accounting"));
+    EXPECT_EQ(tessaro::lookupAppLocalizations(QStringLiteral("en-AU")).appSubtitle(),
+              QStringLiteral("Refill Accounting"));
     EXPECT_EQ(tessaro::lookupAppLocalizations(QStringLiteral("fr-CA")).appSubtitle(),
               QStringLiteral("Comptabilité des rechargements"));
-    EXPECT_EQ(morvel::lookupAppSharedLocalizations(QStringLiteral("fr")).retry(), QStringLiteral("Réessayer"));
-    EXPECT_EQ(morvel::lookupAppSharedLocalizations(QStringLiteral("en")).showMenu(), QStringLiteral("Show menu"));
+    EXPECT_EQ(morvel::lookupAppSharedLocalizations(QStringLiteral("fr")).retry(),
+              QStringLiteral("Réessayer"));
+    EXPECT_EQ(morvel::lookupAppSharedLocalizations(QStringLiteral("en")).showMenu(),
+              QStringLiteral("Show menu"));
     EXPECT_TRUE(tessaro::AppLocalizationsDelegate::isSupported(QStringLiteral("fr_CH")));
     EXPECT_FALSE(morvel::AppSharedLocalizationsDelegate::isSupported(QStringLiteral("de")));
 }
@@ -33,7 +37,8 @@ TEST(Localization, AnUnsupportedLocaleIsAnErrorNamingIt) {
     };
     const QString app = message([] { tessaro::lookupAppLocalizations(QStringLiteral("de")); });
     const QString shared = message([] { morvel::lookupAppSharedLocalizations(QStringLiteral("de-AT")); });
-    EXPECT_TRUE(app.startsWith(QStringLiteral("AppLocalizations.delegate failed to load unsupported locale \"de\". ")))
+    EXPECT_TRUE(app.startsWith(
+        QStringLiteral("AppLocalizations.delegate failed to load unsupported locale \"de\". ")))
         << app.toStdString();
     EXPECT_TRUE(shared.startsWith(
         QStringLiteral("AppSharedLocalizations.delegate failed to load unsupported locale \"de-AT\". ")))
@@ -60,4 +65,3 @@ TEST(Localization, AScreenRebuildsItsTextsWhenTheSystemLanguageChanges) {
 }
 
 } // namespace
-

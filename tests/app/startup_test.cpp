@@ -1,9 +1,9 @@
-#include "tests/support/run_sync.h"
 #include "app/features/auth/controllers/auth_controller.h"
 #include "app/services/api_service.h"
 #include "app/startup.h"
 #include "tests/support/app_services.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/run_sync.h"
 #include "tests/support/wait.h"
 
 #include <QFile>
@@ -68,8 +68,10 @@ TEST(Startup, ACredentialStoreFailureStopsStartUpWithThatError) {
 
 TEST(Startup, TheShippedEnvironmentFileIsCompiledIn) {
     platform::EnvSettings::load(tessaro::kEnvResource);
-    EXPECT_EQ(platform::EnvSettings::value(QStringLiteral("TESSARO_API_URL")), QStringLiteral("http://localhost:7005/api"));
-    EXPECT_EQ(platform::EnvSettings::value(QStringLiteral("KVR_BASE_URL")), QStringLiteral("http://127.0.0.1:7001"));
+    EXPECT_EQ(platform::EnvSettings::value(QStringLiteral("TESSARO_API_URL")),
+              QStringLiteral("http://localhost:7005/api"));
+    EXPECT_EQ(platform::EnvSettings::value(QStringLiteral("KVR_BASE_URL")),
+              QStringLiteral("http://127.0.0.1:7001"));
 }
 
 } // namespace

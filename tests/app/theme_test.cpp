@@ -41,11 +41,15 @@ TEST(ColorScheme, RolesHaveTheirToneAndTheSeedsHue) {
     const auto& light = tessaro::AppTheme::lightTheme().scheme;
     const auto& dark = tessaro::AppTheme::darkTheme().scheme;
     const Role roles[] = {
-        {"light primary", light.primary, 40, true},          {"light onPrimary", light.onPrimary, 100, false},
+        {"light primary", light.primary, 40, true},
+        {"light onPrimary", light.onPrimary, 100, false},
         {"light primaryContainer", light.primaryContainer, 90, true},
-        {"light surface", light.surface, 98, false},         {"light outline", light.outline, 50, false},
-        {"light error", light.error, 40, false},             {"dark primary", dark.primary, 80, true},
-        {"dark onPrimary", dark.onPrimary, 20, true},        {"dark surface", dark.surface, 6, false},
+        {"light surface", light.surface, 98, false},
+        {"light outline", light.outline, 50, false},
+        {"light error", light.error, 40, false},
+        {"dark primary", dark.primary, 80, true},
+        {"dark onPrimary", dark.onPrimary, 20, true},
+        {"dark surface", dark.surface, 6, false},
         {"dark surfaceContainerHigh", dark.surfaceContainerHigh, 17, false},
     };
     for (const Role& role : roles) {
@@ -74,7 +78,8 @@ TEST(ThemeMode, AppliesTheForcedModeAndSwitchesLiveWhenTheSystemSettingChanges) 
     QCoreApplication::sendEvent(window.windowHandle(), &themeChange);
     ASSERT_TRUE(spy.wait(2000));
     EXPECT_FALSE(spy.takeFirst().at(0).toBool());
-    EXPECT_EQ(QApplication::palette().color(QPalette::Window), tessaro::AppTheme::lightTheme().scheme.surface);
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window),
+              tessaro::AppTheme::lightTheme().scheme.surface);
     EXPECT_TRUE(qApp->styleSheet().contains(QStringLiteral("#F5F5F5"))); // the light theme's table headings
     qunsetenv("TESSARO_THEME");
 }

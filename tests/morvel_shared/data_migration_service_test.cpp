@@ -1,8 +1,8 @@
-#include "tests/support/run_sync.h"
 #include "app/startup.h"
 #include "morvel_shared/src/utils/data_migration_service.h"
 #include "platform/credential_store.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/run_sync.h"
 #include "tests/support/temp_preferences.h"
 
 #include <gtest/gtest.h>
@@ -24,11 +24,12 @@ TEST(DataMigrationService, FirstStartRunsMigrationZeroWithThreeLogLines) {
 
     runSync(migrate(prefs, credentials));
 
-    EXPECT_EQ(log.lines(), (QStringList{
-                               QStringLiteral("\U0001F4E6 [Migration] tessaro: v0 \u2192 v1 (1 migration(s))"),
-                               QStringLiteral("\U0001F4E6 [Migration] tessaro: exécution v0 \u2192 v1"),
-                               QStringLiteral("\U0001F4E6 [Migration] tessaro: terminé (v1)"),
-                           }));
+    EXPECT_EQ(log.lines(),
+              (QStringList{
+                  QStringLiteral("\U0001F4E6 [Migration] tessaro: v0 \u2192 v1 (1 migration(s))"),
+                  QStringLiteral("\U0001F4E6 [Migration] tessaro: exécution v0 \u2192 v1"),
+                  QStringLiteral("\U0001F4E6 [Migration] tessaro: terminé (v1)"),
+              }));
     EXPECT_FALSE(credentials.entries().contains(QStringLiteral("quillon_credentials")));
     EXPECT_EQ(runSync(prefs.store->getInt(kVersionKey)), 1);
 }
@@ -69,9 +70,10 @@ TEST(DataMigrationService, AnotherErrorPassesOutAndKeepsTheVersionOfTheStepsDone
         };
     };
     LogCapture log;
-    EXPECT_THROW(runSync(morvel::DataMigrationService::run(
-                     *prefs.store, QStringLiteral("demo"),
-                     {step(QStringLiteral("a"), false), step(QStringLiteral("b"), true), step(QStringLiteral("c"), false)})),
+    EXPECT_THROW(runSync(morvel::DataMigrationService::run(*prefs.store, QStringLiteral("demo"),
+                                                           {step(QStringLiteral("a"), false),
+                                                            step(QStringLiteral("b"), true),
+                                                            step(QStringLiteral("c"), false)})),
                  std::runtime_error);
     EXPECT_EQ(ran, (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
     EXPECT_EQ(runSync(prefs.store->getInt(QStringLiteral("demo_data_schema_version"))), 1);
@@ -79,9 +81,10 @@ TEST(DataMigrationService, AnotherErrorPassesOutAndKeepsTheVersionOfTheStepsDone
 
     // The next start runs the failed step again, and the one after it.
     ran.clear();
-    runSync(morvel::DataMigrationService::run(
-        *prefs.store, QStringLiteral("demo"),
-        {step(QStringLiteral("a"), false), step(QStringLiteral("b"), false), step(QStringLiteral("c"), false)}));
+    runSync(
+        morvel::DataMigrationService::run(*prefs.store, QStringLiteral("demo"),
+                                          {step(QStringLiteral("a"), false), step(QStringLiteral("b"), false),
+                                           step(QStringLiteral("c"), false)}));
     EXPECT_EQ(ran, (QStringList{QStringLiteral("b"), QStringLiteral("c")}));
     EXPECT_EQ(runSync(prefs.store->getInt(QStringLiteral("demo_data_schema_version"))), 3);
 }

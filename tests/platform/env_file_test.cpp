@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 struct EnvCase {
@@ -13,6 +15,10 @@ struct EnvCase {
     const char* key;
     const char* value; // nullptr: the key is absent
 };
+
+void PrintTo(const EnvCase& c, std::ostream* os) {
+    *os << c.line;
+}
 
 class EnvLine : public ::testing::TestWithParam<EnvCase> {};
 
@@ -35,15 +41,11 @@ INSTANTIATE_TEST_SUITE_P(
                       EnvCase{"export URL=http://h:1/api", "URL", "http://h:1/api"},
                       EnvCase{"URL=http://h:1/api # the data server", "URL", "http://h:1/api"},
                       EnvCase{"URL=\"a # not a comment\" # comment", "URL", "a # not a comment"},
-                      EnvCase{"URL=a#b", "URL", "a#b"},
-                      EnvCase{"URL='a \\n b'", "URL", "a \\n b"},
-                      EnvCase{"URL=\"a \\\"b\\\"\"", "URL", "a \"b\""},
-                      EnvCase{"URL=a=b", "URL", "a=b"},
-                      EnvCase{"URL=", "URL", ""},
-                      EnvCase{"# URL=commented", "URL", nullptr},
+                      EnvCase{"URL=a#b", "URL", "a#b"}, EnvCase{"URL='a \\n b'", "URL", "a \\n b"},
+                      EnvCase{"URL=\"a \\\"b\\\"\"", "URL", "a \"b\""}, EnvCase{"URL=a=b", "URL", "a=b"},
+                      EnvCase{"URL=", "URL", ""}, EnvCase{"# URL=commented", "URL", nullptr},
                       EnvCase{"URL=\"open", "URL", nullptr},
-                      EnvCase{"not a setting", "not a setting", nullptr},
-                      EnvCase{"=value", "", nullptr}));
+                      EnvCase{"not a setting", "not a setting", nullptr}, EnvCase{"=value", "", nullptr}));
 
 TEST(EnvFile, ReadsEveryLineAndLaterKeysWin) {
     const auto values = platform::parseEnvText(QStringLiteral("# servers\n\nA=1\r\nB=2\nA=3\n"));
@@ -61,13 +63,15 @@ TEST(EnvFile, LoadedSettingsAnswerByKeyAndAMissingKeyIsNoError) {
     file.close();
 
     platform::EnvSettings::load(path);
-    EXPECT_EQ(platform::EnvSettings::value(QStringLiteral("KVR_BASE_URL")), QStringLiteral("http://127.0.0.1:7001"));
+    EXPECT_EQ(platform::EnvSettings::value(QStringLiteral("KVR_BASE_URL")),
+              QStringLiteral("http://127.0.0.1:7001"));
     EXPECT_EQ(platform::EnvSettings::value(QStringLiteral("TESSARO_API_URL")), std::nullopt);
 }
 
 TEST(EnvFile, MissingOrEmptyFileIsAnError) {
     QTemporaryDir dir;
-    EXPECT_THROW(platform::EnvSettings::load(dir.filePath(QStringLiteral("absent"))), platform::EnvFileException);
+    EXPECT_THROW(platform::EnvSettings::load(dir.filePath(QStringLiteral("absent"))),
+                 platform::EnvFileException);
     for (const QByteArray& content : {QByteArray(), QByteArray(" \n\n")}) {
         const QString path = dir.filePath(QStringLiteral("empty"));
         QFile file(path);

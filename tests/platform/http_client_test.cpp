@@ -1,6 +1,6 @@
-#include "tests/support/run_sync.h"
 #include "platform/http_client.h"
 #include "tests/support/fixture_server.h"
+#include "tests/support/run_sync.h"
 
 #include <QTcpServer>
 
@@ -13,8 +13,9 @@ TEST(HttpClient, ReturnsStatusHeadersAndBodyAndSendsHeaders) {
     server.script(QStringLiteral("GET"), QStringLiteral("/api/x"), {404, "{\"error\":\"nope\"}"});
     platform::HttpClient client;
 
-    const auto response = runSync(client.get(QUrl(server.baseUrl() + QStringLiteral("/api/x?year=2025&month=3")),
-                                                    {{QStringLiteral("Authorization"), QStringLiteral("Bearer k")}}));
+    const auto response =
+        runSync(client.get(QUrl(server.baseUrl() + QStringLiteral("/api/x?year=2025&month=3")),
+                           {{QStringLiteral("Authorization"), QStringLiteral("Bearer k")}}));
     EXPECT_EQ(response.statusCode, 404);
     EXPECT_EQ(response.body, QStringLiteral("{\"error\":\"nope\"}"));
     EXPECT_EQ(response.headers.value(QStringLiteral("content-type")), QStringLiteral("application/json"));
@@ -30,9 +31,10 @@ TEST(HttpClient, PostsTheBodyAsUtf8) {
     FixtureServer server;
     server.script(QStringLiteral("POST"), QStringLiteral("/s"), {201, "{}"});
     platform::HttpClient client;
-    const auto response = runSync(client.post(QUrl(server.baseUrl() + QStringLiteral("/s")),
-                                                     {{QStringLiteral("Content-Type"), QStringLiteral("application/json")}},
-                                                     QStringLiteral("{\"slug\":\"café\"}")));
+    const auto response =
+        runSync(client.post(QUrl(server.baseUrl() + QStringLiteral("/s")),
+                            {{QStringLiteral("Content-Type"), QStringLiteral("application/json")}},
+                            QStringLiteral("{\"slug\":\"café\"}")));
     EXPECT_EQ(response.statusCode, 201);
     EXPECT_EQ(server.requests().value(0).body, QStringLiteral("{\"slug\":\"café\"}").toUtf8());
 }
@@ -40,8 +42,10 @@ TEST(HttpClient, PostsTheBodyAsUtf8) {
 TEST(HttpClient, DecodesTheBodyByTheContentTypeCharset) {
     FixtureServer server;
     const QByteArray latin1 = QStringLiteral("{\"name\":\"Crème\"}").toLatin1();
-    server.script(QStringLiteral("GET"), QStringLiteral("/latin"), {200, latin1, "application/json; charset=ISO-8859-1"});
-    server.script(QStringLiteral("GET"), QStringLiteral("/plain"), {200, QStringLiteral("{\"name\":\"Crème\"}").toUtf8()});
+    server.script(QStringLiteral("GET"), QStringLiteral("/latin"),
+                  {200, latin1, "application/json; charset=ISO-8859-1"});
+    server.script(QStringLiteral("GET"), QStringLiteral("/plain"),
+                  {200, QStringLiteral("{\"name\":\"Crème\"}").toUtf8()});
     platform::HttpClient client;
     EXPECT_EQ(runSync(client.get(QUrl(server.baseUrl() + QStringLiteral("/latin")), {})).body,
               QStringLiteral("{\"name\":\"Crème\"}"));
@@ -69,7 +73,8 @@ TEST(HttpClient, ARefusedConnectionIsATransportErrorInPlainWords) {
 TEST(DecodeBody, FallsBackToUtf8) {
     const QByteArray utf8 = QStringLiteral("é").toUtf8();
     EXPECT_EQ(platform::decodeBody(utf8, QString()), QStringLiteral("é"));
-    EXPECT_EQ(platform::decodeBody(utf8, QStringLiteral("text/plain; charset=no-such-charset")), QStringLiteral("é"));
+    EXPECT_EQ(platform::decodeBody(utf8, QStringLiteral("text/plain; charset=no-such-charset")),
+              QStringLiteral("é"));
     EXPECT_EQ(platform::decodeBody(QByteArray("\xe9"), QStringLiteral("text/plain; Charset=\"latin1\"")),
               QStringLiteral("é"));
 }

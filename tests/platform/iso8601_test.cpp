@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 struct Accepted {
@@ -10,6 +12,10 @@ struct Accepted {
     QTime time;
     Qt::TimeSpec spec; // UTC when the text names a zone
 };
+
+void PrintTo(const Accepted& c, std::ostream* os) {
+    *os << c.text;
+}
 
 class Iso8601Accepted : public ::testing::TestWithParam<Accepted> {};
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 struct LanguageCase {
@@ -9,21 +11,27 @@ struct LanguageCase {
     const char* chosen;
 };
 
+void PrintTo(const LanguageCase& c, std::ostream* os) {
+    *os << "[" << c.preferred.join(QLatin1Char(',')).toStdString() << "]";
+}
+
 class LanguageChoice : public ::testing::TestWithParam<LanguageCase> {};
 
 TEST_P(LanguageChoice, FirstSupportedPreferenceWinsElseEnglish) {
     const QStringList supported{QStringLiteral("en"), QStringLiteral("fr")};
-    EXPECT_EQ(platform::resolveLanguage(GetParam().preferred, supported), QString::fromUtf8(GetParam().chosen))
+    EXPECT_EQ(platform::resolveLanguage(GetParam().preferred, supported),
+              QString::fromUtf8(GetParam().chosen))
         << GetParam().preferred.join(QLatin1Char(',')).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Preferences, LanguageChoice,
-    ::testing::Values(LanguageCase{{QStringLiteral("fr-FR")}, "fr"}, LanguageCase{{QStringLiteral("fr-CA")}, "fr"},
-                      LanguageCase{{QStringLiteral("fr_CH")}, "fr"}, LanguageCase{{QStringLiteral("de")}, "en"},
-                      LanguageCase{{QStringLiteral("de-DE"), QStringLiteral("fr"), QStringLiteral("en")}, "fr"},
-                      LanguageCase{{QStringLiteral("en-GB"), QStringLiteral("fr-FR")}, "en"},
-                      LanguageCase{{QStringLiteral("C")}, "en"}, LanguageCase{{}, "en"}));
+    ::testing::Values(
+        LanguageCase{{QStringLiteral("fr-FR")}, "fr"}, LanguageCase{{QStringLiteral("fr-CA")}, "fr"},
+        LanguageCase{{QStringLiteral("fr_CH")}, "fr"}, LanguageCase{{QStringLiteral("de")}, "en"},
+        LanguageCase{{QStringLiteral("de-DE"), QStringLiteral("fr"), QStringLiteral("en")}, "fr"},
+        LanguageCase{{QStringLiteral("en-GB"), QStringLiteral("fr-FR")}, "en"},
+        LanguageCase{{QStringLiteral("C")}, "en"}, LanguageCase{{}, "en"}));
 
 TEST(LanguageSelection, TellsOnlyWhenTheChoiceChanges) {
     auto& selection = platform::LanguageSelection::instance();

@@ -1,6 +1,6 @@
-#include "tests/support/run_sync.h"
 #include "platform/credential_store.h"
 #include "platform/errors.h"
+#include "tests/support/run_sync.h"
 #include "tests/support/temp_preferences.h"
 
 #include <QCoroTask>
@@ -51,7 +51,8 @@ TEST(MemoryCredentialStore, StoresAndFailsOnRequest) {
 
 // Against the system's Secret Service. scripts/test provides a throwaway one and requires it.
 TEST(KeychainCredentialStore, RoundTripThroughTheSecretService) {
-    const QString service = QStringLiteral("TessaroTest-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString service =
+        QStringLiteral("TessaroTest-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     platform::KeychainCredentialStore store(service);
     std::optional<QString> absent;
     try {

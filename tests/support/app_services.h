@@ -12,7 +12,8 @@
 // in-memory credential store and a real HTTP client. The registry is emptied afterwards.
 struct AppServices {
     TempPreferences prefs;
-    std::shared_ptr<platform::MemoryCredentialStore> credentials = std::make_shared<platform::MemoryCredentialStore>();
+    std::shared_ptr<platform::MemoryCredentialStore> credentials =
+        std::make_shared<platform::MemoryCredentialStore>();
 
     AppServices() {
         auto& registry = platform::ServiceRegistry::instance();

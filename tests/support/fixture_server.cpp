@@ -23,8 +23,10 @@ FixtureServer::FixtureServer() : m_impl(std::make_unique<Impl>()) {
 
         std::lock_guard lock(impl->mutex);
         impl->requests.append(recorded);
-        const auto it = impl->answers.constFind(recorded.method + QLatin1Char(' ') + QString::fromStdString(req.path));
-        const Answer answer = it != impl->answers.constEnd() ? *it : Answer{404, "{\"error\":\"not scripted\"}"};
+        const auto it =
+            impl->answers.constFind(recorded.method + QLatin1Char(' ') + QString::fromStdString(req.path));
+        const Answer answer =
+            it != impl->answers.constEnd() ? *it : Answer{404, "{\"error\":\"not scripted\"}"};
         res.status = answer.status;
         res.set_content(answer.body.toStdString(), answer.contentType.toStdString());
     };
@@ -44,7 +46,9 @@ void FixtureServer::script(const QString& method, const QString& path, Answer an
     m_impl->answers.insert(method + QLatin1Char(' ') + path, std::move(answer));
 }
 
-QString FixtureServer::baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
+QString FixtureServer::baseUrl() const {
+    return QStringLiteral("http://127.0.0.1:%1").arg(m_port);
+}
 
 QList<FixtureServer::Request> FixtureServer::requests() const {
     std::lock_guard lock(m_impl->mutex);

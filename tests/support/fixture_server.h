@@ -19,7 +19,7 @@ public:
     };
     struct Request {
         QString method;
-        QString target; // path with query
+        QString target;                 // path with query
         QMap<QString, QString> headers; // names in lower case
         QByteArray body;
     };

@@ -19,6 +19,10 @@ LogCapture::LogCapture() {
     previous = qInstallMessageHandler(capture);
 }
 
-LogCapture::~LogCapture() { qInstallMessageHandler(previous); }
+LogCapture::~LogCapture() {
+    qInstallMessageHandler(previous);
+}
 
-const QStringList& LogCapture::lines() const { return captured; }
+const QStringList& LogCapture::lines() const {
+    return captured;
+}

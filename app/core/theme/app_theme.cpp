@@ -6,7 +6,9 @@
 namespace tessaro {
 namespace {
 
-QString css(const QColor& color) { return color.name(QColor::HexArgb); }
+QString css(const QColor& color) {
+    return color.name(QColor::HexArgb);
+}
 
 QPalette paletteFrom(const platform::ColorScheme& s) {
     QPalette p;
@@ -40,7 +42,8 @@ QPalette paletteFrom(const platform::ColorScheme& s) {
 }
 
 QString styleSheetFrom(const platform::ColorScheme& s) {
-    QString sheet = QStringLiteral(R"(
+    QString sheet =
+        QStringLiteral(R"(
 QWidget#card { background: %1; border-radius: 12px; }
 QPushButton { background: %2; color: %3; border: none; border-radius: 8px; padding: 8px 20px; font-weight: 500; }
 QPushButton:hover { background: %4; }
@@ -53,12 +56,11 @@ QProgressBar { background: %12; border: none; border-radius: 2px; max-height: 4p
 QProgressBar::chunk { background: %3; border-radius: 2px; }
 QLabel[role="muted"] { color: %13; }
 )")
-                        .arg(css(s.surfaceContainerLow), css(s.surfaceContainerLow), css(s.primary),
-                             css(s.surfaceContainerHigh), css(s.surfaceContainerHighest),
-                             css(s.onSurfaceVariant), css(s.surfaceContainerHighest), css(s.onSurface),
-                             css(s.outline))
-                        .arg(css(s.inverseSurface), css(s.onInverseSurface), css(s.primaryContainer),
-                             css(s.onSurfaceVariant));
+            .arg(css(s.surfaceContainerLow), css(s.surfaceContainerLow), css(s.primary),
+                 css(s.surfaceContainerHigh), css(s.surfaceContainerHighest), css(s.onSurfaceVariant),
+                 css(s.surfaceContainerHighest), css(s.onSurface), css(s.outline))
+            .arg(css(s.inverseSurface), css(s.onInverseSurface), css(s.primaryContainer),
+                 css(s.onSurfaceVariant));
     if (!s.dark) {
         sheet += QStringLiteral(R"(
 QHeaderView::section { background: #F5F5F5; }
@@ -98,14 +100,30 @@ QFont AppTheme::font(TextStyle style) {
     };
     Scale scale{14, QFont::Normal};
     switch (style) {
-    case TextStyle::headlineLarge: scale = {32, QFont::Normal}; break;
-    case TextStyle::headlineMedium: scale = {28, QFont::Normal}; break;
-    case TextStyle::headlineSmall: scale = {24, QFont::Normal}; break;
-    case TextStyle::titleLarge: scale = {22, QFont::Normal}; break;
-    case TextStyle::titleMedium: scale = {16, QFont::Medium}; break;
-    case TextStyle::bodyLarge: scale = {16, QFont::Normal}; break;
-    case TextStyle::bodyMedium: scale = {14, QFont::Normal}; break;
-    case TextStyle::labelLarge: scale = {14, QFont::Medium}; break;
+    case TextStyle::headlineLarge:
+        scale = {32, QFont::Normal};
+        break;
+    case TextStyle::headlineMedium:
+        scale = {28, QFont::Normal};
+        break;
+    case TextStyle::headlineSmall:
+        scale = {24, QFont::Normal};
+        break;
+    case TextStyle::titleLarge:
+        scale = {22, QFont::Normal};
+        break;
+    case TextStyle::titleMedium:
+        scale = {16, QFont::Medium};
+        break;
+    case TextStyle::bodyLarge:
+        scale = {16, QFont::Normal};
+        break;
+    case TextStyle::bodyMedium:
+        scale = {14, QFont::Normal};
+        break;
+    case TextStyle::labelLarge:
+        scale = {14, QFont::Medium};
+        break;
     }
     QFont font = QGuiApplication::font();
     font.setPixelSize(scale.pixels);

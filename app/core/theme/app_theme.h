@@ -16,7 +16,16 @@ struct Theme {
     QString styleSheet;
 };
 
-enum class TextStyle { headlineLarge, headlineMedium, headlineSmall, titleLarge, titleMedium, bodyLarge, bodyMedium, labelLarge };
+enum class TextStyle {
+    headlineLarge,
+    headlineMedium,
+    headlineSmall,
+    titleLarge,
+    titleMedium,
+    bodyLarge,
+    bodyMedium,
+    labelLarge
+};
 
 class AppTheme {
 public:

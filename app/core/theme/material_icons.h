@@ -6,7 +6,9 @@
 namespace tessaro::icons {
 
 // Code points of the Material icon font for the symbols the screens use.
-inline QString symbol(char16_t codePoint) { return QString(QChar(codePoint)); }
+inline QString symbol(char16_t codePoint) {
+    return QString(QChar(codePoint));
+}
 
 constexpr char16_t analytics = 0xef3e;
 constexpr char16_t dashboard = 0xe871;

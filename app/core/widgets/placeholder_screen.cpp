@@ -22,6 +22,8 @@ PlaceholderScreen::PlaceholderScreen(Title title, QWidget* parent)
             &PlaceholderScreen::retranslate);
 }
 
-void PlaceholderScreen::retranslate() { m_titleLabel->setText(m_title(AppLocalizations::of())); }
+void PlaceholderScreen::retranslate() {
+    m_titleLabel->setText(m_title(AppLocalizations::of()));
+}
 
 } // namespace tessaro

@@ -25,7 +25,11 @@ void Spinner::paintEvent(QPaintEvent*) {
 }
 
 // Spins only while visible, so a hidden spinner costs nothing.
-void Spinner::showEvent(QShowEvent*) { m_timer.start(); }
-void Spinner::hideEvent(QHideEvent*) { m_timer.stop(); }
+void Spinner::showEvent(QShowEvent*) {
+    m_timer.start();
+}
+void Spinner::hideEvent(QHideEvent*) {
+    m_timer.stop();
+}
 
 } // namespace tessaro

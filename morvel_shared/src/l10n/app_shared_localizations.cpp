@@ -11,10 +11,13 @@ const AppSharedLocalizations& AppSharedLocalizations::of() {
 const AppSharedLocalizations& lookupAppSharedLocalizations(const QString& localeName) {
     static const AppSharedLocalizationsEn en;
     static const AppSharedLocalizationsFr fr;
-    return platform::catalogueFor<AppSharedLocalizations>(localeName, QStringLiteral("AppSharedLocalizations"), en, fr);
+    return platform::catalogueFor<AppSharedLocalizations>(localeName,
+                                                          QStringLiteral("AppSharedLocalizations"), en, fr);
 }
 
-bool AppSharedLocalizationsDelegate::isSupported(const QString& localeName) { return platform::isSupportedLanguage(localeName); }
+bool AppSharedLocalizationsDelegate::isSupported(const QString& localeName) {
+    return platform::isSupportedLanguage(localeName);
+}
 
 const AppSharedLocalizations& AppSharedLocalizationsDelegate::load(const QString& localeName) {
     return lookupAppSharedLocalizations(localeName);

@@ -13,7 +13,9 @@ namespace tessaro {
 AuthController::AuthController(platform::PreferenceStore& preferences, ApiService& api)
     : m_preferences(preferences), m_api(api) {}
 
-void AuthController::start() { _loadEmployeeName(); }
+void AuthController::start() {
+    _loadEmployeeName();
+}
 
 QCoro::Task<> AuthController::_loadEmployeeName() {
     QPointer<AuthController> self(this);
