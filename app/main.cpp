@@ -1,4 +1,5 @@
 #include "app/app.h"
+#include "app/core/theme/app_theme.h"
 #include "app/l10n/app_localizations.h"
 #include "app/startup.h"
 #include "platform/credential_store.h"
@@ -9,6 +10,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <cstdio>
 #include <memory>
@@ -31,6 +33,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Tessaro"));
     QApplication::setApplicationName(QStringLiteral("Tessaro"));
+
+    // Fonts and colours are prepared beside start-up, which mostly waits for the credential store.
+    QFuture<void> warmUp = QtConcurrent::run(&tessaro::AppTheme::warmUp);
 
     auto& registry = platform::ServiceRegistry::instance();
     registry.registerInstance<platform::PreferenceStore>(
@@ -56,9 +61,12 @@ int main(int argc, char** argv) {
     };
     auto task = start();
     // The failure may come before the event loop runs, when exit() has no effect.
-    if (failure)
+    if (failure) {
+        warmUp.waitForFinished();
         return failure;
+    }
     const int code = app.exec();
+    warmUp.waitForFinished();
     frame.reset();
     registry.clear();
     return failure ? failure : code;

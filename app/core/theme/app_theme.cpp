@@ -131,6 +131,14 @@ QFont AppTheme::font(TextStyle style) {
     return font;
 }
 
+void AppTheme::warmUp() {
+    // Only what is shared between threads: the schemes, the font registry and fontconfig's cache.
+    lightTheme();
+    darkTheme();
+    iconFont(24);
+    QFontDatabase::families();
+}
+
 QFont AppTheme::iconFont(int pixelSize) {
     static const QString family = [] {
         const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/MaterialIcons-Regular.ttf"));

@@ -39,6 +39,10 @@ public:
     // The Material icon font at a pixel size; symbols are drawn by their code points.
     static QFont iconFont(int pixelSize);
 
+    // Registers the fonts and computes both schemes ahead of the first screen. Thread-safe, so
+    // that start-up can run it beside its own work.
+    static void warmUp();
+
 private:
     static Theme build(bool dark);
 };
