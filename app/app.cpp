@@ -16,10 +16,10 @@
 
 namespace tessaro {
 
-TessaroApp::TessaroApp(std::chrono::milliseconds splashDelay)
+TessaroApp::TessaroApp(std::chrono::milliseconds splashDelay, ThemeMode* themeMode)
     : m_window(std::make_unique<QWidget>()), m_stack(new QStackedWidget(m_window.get())),
       m_router(new platform::Router(m_stack, platform::ServiceRegistry::instance(), this)),
-      m_themeMode(new ThemeMode(this)) {
+      m_themeMode(themeMode ? themeMode : new ThemeMode(this)) {
     m_window->setObjectName(QStringLiteral("mainWindow"));
     m_window->setWindowTitle(kTitle);
     m_window->resize(1280, 800);

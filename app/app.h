@@ -24,7 +24,9 @@ class TessaroApp : public QObject {
 public:
     static inline const QString kTitle = QStringLiteral("Tessaro");
 
-    explicit TessaroApp(std::chrono::milliseconds splashDelay = std::chrono::milliseconds{500});
+    // The theme mode may have been set up ahead, while start-up waited; one is made otherwise.
+    explicit TessaroApp(std::chrono::milliseconds splashDelay = std::chrono::milliseconds{500},
+                        ThemeMode* themeMode = nullptr);
     ~TessaroApp() override;
 
     void show();

@@ -1,6 +1,8 @@
 #include "app/app.h"
 #include "app/core/theme/app_theme.h"
+#include "app/core/theme/theme_mode.h"
 #include "app/l10n/app_localizations.h"
+#include "app/splash_screen.h"
 #include "app/startup.h"
 #include "platform/credential_store.h"
 #include "platform/first_frame.h"
@@ -10,6 +12,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <cstdio>
@@ -36,20 +39,25 @@ int main(int argc, char** argv) {
 
     // Fonts and colours are prepared beside start-up, which mostly waits for the credential store.
     QFuture<void> warmUp = QtConcurrent::run(&tessaro::AppTheme::warmUp);
+    tessaro::ThemeMode* themeMode = nullptr;
+    QTimer::singleShot(0, &app, [&themeMode, &app] {
+        themeMode = new tessaro::ThemeMode(&app);
+        tessaro::AppTheme::warmUpInterfaceFonts();
+    });
 
     auto& registry = platform::ServiceRegistry::instance();
     registry.registerInstance<platform::PreferenceStore>(
         std::make_shared<platform::SettingsPreferenceStore>());
     registry.registerInstance<platform::CredentialStore>(
         std::make_shared<platform::KeychainCredentialStore>(QStringLiteral("Tessaro")));
-    registry.registerInstance<platform::HttpClient>(std::make_shared<platform::HttpClient>());
+    registry.registerLazy<platform::HttpClient>([] { return std::make_shared<platform::HttpClient>(); });
 
     std::unique_ptr<tessaro::TessaroApp> frame;
     int failure = 0;
     auto start = [&]() -> QCoro::Task<> {
         try {
             co_await tessaro::runStartup();
-            frame = std::make_unique<tessaro::TessaroApp>();
+            frame = std::make_unique<tessaro::TessaroApp>(tessaro::SplashScreen::kDelay, themeMode);
             if (qEnvironmentVariableIsSet("TESSARO_EXIT_AFTER_FIRST_FRAME"))
                 platform::quitAfterFirstFrame(frame->window());
             frame->show();

@@ -1,7 +1,7 @@
 #include "app/splash_screen.h"
 
 #include "app/core/theme/app_theme.h"
-#include "app/core/theme/material_icons.h"
+#include "app/core/widgets/analytics_symbol.h"
 #include "app/core/widgets/spinner.h"
 #include "app/l10n/app_localizations.h"
 #include "app/services/api_service.h"
@@ -18,16 +18,16 @@ namespace tessaro {
 SplashScreen::SplashScreen(std::chrono::milliseconds delay, QWidget* parent)
     : QWidget(parent), m_subtitle(new QLabel(this)) {
     setObjectName(QStringLiteral("splash"));
-    auto* icon = new QLabel(icons::symbol(icons::analytics), this);
+    auto* icon = new AnalyticsSymbol(80, this);
     icon->setObjectName(QStringLiteral("splashIcon"));
-    icon->setFont(AppTheme::iconFont(80));
-    icon->setStyleSheet(QStringLiteral("color: palette(highlight);"));
     auto* name = new QLabel(QStringLiteral("Tessaro"), this);
     name->setObjectName(QStringLiteral("productName"));
     name->setFont(AppTheme::font(TextStyle::headlineLarge));
     m_subtitle->setObjectName(QStringLiteral("subtitle"));
     m_subtitle->setFont(AppTheme::font(TextStyle::bodyLarge));
-    m_subtitle->setStyleSheet(QStringLiteral("color: #9E9E9E;"));
+    QPalette grey = m_subtitle->palette();
+    grey.setColor(QPalette::WindowText, QColor(0x9E, 0x9E, 0x9E));
+    m_subtitle->setPalette(grey);
 
     auto* layout = new QVBoxLayout(this);
     layout->addStretch();

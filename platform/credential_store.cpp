@@ -2,63 +2,102 @@
 
 #include "errors.h"
 
+#include <QCoroFuture>
+#include <QEventLoop>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 #include <qt6keychain/keychain.h>
 
-#include <coroutine>
+#include <memory>
 
 namespace platform {
 namespace {
 
-PlatformException keychainError(const QKeychain::Job& job) {
-    return PlatformException(QStringLiteral("keychain_%1").arg(int(job.error())), job.errorString());
+// Runs a job to its end on the calling thread, in an event loop of its own.
+void runJob(QKeychain::Job& job) {
+    QEventLoop loop;
+    job.setAutoDelete(false);
+    QObject::connect(&job, &QKeychain::Job::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    job.start();
+    loop.exec();
 }
 
-// Starts the job and resumes once it has finished. The connection is made before start() and
-// queued, because a job may report "finished" from inside start() (no D-Bus, for one).
-struct JobRun {
-    QKeychain::Job& job;
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> waiting) {
-        job.setAutoDelete(false);
-        QObject::connect(
-            &job, &QKeychain::Job::finished, &job, [waiting] { waiting.resume(); },
-            Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
-        job.start();
+// The store's work (a D-Bus exchange and a key agreement with the Secret Service, on Linux)
+// runs on one thread of its own, so the interface thread stays free meanwhile. One thread for
+// every job: the platform libraries bind their connection to the thread that opened it.
+QThreadPool& keychainThread() {
+    static QThreadPool* pool = [] {
+        auto* p = new QThreadPool;
+        p->setMaxThreadCount(1);
+        p->setExpiryTimeout(-1);
+        return p;
+    }();
+    return *pool;
+}
+
+struct Outcome {
+    QKeychain::Error error = QKeychain::NoError;
+    QString errorString;
+    QString text;
+
+    void throwIfFailed(bool missingIsFine) const {
+        if (error == QKeychain::NoError || (missingIsFine && error == QKeychain::EntryNotFound))
+            return;
+        throw PlatformException(QStringLiteral("keychain_%1").arg(int(error)), errorString);
     }
-    void await_resume() const noexcept {}
 };
+
+template <typename Prepare>
+QFuture<Outcome> onKeychainThread(Prepare prepare) {
+    return QtConcurrent::run(&keychainThread(), [prepare] {
+        auto job = prepare();
+        runJob(*job);
+        Outcome outcome{job->error(), job->errorString(), {}};
+        if constexpr (requires { job->textData(); })
+            outcome.text = job->textData();
+        return outcome;
+    });
+}
 
 } // namespace
 
 KeychainCredentialStore::KeychainCredentialStore(QString service) : m_service(std::move(service)) {}
 
+// Each future is named before it is awaited: g++ 12 destroys a lambda temporary inside a
+// co_await expression too early.
 // Never sets the insecure fallback: a secret must not end up in a plain settings file.
 QCoro::Task<std::optional<QString>> KeychainCredentialStore::read(QString key) {
-    QKeychain::ReadPasswordJob job(m_service);
-    job.setKey(key);
-    co_await JobRun{job};
-    if (job.error() == QKeychain::EntryNotFound)
+    QFuture<Outcome> pending = onKeychainThread([service = m_service, key] {
+        auto job = std::make_unique<QKeychain::ReadPasswordJob>(service);
+        job->setKey(key);
+        return job;
+    });
+    const Outcome outcome = co_await pending;
+    outcome.throwIfFailed(true);
+    if (outcome.error == QKeychain::EntryNotFound)
         co_return std::nullopt;
-    if (job.error() != QKeychain::NoError)
-        throw keychainError(job);
-    co_return job.textData();
+    co_return outcome.text;
 }
 
 QCoro::Task<> KeychainCredentialStore::write(QString key, QString value) {
-    QKeychain::WritePasswordJob job(m_service);
-    job.setKey(key);
-    job.setTextData(value);
-    co_await JobRun{job};
-    if (job.error() != QKeychain::NoError)
-        throw keychainError(job);
+    QFuture<Outcome> pending = onKeychainThread([service = m_service, key, value] {
+        auto job = std::make_unique<QKeychain::WritePasswordJob>(service);
+        job->setKey(key);
+        job->setTextData(value);
+        return job;
+    });
+    const Outcome outcome = co_await pending;
+    outcome.throwIfFailed(false);
 }
 
 QCoro::Task<> KeychainCredentialStore::remove(QString key) {
-    QKeychain::DeletePasswordJob job(m_service);
-    job.setKey(key);
-    co_await JobRun{job};
-    if (job.error() != QKeychain::NoError && job.error() != QKeychain::EntryNotFound)
-        throw keychainError(job);
+    QFuture<Outcome> pending = onKeychainThread([service = m_service, key] {
+        auto job = std::make_unique<QKeychain::DeletePasswordJob>(service);
+        job->setKey(key);
+        return job;
+    });
+    const Outcome outcome = co_await pending;
+    outcome.throwIfFailed(true);
 }
 
 void MemoryCredentialStore::check(Operation operation) {

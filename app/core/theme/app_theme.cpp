@@ -1,6 +1,7 @@
 #include "app/core/theme/app_theme.h"
 
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGuiApplication>
 
 namespace tessaro {
@@ -135,8 +136,13 @@ void AppTheme::warmUp() {
     // Only what is shared between threads: the schemes, the font registry and fontconfig's cache.
     lightTheme();
     darkTheme();
-    iconFont(24);
     QFontDatabase::families();
+    iconFont(24);
+}
+
+void AppTheme::warmUpInterfaceFonts() {
+    for (TextStyle style : {TextStyle::headlineLarge, TextStyle::bodyLarge})
+        QFontMetrics(font(style)).horizontalAdvance(QStringLiteral("Tessaro"));
 }
 
 QFont AppTheme::iconFont(int pixelSize) {
