@@ -15,8 +15,7 @@ PlatformException::PlatformException(QString code, QString message)
     : Error(QStringLiteral("PlatformException(%1, %2)").arg(code, message)), m_code(std::move(code)),
       m_message(std::move(message)) {}
 
-DecodingException::DecodingException(QString message)
-    : Error(QStringLiteral("FormatException: ") + message) {}
+DecodingException::DecodingException(QString message) : Error(std::move(message)) {}
 
 EnvFileException::EnvFileException(QString message) : Error(std::move(message)) {}
 

@@ -36,7 +36,8 @@ private:
     QString m_message;
 };
 
-// JSON that does not parse or does not have the required shape.
+// JSON that does not parse or does not have the required shape. The text names where:
+// "items[0].weeks[2].visit_count: expected an integer, got 3.0".
 class DecodingException : public Error {
 public:
     explicit DecodingException(QString message);

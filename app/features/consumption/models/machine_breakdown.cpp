@@ -1,0 +1,194 @@
+#include "app/features/consumption/models/machine_breakdown.h"
+
+#include "app/features/consumption/models/record_fields.h"
+
+namespace tessaro {
+
+using namespace platform::json;
+
+namespace {
+
+// The figures of a machine day: from its first "totals" element when there is one, else from the
+// day itself. Only their types are checked.
+void checkDayFigures(Value& value, const Path& path) {
+    forEachField(value, path, [](std::string_view key, Value& v, const Path& at) {
+        if (key == "quantity")
+            optionalNumber(v, at);
+        else if (key == "unit")
+            optionalString(v, at);
+        else if (key == "visit_count")
+            optionalInteger(v, at);
+        else
+            skip(v, at);
+    });
+}
+
+} // namespace
+
+void MachineDayBreakdown::fromJson(Value& value, const Path& path) {
+    std::optional<QString> date;
+    bool figuresFromTotals = false;
+    // The day's own figures are checked only when it has no first totals element. One pass reads
+    // both, so the day's own keys are checked as they come and forgiven when totals turn up.
+    std::optional<platform::DecodingException> ownFiguresError;
+    forEachField(value, path, [&](std::string_view key, Value& v, const Path& at) {
+        if (key == "date") {
+            date = optionalString(v, at);
+        } else if (key == "totals") {
+            forEachObject(v, at, [&](Value& element, const Path& elementPath) {
+                if (!figuresFromTotals) {
+                    figuresFromTotals = true;
+                    checkDayFigures(element, elementPath);
+                } else {
+                    skip(element, elementPath);
+                }
+            });
+        } else {
+            try {
+                if (key == "quantity")
+                    optionalNumber(v, at);
+                else if (key == "unit")
+                    optionalString(v, at);
+                else if (key == "visit_count")
+                    optionalInteger(v, at);
+                else
+                    skip(v, at);
+            } catch (const platform::DecodingException& error) {
+                if (!ownFiguresError)
+                    ownFiguresError = error;
+            }
+        }
+    });
+    fields::required(std::move(date), path, "date");
+    if (!figuresFromTotals && ownFiguresError)
+        throw *ownFiguresError;
+}
+
+ConsumptionStats ConsumptionStats::fromJson(Value& value, const Path& path) {
+    ConsumptionStats stats;
+    forEachField(value, path, [&](std::string_view key, Value& v, const Path& at) {
+        if (key == "threshold_elevated")
+            stats.thresholdElevated = fields::number(v, at);
+        else if (key == "threshold_critical")
+            stats.thresholdCritical = fields::number(v, at);
+        else if (key == "mean_per_visit" || key == "median_per_visit" || key == "std_dev")
+            optionalNumber(v, at);
+        else
+            skip(v, at);
+    });
+    return stats;
+}
+
+MachineDetail MachineDetail::fromJson(Value& value, const Path& path) {
+    MachineDetail machine;
+    forEachField(value, path, [&](std::string_view key, Value& v, const Path& at) {
+        if (key == "serial_number")
+            machine.serialNumber = fields::text(v, at);
+        else if (key == "client_name")
+            machine.clientName = fields::text(v, at);
+        else if (key == "location_name")
+            machine.locationName = fields::text(v, at);
+        else if (key == "quantity")
+            machine.quantity = fields::number(v, at);
+        else if (key == "unit")
+            machine.unit = optionalString(v, at);
+        else if (key == "visit_count")
+            machine.visitCount = fields::integer(v, at);
+        else if (key == "status")
+            machine.status = fields::status(v, at);
+        else if (key == "days")
+            forEachObject(v, at, [](Value& day, const Path& dayPath) { MachineDayBreakdown::fromJson(day, dayPath); });
+        else
+            skip(v, at);
+    });
+    return machine;
+}
+
+WeekMachineBreakdown WeekMachineBreakdown::fromJson(Value& value, const Path& path) {
+    std::optional<qint64> number;
+    WeekMachineBreakdown week;
+    forEachField(value, path, [&](std::string_view key, Value& v, const Path& at) {
+        if (key == "week")
+            number = optionalInteger(v, at);
+        else if (key == "quantity")
+            week.quantity = fields::number(v, at);
+        else if (key == "unit")
+            week.unit = optionalString(v, at);
+        else if (key == "visit_count")
+            week.visitCount = fields::integer(v, at);
+        else if (key == "status")
+            week.status = fields::status(v, at);
+        else if (key == "machines")
+            fields::appendEach(week.machines, v, at);
+        else if (key == "stats")
+            week.stats = isNull(v, at) ? std::nullopt : std::optional(ConsumptionStats::fromJson(v, at));
+        else
+            skip(v, at);
+    });
+    week.week = fields::required(std::move(number), path, "week");
+    return week;
+}
+
+MachineTypeBreakdown MachineTypeBreakdown::fromJson(Value& value, const Path& path) {
+    std::optional<QString> name;
+    MachineTypeBreakdown type;
+    forEachField(value, path, [&](std::string_view key, Value& v, const Path& at) {
+        if (key == "machine_type")
+            name = optionalString(v, at);
+        else if (key == "quantity")
+            type.quantity = fields::number(v, at);
+        else if (key == "unit")
+            type.unit = optionalString(v, at);
+        else if (key == "visit_count")
+            type.visitCount = fields::integer(v, at);
+        else if (key == "weeks")
+            fields::appendEach(type.weeks, v, at);
+        else
+            skip(v, at);
+    });
+    type.machineType = fields::required(std::move(name), path, "machine_type");
+    return type;
+}
+
+ItemMachineBreakdown ItemMachineBreakdown::fromJson(Value& value, const Path& path) {
+    std::optional<QString> name;
+    ItemMachineBreakdown item;
+    forEachField(value, path, [&](std::string_view key, Value& v, const Path& at) {
+        if (key == "item_name")
+            name = optionalString(v, at);
+        else if (key == "quantity")
+            item.quantity = fields::number(v, at);
+        else if (key == "unit")
+            item.unit = optionalString(v, at);
+        else if (key == "visit_count")
+            item.visitCount = fields::integer(v, at);
+        else if (key == "status")
+            item.status = fields::status(v, at);
+        else if (key == "machine_types")
+            fields::appendEach(item.machineTypes, v, at);
+        else
+            skip(v, at);
+    });
+    item.itemName = fields::required(std::move(name), path, "item_name");
+    return item;
+}
+
+MonthlyMachineBreakdown MonthlyMachineBreakdown::fromJson(const QByteArray& utf8) {
+    std::optional<qint64> year, month;
+    MonthlyMachineBreakdown breakdown;
+    Document(utf8).forEachRootField([&](std::string_view key, Value& v, const Path& at) {
+        if (key == "year")
+            year = optionalInteger(v, at);
+        else if (key == "month")
+            month = optionalInteger(v, at);
+        else if (key == "items")
+            fields::appendEach(breakdown.items, v, at);
+        else
+            skip(v, at);
+    });
+    fields::required(std::move(year), Path(), "year");
+    fields::required(std::move(month), Path(), "month");
+    return breakdown;
+}
+
+} // namespace tessaro

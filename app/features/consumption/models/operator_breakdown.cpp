@@ -1,0 +1,137 @@
+#include "app/features/consumption/models/operator_breakdown.h"
+
+#include "app/features/consumption/models/machine_breakdown.h"
+#include "app/features/consumption/models/record_fields.h"
+
+namespace tessaro {
+
+using namespace platform::json;
+
+OperatorConsumptionStats OperatorConsumptionStats::fromJson(Value& value, const Path& path) {
+    // The same keys and types as the machine-type thresholds.
+    const ConsumptionStats stats = ConsumptionStats::fromJson(value, path);
+    return {stats.thresholdElevated, stats.thresholdCritical};
+}
+
+OperatorMachineDetail OperatorMachineDetail::fromJson(Value& value, const Path& path) {
+    OperatorMachineDetail machine;
+    forEachField(value, path, [&](std::string_view key, Value& v, const Path& at) {
+        if (key == "machine_type")
+            machine.machineType = fields::text(v, at);
+        else if (key == "serial_number")
+            machine.serialNumber = fields::text(v, at);
+        else if (key == "client_name")
+            machine.clientName = fields::text(v, at);
+        else if (key == "location_name")
+            machine.locationName = fields::text(v, at);
+        else if (key == "quantity")
+            machine.quantity = fields::number(v, at);
+        else if (key == "unit")
+            machine.unit = optionalString(v, at);
+        else if (key == "visit_count")
+            machine.visitCount = fields::integer(v, at);
+        else if (key == "status")
+            machine.status = fields::status(v, at);
+        else if (key == "days")
+            // Operator machine days follow the same rules as machine-type days.
+            forEachObject(v, at, [](Value& day, const Path& dayPath) { MachineDayBreakdown::fromJson(day, dayPath); });
+        else
+            skip(v, at);
+    });
+    return machine;
+}
+
+OperatorComparison OperatorComparison::fromJson(Value& value, const Path& path) {
+    OperatorComparison comparison;
+    std::optional<QString> name;
+    forEachField(value, path, [&](std::string_view key, Value& v, const Path& at) {
+        if (key == "operator_id")
+            comparison.operatorId = optionalAnyAsText(v, at).value_or(QString());
+        else if (key == "operator_name")
+            name = optionalAnyAsText(v, at);
+        else if (key == "quantity")
+            comparison.quantity = fields::number(v, at);
+        else if (key == "unit")
+            comparison.unit = optionalString(v, at);
+        else if (key == "visit_count")
+            comparison.visitCount = fields::integer(v, at);
+        else if (key == "quantity_per_visit")
+            comparison.quantityPerVisit = fields::number(v, at);
+        else if (key == "status")
+            comparison.status = fields::status(v, at);
+        else if (key == "machines")
+            fields::appendEach(comparison.machines, v, at);
+        else
+            skip(v, at);
+    });
+    comparison.operatorName = name && !name->isEmpty() ? *name : comparison.operatorId;
+    return comparison;
+}
+
+WeekOperatorBreakdown WeekOperatorBreakdown::fromJson(Value& value, const Path& path) {
+    std::optional<qint64> number;
+    WeekOperatorBreakdown week;
+    forEachField(value, path, [&](std::string_view key, Value& v, const Path& at) {
+        if (key == "week")
+            number = optionalInteger(v, at);
+        else if (key == "quantity")
+            week.quantity = fields::number(v, at);
+        else if (key == "unit")
+            week.unit = optionalString(v, at);
+        else if (key == "visit_count")
+            optionalInteger(v, at);
+        else if (key == "status")
+            optionalString(v, at);
+        else if (key == "operators")
+            fields::appendEach(week.operators, v, at);
+        else if (key == "stats")
+            week.stats = isNull(v, at) ? std::nullopt : std::optional(OperatorConsumptionStats::fromJson(v, at));
+        else
+            skip(v, at);
+    });
+    week.week = fields::required(std::move(number), path, "week");
+    return week;
+}
+
+ItemOperatorBreakdown ItemOperatorBreakdown::fromJson(Value& value, const Path& path) {
+    std::optional<QString> name;
+    ItemOperatorBreakdown item;
+    forEachField(value, path, [&](std::string_view key, Value& v, const Path& at) {
+        if (key == "item_name")
+            name = optionalString(v, at);
+        else if (key == "quantity")
+            item.quantity = fields::number(v, at);
+        else if (key == "unit")
+            item.unit = optionalString(v, at);
+        else if (key == "visit_count")
+            item.visitCount = fields::integer(v, at);
+        else if (key == "status")
+            item.status = fields::status(v, at);
+        else if (key == "weeks")
+            fields::appendEach(item.weeks, v, at);
+        else
+            skip(v, at);
+    });
+    item.itemName = fields::required(std::move(name), path, "item_name");
+    return item;
+}
+
+MonthlyOperatorBreakdown MonthlyOperatorBreakdown::fromJson(const QByteArray& utf8) {
+    std::optional<qint64> year, month;
+    MonthlyOperatorBreakdown breakdown;
+    Document(utf8).forEachRootField([&](std::string_view key, Value& v, const Path& at) {
+        if (key == "year")
+            year = optionalInteger(v, at);
+        else if (key == "month")
+            month = optionalInteger(v, at);
+        else if (key == "items")
+            fields::appendEach(breakdown.items, v, at);
+        else
+            skip(v, at);
+    });
+    fields::required(std::move(year), Path(), "year");
+    fields::required(std::move(month), Path(), "month");
+    return breakdown;
+}
+
+} // namespace tessaro

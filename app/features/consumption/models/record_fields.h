@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/json/json_reader.h"
+
+#include <QList>
+
+#include <optional>
+
+// Shorthands the record decoders share.
+namespace tessaro::fields {
+
+using platform::json::Path;
+using platform::json::Value;
+
+// A required value: fails at the record's path when the key was missing or null.
+template <typename T>
+T required(std::optional<T>&& value, const Path& record, const char* key) {
+    if (!value)
+        platform::json::fail(Path(record, key), QStringLiteral("required, missing or null"));
+    return std::move(*value);
+}
+
+inline double number(Value& v, const Path& p) { return platform::json::optionalNumber(v, p).value_or(0.0); }
+inline qint64 integer(Value& v, const Path& p) { return platform::json::optionalInteger(v, p).value_or(0); }
+inline QString text(Value& v, const Path& p) { return platform::json::optionalString(v, p).value_or(QString()); }
+inline QString status(Value& v, const Path& p) {
+    return platform::json::optionalString(v, p).value_or(QStringLiteral("normal"));
+}
+
+// Decodes a list of objects into records, in the server's order; null is an empty list.
+template <typename Record, typename List>
+void appendEach(List& list, Value& value, const Path& path) {
+    platform::json::forEachObject(value, path, [&](Value& v, const Path& at) { list.append(Record::fromJson(v, at)); });
+}
+
+template <typename Record>
+void appendEach(QList<Record>& list, Value& value, const Path& path) {
+    appendEach<Record, QList<Record>>(list, value, path);
+}
+
+} // namespace tessaro::fields

@@ -1,0 +1,80 @@
+#include "app/features/consumption/models/tally.h"
+
+#include "app/features/consumption/models/record_fields.h"
+
+namespace tessaro {
+
+using namespace platform::json;
+
+ItemTotal ItemTotal::fromJson(Value& value, const Path& path) {
+    std::optional<QString> name;
+    ItemTotal total;
+    forEachField(value, path, [&](std::string_view key, Value& v, const Path& at) {
+        if (key == "item_name")
+            name = optionalString(v, at);
+        else if (key == "quantity")
+            total.quantity = fields::number(v, at);
+        else if (key == "unit")
+            total.unit = optionalString(v, at);
+        else if (key == "visit_count")
+            total.visitCount = fields::integer(v, at);
+        else
+            skip(v, at);
+    });
+    total.itemName = fields::required(std::move(name), path, "item_name");
+    return total;
+}
+
+DayBreakdown DayBreakdown::fromJson(Value& value, const Path& path) {
+    std::optional<QString> date;
+    DayBreakdown day;
+    forEachField(value, path, [&](std::string_view key, Value& v, const Path& at) {
+        if (key == "date")
+            date = optionalString(v, at);
+        else if (key == "totals")
+            fields::appendEach(day.totals, v, at);
+        else
+            skip(v, at);
+    });
+    day.date = fields::required(std::move(date), path, "date");
+    return day;
+}
+
+WeekBreakdown WeekBreakdown::fromJson(Value& value, const Path& path) {
+    std::optional<qint64> number;
+    WeekBreakdown week;
+    forEachField(value, path, [&](std::string_view key, Value& v, const Path& at) {
+        if (key == "week")
+            number = optionalInteger(v, at);
+        else if (key == "totals")
+            fields::appendEach(week.totals, v, at);
+        else if (key == "days")
+            fields::appendEach(week.days, v, at);
+        else
+            skip(v, at);
+    });
+    week.week = fields::required(std::move(number), path, "week");
+    return week;
+}
+
+MonthlyBreakdown MonthlyBreakdown::fromJson(const QByteArray& utf8) {
+    std::optional<qint64> year, month;
+    MonthlyBreakdown tally;
+    Document(utf8).forEachRootField([&](std::string_view key, Value& v, const Path& at) {
+        if (key == "year")
+            year = optionalInteger(v, at);
+        else if (key == "month")
+            month = optionalInteger(v, at);
+        else if (key == "totals")
+            fields::appendEach(tally.totals, v, at);
+        else if (key == "weeks")
+            fields::appendEach(tally.weeks, v, at);
+        else
+            skip(v, at);
+    });
+    fields::required(std::move(year), Path(), "year");
+    fields::required(std::move(month), Path(), "month");
+    return tally;
+}
+
+} // namespace tessaro

@@ -1,0 +1,199 @@
+#include "platform/json/json_reader.h"
+
+#include <QLocale>
+#include <QStringList>
+
+namespace platform::json {
+namespace {
+
+using simdjson::ondemand::json_type;
+using simdjson::ondemand::number_type;
+
+QString fromView(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+} // namespace
+
+QString Path::toString() const {
+    QStringList parts;
+    for (const Path* p = this; p != nullptr && p->m_parent != nullptr; p = p->m_parent) {
+        if (p->m_index >= 0)
+            parts.prepend(QStringLiteral("[%1]").arg(p->m_index));
+        else
+            parts.prepend(QLatin1Char('.') + fromView(p->m_key));
+    }
+    QString text = parts.join(QString());
+    if (text.startsWith(QLatin1Char('.')))
+        text.remove(0, 1);
+    return text.isEmpty() ? QStringLiteral("$") : text;
+}
+
+void fail(const Path& path, const QString& what) { throw DecodingException(path.toString() + QStringLiteral(": ") + what); }
+
+void rethrow(const simdjson::simdjson_error& error, const Path& path) {
+    fail(path, QStringLiteral("invalid JSON (%1)").arg(QString::fromUtf8(simdjson::error_message(error.error()))));
+}
+
+QString describe(Value& value) {
+    std::string_view token = value.raw_json_token();
+    // A container's token is its first character only.
+    while (!token.empty() && (token.back() == ' ' || token.back() == '\n' || token.back() == '\r' || token.back() == '\t'))
+        token.remove_suffix(1);
+    QString text = fromView(token.substr(0, 40));
+    if (token.size() > 40)
+        text += QStringLiteral("...");
+    if (text == u"{")
+        return QStringLiteral("an object");
+    if (text == u"[")
+        return QStringLiteral("a list");
+    return text;
+}
+
+bool isNull(Value& value, const Path& path) {
+    try {
+        return value.type() == json_type::null && value.is_null();
+    } catch (const simdjson::simdjson_error& error) {
+        rethrow(error, path);
+    }
+}
+
+std::optional<QString> optionalString(Value& value, const Path& path) {
+    try {
+        switch (value.type()) {
+        case json_type::string:
+            return fromView(value.get_string());
+        case json_type::null:
+            if (value.is_null())
+                return std::nullopt;
+            break;
+        default:
+            break;
+        }
+    } catch (const simdjson::simdjson_error& error) {
+        rethrow(error, path);
+    }
+    fail(path, QStringLiteral("expected a text, got %1").arg(describe(value)));
+}
+
+std::optional<double> optionalNumber(Value& value, const Path& path) {
+    try {
+        switch (value.type()) {
+        case json_type::number:
+            return value.get_double();
+        case json_type::null:
+            if (value.is_null())
+                return std::nullopt;
+            break;
+        default:
+            break;
+        }
+    } catch (const simdjson::simdjson_error& error) {
+        rethrow(error, path);
+    }
+    fail(path, QStringLiteral("expected a number, got %1").arg(describe(value)));
+}
+
+std::optional<std::int64_t> optionalInteger(Value& value, const Path& path) {
+    try {
+        switch (value.type()) {
+        case json_type::number:
+            // 3.0 and 3e0 are numbers but not integers; so is anything beyond 64 bits.
+            if (value.get_number_type() == number_type::signed_integer)
+                return value.get_int64();
+            break;
+        case json_type::null:
+            if (value.is_null())
+                return std::nullopt;
+            break;
+        default:
+            break;
+        }
+    } catch (const simdjson::simdjson_error& error) {
+        rethrow(error, path);
+    }
+    fail(path, QStringLiteral("expected an integer, got %1").arg(describe(value)));
+}
+
+std::optional<QString> optionalAnyAsText(Value& value, const Path& path) {
+    try {
+        switch (value.type()) {
+        case json_type::string:
+            return fromView(value.get_string());
+        case json_type::null:
+            if (value.is_null())
+                return std::nullopt;
+            fail(path, QStringLiteral("invalid JSON"));
+        case json_type::number:
+            if (value.get_number_type() == number_type::floating_point_number) {
+                // As a number prints: the shortest form that reads back, 2.0 and not 2.
+                QString text = QString::number(value.get_double(), 'g', QLocale::FloatingPointShortest);
+                if (!text.contains(u'.') && !text.contains(u'e') && !text.contains(u'n') && !text.contains(u'i'))
+                    text += QStringLiteral(".0");
+                return text;
+            }
+            break;
+        case json_type::boolean:
+            return value.get_bool() ? QStringLiteral("true") : QStringLiteral("false");
+        case json_type::object:
+        case json_type::array:
+            skip(value, path);
+            return describe(value);
+        }
+    } catch (const simdjson::simdjson_error& error) {
+        rethrow(error, path);
+    }
+    // An integer as written: 17 gives "17".
+    return describe(value);
+}
+
+void skip(Value& value, const Path& path) {
+    try {
+        switch (value.type()) {
+        case json_type::object:
+            forEachField(value, path, [](std::string_view, Value& field, const Path& at) { skip(field, at); });
+            return;
+        case json_type::array: {
+            std::int64_t index = 0;
+            for (auto element : value.get_array()) {
+                Value elementValue = element.value();
+                skip(elementValue, Path(path, index++));
+            }
+            return;
+        }
+        case json_type::number:
+            if (value.get_number_type() == number_type::signed_integer)
+                (void)std::int64_t(value.get_int64());
+            else
+                (void)double(value.get_double());
+            return;
+        case json_type::string:
+            (void)std::string_view(value.get_string());
+            return;
+        case json_type::boolean:
+            (void)bool(value.get_bool());
+            return;
+        case json_type::null:
+            if (!value.is_null())
+                fail(path, QStringLiteral("invalid JSON"));
+            return;
+        }
+    } catch (const simdjson::simdjson_error& error) {
+        rethrow(error, path);
+    }
+}
+
+Document::Document(const QByteArray& utf8) : m_json(utf8.constData(), size_t(utf8.size())) {
+    try {
+        m_document = m_parser.iterate(m_json);
+    } catch (const simdjson::simdjson_error& error) {
+        rethrow(error, Path());
+    }
+}
+
+void Document::finish(const Path& root) {
+    // Past the root value there must be nothing left.
+    const char* rest = nullptr;
+    if (m_document.current_location().get(rest) != simdjson::OUT_OF_BOUNDS)
+        fail(root, QStringLiteral("invalid JSON (text after the value)"));
+}
+
+} // namespace platform::json

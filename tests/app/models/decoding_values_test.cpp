@@ -1,0 +1,104 @@
+#include "app/features/consumption/models/category.h"
+#include "app/features/consumption/models/machine_breakdown.h"
+#include "app/features/consumption/models/operator_breakdown.h"
+#include "app/features/consumption/models/tally.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace tessaro;
+
+TEST(TallyDecoding, DefaultsOrderAndNumbers) {
+    const auto tally = MonthlyBreakdown::fromJson(R"({"year":2025,"month":3,
+        "totals":[{"item_name":"Milk"},{"item_name":"Sugar","quantity":12,"unit":"","visit_count":null}],
+        "weeks":[{"week":10,"days":[{"date":"not a date","totals":null}]},{"week":9,"totals":null}],
+        "extra":{"nested":[1,2,{"x":null}]}})");
+    ASSERT_EQ(tally.totals.size(), 2);
+    EXPECT_EQ(tally.totals[0].itemName, QStringLiteral("Milk"));
+    EXPECT_EQ(tally.totals[0].quantity, 0.0);
+    EXPECT_EQ(tally.totals[0].unit, std::nullopt);
+    EXPECT_EQ(tally.totals[0].visitCount, 0);
+    EXPECT_EQ(tally.totals[1].quantity, 12.0); // an integer where a number is expected
+    EXPECT_EQ(tally.totals[1].unit, QString());  // an empty unit stays empty
+    ASSERT_EQ(tally.weeks.size(), 2);
+    EXPECT_EQ(tally.weeks[0].week, 10); // the server's order, not sorted
+    EXPECT_EQ(tally.weeks[1].week, 9);
+    EXPECT_EQ(tally.weeks[0].days[0].date, QStringLiteral("not a date"));
+    EXPECT_TRUE(tally.weeks[0].days[0].totals.isEmpty());
+
+    const auto bare = MonthlyBreakdown::fromJson(R"({"year":2025,"month":3,"weeks":null})");
+    EXPECT_TRUE(bare.totals.isEmpty());
+    EXPECT_TRUE(bare.weeks.isEmpty());
+}
+
+TEST(MachineDecoding, StatusesStatsAndEmptyTexts) {
+    const auto breakdown = MonthlyMachineBreakdown::fromJson(R"({"year":2025,"month":3,"items":[
+        {"item_name":"Milk","quantity":1500.5,"unit":"g","visit_count":7,"status":"Critical","machine_types":[
+          {"machine_type":"Espresso","weeks":[
+            {"week":10,"status":null,"stats":{"threshold_elevated":120,"threshold_critical":180.5,"std_dev":null},
+             "machines":[{"serial_number":"SN-1","status":"critical","days":[{"date":"2025-03-03","totals":[{"quantity":1},"ignored"]}]},{}]},
+            {"week":11,"stats":null},
+            {"week":12,"status":"elevated","stats":{}}]},
+          {"machine_type":"Vending"}]}]})");
+    ASSERT_EQ(breakdown.items.size(), 1);
+    const auto& item = breakdown.items[0];
+    EXPECT_EQ(item.status, QStringLiteral("Critical")); // stored as sent
+    EXPECT_FALSE(item.hasAnomaly());
+    const auto& weeks = item.machineTypes[0].weeks;
+    EXPECT_EQ(weeks[0].status, QStringLiteral("normal"));
+    ASSERT_TRUE(weeks[0].stats.has_value());
+    EXPECT_EQ(weeks[0].stats->thresholdElevated, 120.0);
+    EXPECT_EQ(weeks[0].stats->thresholdCritical, 180.5);
+    EXPECT_FALSE(weeks[1].stats.has_value());
+    ASSERT_TRUE(weeks[2].stats.has_value());
+    EXPECT_EQ(weeks[2].stats->thresholdCritical, 0.0);
+    EXPECT_TRUE(weeks[2].isElevated());
+    EXPECT_TRUE(weeks[2].hasAnomaly());
+    const auto& machines = weeks[0].machines;
+    EXPECT_TRUE(machines[0].isCritical());
+    EXPECT_EQ(machines[1].serialNumber, QString());
+    EXPECT_EQ(machines[1].status, QStringLiteral("normal"));
+    EXPECT_TRUE(item.machineTypes[1].weeks.isEmpty());
+}
+
+TEST(OperatorDecoding, IdsAndNamesAsText) {
+    const auto breakdown = MonthlyOperatorBreakdown::fromJson(R"({"year":2025,"month":3,"items":[
+        {"item_name":"Milk","weeks":[{"week":10,"visit_count":3,"status":"x","operators":[
+          {"operator_id":42},
+          {"operator_id":"op-7","operator_name":""},
+          {"operator_id":"op-8","operator_name":"Léa"},
+          {},
+          {"operator_id":true,"operator_name":12.5,"quantity_per_visit":3,"status":"elevated"}]}]}]})");
+    const auto& ops = breakdown.items[0].weeks[0].operators;
+    ASSERT_EQ(ops.size(), 5);
+    EXPECT_EQ(ops[0].operatorId, QStringLiteral("42"));
+    EXPECT_EQ(ops[0].operatorName, QStringLiteral("42"));
+    EXPECT_EQ(ops[1].operatorName, QStringLiteral("op-7"));
+    EXPECT_EQ(ops[2].operatorName, QStringLiteral("Léa"));
+    EXPECT_EQ(ops[3].operatorId, QString());
+    EXPECT_EQ(ops[3].operatorName, QString());
+    EXPECT_EQ(ops[4].operatorId, QStringLiteral("true"));
+    EXPECT_EQ(ops[4].operatorName, QStringLiteral("12.5"));
+    EXPECT_EQ(ops[4].quantityPerVisit, 3.0);
+    EXPECT_TRUE(ops[4].isElevated());
+}
+
+TEST(ReferenceDecoding, ListsNullsAndDuplicates) {
+    EXPECT_TRUE(Category::listFromJson("null").isEmpty());
+    EXPECT_TRUE(Category::listFromJson("[]").isEmpty());
+    const auto categories = Category::listFromJson(
+        R"([{"category_id":"c1","category_name":"Dairy","category_icon":"🥛"},{"category_id":"c2","category_name":"Sweet","category_icon":null},{"category_id":"c3","category_name":"Other"}])");
+    ASSERT_EQ(categories.size(), 3);
+    EXPECT_EQ(categories[0].categoryIcon, QStringLiteral("🥛"));
+    EXPECT_EQ(categories[1].categoryIcon, QString());
+    EXPECT_EQ(categories[2].categoryIcon, QString());
+
+    const auto items = ItemWithCategory::listFromJson(
+        R"([{"item_id":"i1","name":"Milk","category_id":null,"category_name":null,"unit":"ml"},{"item_id":"i2","name":"Milk","category_id":"c1"}])");
+    ASSERT_EQ(items.size(), 2); // both kept; the section decides
+    EXPECT_EQ(items[0].categoryId, QString());
+    EXPECT_EQ(items[1].categoryId, QStringLiteral("c1"));
+}
+
+} // namespace
