@@ -38,16 +38,32 @@ TransportException TransportException::fromReply(const QNetworkReply& reply) {
     return {Kind::Other, QStringLiteral("Network error (%1): %2").arg(where, detail)};
 }
 
-QString decodeBody(const QByteArray& body, const QString& contentType) {
+QString charsetOf(const QString& contentType) {
     static const QRegularExpression charsetPattern(QStringLiteral(R"re(charset\s*=\s*"?([^";\s]+)"?)re"),
                                                    QRegularExpression::CaseInsensitiveOption);
     const auto match = charsetPattern.match(contentType);
-    if (match.hasMatch()) {
-        QStringDecoder decoder(match.captured(1).toLatin1().constData());
+    return match.hasMatch() ? match.captured(1).toLower() : QString();
+}
+
+QString decodeBody(const QByteArray& body, const QString& contentType) {
+    const QString charset = charsetOf(contentType);
+    if (!charset.isEmpty()) {
+        QStringDecoder decoder(charset.toLatin1().constData());
         if (decoder.isValid())
             return decoder.decode(body);
     }
     return QString::fromUtf8(body);
+}
+
+QString HttpResponse::body() const {
+    return decodeBody(bytes, headers.value(QStringLiteral("content-type")));
+}
+
+QByteArray HttpResponse::utf8() const {
+    const QString charset = charsetOf(headers.value(QStringLiteral("content-type")));
+    if (charset.isEmpty() || charset == u"utf-8" || charset == u"utf8")
+        return bytes;
+    return body().toUtf8();
 }
 
 HttpClient::HttpClient() : m_manager(std::make_unique<QNetworkAccessManager>()) {
@@ -86,7 +102,7 @@ QCoro::Task<HttpResponse> HttpClient::send(QByteArray verb, QUrl url, HttpHeader
     response.statusCode = status.toInt();
     for (const auto& [name, value] : reply->rawHeaderPairs())
         response.headers.insert(QString::fromLatin1(name).toLower(), QString::fromLatin1(value));
-    response.body = decodeBody(reply->readAll(), response.headers.value(QStringLiteral("content-type")));
+    response.bytes = reply->readAll();
     co_return response;
 }
 

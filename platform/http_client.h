@@ -17,7 +17,12 @@ using HttpHeaders = QMap<QString, QString>;
 struct HttpResponse {
     int statusCode = 0;
     HttpHeaders headers; // names in lower case
-    QString body;        // decoded by the Content-Type charset, UTF-8 when it names none
+    QByteArray bytes;    // the body as received
+
+    // The body as text, decoded by the Content-Type charset; UTF-8 when it names none.
+    QString body() const;
+    // The body as UTF-8: the bytes themselves when they are UTF-8 already.
+    QByteArray utf8() const;
 };
 
 // The server could not be reached or the connection failed before an answer arrived. The text
@@ -61,5 +66,7 @@ private:
 // Decodes a body by the charset parameter of a Content-Type value; UTF-8 when none is named or
 // the named one is unknown.
 QString decodeBody(const QByteArray& body, const QString& contentType);
+// The charset named by a Content-Type value, in lower case; empty when it names none.
+QString charsetOf(const QString& contentType);
 
 } // namespace platform

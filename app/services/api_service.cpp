@@ -1,8 +1,13 @@
 #include "app/services/api_service.h"
 
+#include "app/services/api_exception.h"
 #include "platform/credential_store.h"
 #include "platform/env_file.h"
+#include "platform/off_thread.h"
 #include "platform/preference_store.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
 
 namespace tessaro {
 
@@ -44,6 +49,89 @@ platform::HttpHeaders ApiService::_headers() const {
     if (m_apiKey)
         headers.insert(QStringLiteral("Authorization"), QStringLiteral("Bearer ") + *m_apiKey);
     return headers;
+}
+
+QUrl ApiService::_url(const QString& path, std::optional<std::pair<int, int>> month) const {
+    QString text = m_baseUrl + path;
+    if (month)
+        text += QStringLiteral("?year=%1&month=%2").arg(month->first).arg(month->second);
+    return QUrl(text);
+}
+
+QCoro::Task<platform::HttpResponse> ApiService::_get(QUrl url) {
+    // The headers are taken now: a key set or cleared meanwhile applies to later requests.
+    platform::HttpHeaders headers = _headers();
+    co_return co_await m_http.get(std::move(url), std::move(headers));
+}
+
+namespace {
+
+bool isSuccess(int status) {
+    return status >= 200 && status <= 299;
+}
+
+// The message of an error answer: its "error", else its "message", else "Unknown error", when
+// that is a text; the raw body in every other case.
+QString errorMessage(const QString& body) {
+    const QJsonDocument document = QJsonDocument::fromJson(body.toUtf8());
+    if (!document.isObject())
+        return body;
+    const QJsonObject object = document.object();
+    QJsonValue chosen = object.value(QStringLiteral("error"));
+    if (chosen.isNull() || chosen.isUndefined())
+        chosen = object.value(QStringLiteral("message"));
+    if (chosen.isNull() || chosen.isUndefined())
+        return QStringLiteral("Unknown error");
+    return chosen.isString() ? chosen.toString() : body;
+}
+
+} // namespace
+
+QByteArray ApiService::_handleResponse(const platform::HttpResponse& response) {
+    if (!isSuccess(response.statusCode))
+        throw ApiException(response.statusCode, errorMessage(response.body()));
+    QByteArray json = response.utf8();
+    if (json.isEmpty())
+        json = QByteArrayLiteral("{}");
+    return json;
+}
+
+QByteArray ApiService::_handleListResponse(const platform::HttpResponse& response) {
+    if (!isSuccess(response.statusCode))
+        throw ApiException(response.statusCode, response.body());
+    return response.utf8();
+}
+
+QCoro::Task<QList<Category>> ApiService::getCategories() {
+    const auto response = co_await _get(_url(QStringLiteral("/enums/categories")));
+    co_return Category::listFromJson(_handleListResponse(response));
+}
+
+QCoro::Task<QList<ItemWithCategory>> ApiService::getItems() {
+    const auto response = co_await _get(_url(QStringLiteral("/enums/items")));
+    co_return ItemWithCategory::listFromJson(_handleListResponse(response));
+}
+
+template <typename Record>
+QCoro::Task<Record> ApiService::_getMonth(const QString& path, int year, int month) {
+    const auto response = co_await _get(_url(path, std::pair{year, month}));
+    QByteArray json = _handleResponse(response);
+    auto decoding = platform::offThread([json = std::move(json)] { return Record::fromJson(json); });
+    co_return co_await std::move(decoding);
+}
+
+QCoro::Task<MonthlyBreakdown> ApiService::getMonthlyBreakdown(int year, int month) {
+    return _getMonth<MonthlyBreakdown>(QStringLiteral("/results/monthly-breakdown"), year, month);
+}
+
+QCoro::Task<MonthlyMachineBreakdown> ApiService::getMonthlyBreakdownByMachineType(int year, int month) {
+    return _getMonth<MonthlyMachineBreakdown>(QStringLiteral("/results/monthly-breakdown-by-machine-type"),
+                                              year, month);
+}
+
+QCoro::Task<MonthlyOperatorBreakdown> ApiService::getMonthlyBreakdownByOperator(int year, int month) {
+    return _getMonth<MonthlyOperatorBreakdown>(QStringLiteral("/results/monthly-breakdown-by-operator"), year,
+                                               month);
 }
 
 } // namespace tessaro

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "app/features/consumption/models/category.h"
+#include "app/features/consumption/models/machine_breakdown.h"
+#include "app/features/consumption/models/operator_breakdown.h"
+#include "app/features/consumption/models/tally.h"
 #include "platform/http_client.h"
 
 #include <QCoroTask>
@@ -33,7 +37,25 @@ public:
     const QString& baseUrl() const { return m_baseUrl; }
     platform::HttpHeaders _headers() const;
 
+    QCoro::Task<QList<Category>> getCategories();
+    QCoro::Task<QList<ItemWithCategory>> getItems();
+    QCoro::Task<MonthlyBreakdown> getMonthlyBreakdown(int year, int month);
+    QCoro::Task<MonthlyMachineBreakdown> getMonthlyBreakdownByMachineType(int year, int month);
+    QCoro::Task<MonthlyOperatorBreakdown> getMonthlyBreakdownByOperator(int year, int month);
+
+    // An object answer: its JSON text ("{}" for an empty success body), or ApiException.
+    static QByteArray _handleResponse(const platform::HttpResponse& response);
+    // A list answer: its JSON text, or ApiException carrying the whole body.
+    static QByteArray _handleListResponse(const platform::HttpResponse& response);
+    // The URL of a request: the base URL, the path and, for a month, "?year=Y&month=M".
+    QUrl _url(const QString& path, std::optional<std::pair<int, int>> month = std::nullopt) const;
+
 private:
+    QCoro::Task<platform::HttpResponse> _get(QUrl url);
+    // Month answers can be tens of megabytes: they are decoded off the interface thread.
+    template <typename Record>
+    QCoro::Task<Record> _getMonth(const QString& path, int year, int month);
+
     platform::CredentialStore& m_credentials;
     platform::PreferenceStore& m_preferences;
     platform::HttpClient& m_http;

@@ -9,7 +9,9 @@ namespace {
 using simdjson::ondemand::json_type;
 using simdjson::ondemand::number_type;
 
-QString fromView(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+QString fromView(std::string_view text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
 
 } // namespace
 
@@ -27,16 +29,20 @@ QString Path::toString() const {
     return text.isEmpty() ? QStringLiteral("$") : text;
 }
 
-void fail(const Path& path, const QString& what) { throw DecodingException(path.toString() + QStringLiteral(": ") + what); }
+void fail(const Path& path, const QString& what) {
+    throw DecodingException(path.toString() + QStringLiteral(": ") + what);
+}
 
 void rethrow(const simdjson::simdjson_error& error, const Path& path) {
-    fail(path, QStringLiteral("invalid JSON (%1)").arg(QString::fromUtf8(simdjson::error_message(error.error()))));
+    fail(path,
+         QStringLiteral("invalid JSON (%1)").arg(QString::fromUtf8(simdjson::error_message(error.error()))));
 }
 
 QString describe(Value& value) {
     std::string_view token = value.raw_json_token();
     // A container's token is its first character only.
-    while (!token.empty() && (token.back() == ' ' || token.back() == '\n' || token.back() == '\r' || token.back() == '\t'))
+    while (!token.empty() &&
+           (token.back() == ' ' || token.back() == '\n' || token.back() == '\r' || token.back() == '\t'))
         token.remove_suffix(1);
     QString text = fromView(token.substr(0, 40));
     if (token.size() > 40)
@@ -126,7 +132,8 @@ std::optional<QString> optionalAnyAsText(Value& value, const Path& path) {
             if (value.get_number_type() == number_type::floating_point_number) {
                 // As a number prints: the shortest form that reads back, 2.0 and not 2.
                 QString text = QString::number(value.get_double(), 'g', QLocale::FloatingPointShortest);
-                if (!text.contains(u'.') && !text.contains(u'e') && !text.contains(u'n') && !text.contains(u'i'))
+                if (!text.contains(u'.') && !text.contains(u'e') && !text.contains(u'n') &&
+                    !text.contains(u'i'))
                     text += QStringLiteral(".0");
                 return text;
             }
@@ -149,7 +156,8 @@ void skip(Value& value, const Path& path) {
     try {
         switch (value.type()) {
         case json_type::object:
-            forEachField(value, path, [](std::string_view, Value& field, const Path& at) { skip(field, at); });
+            forEachField(value, path,
+                         [](std::string_view, Value& field, const Path& at) { skip(field, at); });
             return;
         case json_type::array: {
             std::int64_t index = 0;

@@ -17,7 +17,7 @@ TEST(HttpClient, ReturnsStatusHeadersAndBodyAndSendsHeaders) {
         runSync(client.get(QUrl(server.baseUrl() + QStringLiteral("/api/x?year=2025&month=3")),
                            {{QStringLiteral("Authorization"), QStringLiteral("Bearer k")}}));
     EXPECT_EQ(response.statusCode, 404);
-    EXPECT_EQ(response.body, QStringLiteral("{\"error\":\"nope\"}"));
+    EXPECT_EQ(response.body(), QStringLiteral("{\"error\":\"nope\"}"));
     EXPECT_EQ(response.headers.value(QStringLiteral("content-type")), QStringLiteral("application/json"));
 
     const auto requests = server.requests();
@@ -47,9 +47,9 @@ TEST(HttpClient, DecodesTheBodyByTheContentTypeCharset) {
     server.script(QStringLiteral("GET"), QStringLiteral("/plain"),
                   {200, QStringLiteral("{\"name\":\"Crème\"}").toUtf8()});
     platform::HttpClient client;
-    EXPECT_EQ(runSync(client.get(QUrl(server.baseUrl() + QStringLiteral("/latin")), {})).body,
+    EXPECT_EQ(runSync(client.get(QUrl(server.baseUrl() + QStringLiteral("/latin")), {})).body(),
               QStringLiteral("{\"name\":\"Crème\"}"));
-    EXPECT_EQ(runSync(client.get(QUrl(server.baseUrl() + QStringLiteral("/plain")), {})).body,
+    EXPECT_EQ(runSync(client.get(QUrl(server.baseUrl() + QStringLiteral("/plain")), {})).body(),
               QStringLiteral("{\"name\":\"Crème\"}"));
 }
 

@@ -29,11 +29,11 @@ TEST(Devserver, ServesBothPortsOnLoopbackAndRejectsBadArguments) {
     const auto health =
         runSync(client.get(QUrl(QStringLiteral("http://127.0.0.1:%1/api/health").arg(dataPort)), {}));
     EXPECT_EQ(health.statusCode, 200);
-    EXPECT_EQ(health.body, QStringLiteral(R"({"status":"ok"})"));
+    EXPECT_EQ(health.body(), QStringLiteral(R"({"status":"ok"})"));
     const auto unknown =
         runSync(client.get(QUrl(QStringLiteral("http://127.0.0.1:%1/nothing").arg(pairingPort)), {}));
     EXPECT_EQ(unknown.statusCode, 404);
-    EXPECT_EQ(unknown.body, QStringLiteral(R"({"error":"Not found"})"));
+    EXPECT_EQ(unknown.body(), QStringLiteral(R"({"error":"Not found"})"));
     server.kill();
     server.waitForFinished();
 

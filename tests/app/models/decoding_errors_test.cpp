@@ -25,7 +25,9 @@ struct Rejected {
     const char* error; // the exact text form
 };
 
-void PrintTo(const Rejected& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Rejected& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Rejection : public ::testing::TestWithParam<Rejected> {};
 
@@ -46,56 +48,85 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The month answers: required keys, integers and the shape at every depth.
         Rejected{"empty body decodes as {} and lacks year", &tally, "{}", "year: required, missing or null"},
-        Rejected{"year as a text", &tally, R"({"year":"2025","month":3})", "year: expected an integer, got \"2025\""},
-        Rejected{"month null", &machines, R"({"year":2025,"month":null})", "month: required, missing or null"},
+        Rejected{"year as a text", &tally, R"({"year":"2025","month":3})",
+                 "year: expected an integer, got \"2025\""},
+        Rejected{"month null", &machines, R"({"year":2025,"month":null})",
+                 "month: required, missing or null"},
         Rejected{"not an object", &operators, "[1,2]", "$: expected an object"},
-        Rejected{"not JSON", &tally, "<html>oops</html>", "$: invalid JSON (The JSON document has an improper structure: missing or superfluous commas, braces, missing keys, etc.)"},
-        Rejected{"text after the value", &tally, "{" M "\"weeks\":[]} x", "$: invalid JSON (JSON document ended early in the middle of an object or array.)"},
+        Rejected{"not JSON", &tally, "<html>oops</html>",
+                 "$: invalid JSON (The JSON document has an improper structure: missing or superfluous "
+                 "commas, braces, missing keys, etc.)"},
+        Rejected{"text after the value", &tally, "{" M "\"weeks\":[]} x",
+                 "$: invalid JSON (JSON document ended early in the middle of an object or array.)"},
         Rejected{"quantity as a text", &tally, "{" M R"("totals":[{"item_name":"Milk","quantity":"12"}]})",
                  "totals[0].quantity: expected a number, got \"12\""},
-        Rejected{"visit count 4.0", &tally, "{" M R"("weeks":[{"week":10,"totals":[{"item_name":"Milk","visit_count":4.0}]}]})",
+        Rejected{"visit count 4.0", &tally,
+                 "{" M R"("weeks":[{"week":10,"totals":[{"item_name":"Milk","visit_count":4.0}]}]})",
                  "weeks[0].totals[0].visit_count: expected an integer, got 4.0"},
-        Rejected{"week 1e1", &tally, "{" M R"("weeks":[{"week":1e1}]})", "weeks[0].week: expected an integer, got 1e1"},
+        Rejected{"week 1e1", &tally, "{" M R"("weeks":[{"week":1e1}]})",
+                 "weeks[0].week: expected an integer, got 1e1"},
         Rejected{"day without date", &tally, "{" M R"("weeks":[{"week":10,"days":[{"totals":[]}]}]})",
                  "weeks[0].days[0].date: required, missing or null"},
-        Rejected{"totals not a list", &tally, "{" M R"("totals":{"item_name":"Milk"}})", "totals: expected a list, got an object"},
-        Rejected{"list element not an object", &tally, "{" M R"("totals":[3]})", "totals[0]: expected an object, got 3"},
-        Rejected{"item name null", &tally, "{" M R"("totals":[{"item_name":null}]})", "totals[0].item_name: required, missing or null"},
-        Rejected{"deep visit count 3.0", &operators,
-                 "{" M R"("items":[{"item_name":"Milk","weeks":[{"week":1},{"week":2},{"week":3,"operators":[{},{"visit_count":3.0}]}]}]})",
-                 "items[0].weeks[2].operators[1].visit_count: expected an integer, got 3.0"},
-        Rejected{"machine type missing", &machines, "{" M R"("items":[{"item_name":"Milk","machine_types":[{"quantity":1}]}]})",
+        Rejected{"totals not a list", &tally, "{" M R"("totals":{"item_name":"Milk"}})",
+                 "totals: expected a list, got an object"},
+        Rejected{"list element not an object", &tally, "{" M R"("totals":[3]})",
+                 "totals[0]: expected an object, got 3"},
+        Rejected{"item name null", &tally, "{" M R"("totals":[{"item_name":null}]})",
+                 "totals[0].item_name: required, missing or null"},
+        Rejected{
+            "deep visit count 3.0", &operators,
+            "{" M
+            R"("items":[{"item_name":"Milk","weeks":[{"week":1},{"week":2},{"week":3,"operators":[{},{"visit_count":3.0}]}]}]})",
+            "items[0].weeks[2].operators[1].visit_count: expected an integer, got 3.0"},
+        Rejected{"machine type missing", &machines,
+                 "{" M R"("items":[{"item_name":"Milk","machine_types":[{"quantity":1}]}]})",
                  "items[0].machine_types[0].machine_type: required, missing or null"},
-        Rejected{"stats not an object", &machines,
-                 "{" M R"("items":[{"item_name":"Milk","machine_types":[{"machine_type":"Espresso","weeks":[{"week":1,"stats":[]}]}]}]})",
-                 "items[0].machine_types[0].weeks[0].stats: expected an object, got a list"},
+        Rejected{
+            "stats not an object", &machines,
+            "{" M
+            R"("items":[{"item_name":"Milk","machine_types":[{"machine_type":"Espresso","weeks":[{"week":1,"stats":[]}]}]}]})",
+            "items[0].machine_types[0].weeks[0].stats: expected an object, got a list"},
         Rejected{"status as a number", &machines, "{" M R"("items":[{"item_name":"Milk","status":2}]})",
                  "items[0].status: expected a text, got 2"},
         Rejected{"unused mean as a text", &operators,
-                 "{" M R"("items":[{"item_name":"Milk","weeks":[{"week":1,"stats":{"mean_per_visit":"high"}}]}]})",
+                 "{" M
+                 R"("items":[{"item_name":"Milk","weeks":[{"week":1,"stats":{"mean_per_visit":"high"}}]}]})",
                  "items[0].weeks[0].stats.mean_per_visit: expected a number, got \"high\""},
-        Rejected{"unused week visit count 2.5", &operators, "{" M R"("items":[{"item_name":"Milk","weeks":[{"week":1,"visit_count":2.5}]}]})",
+        Rejected{"unused week visit count 2.5", &operators,
+                 "{" M R"("items":[{"item_name":"Milk","weeks":[{"week":1,"visit_count":2.5}]}]})",
                  "items[0].weeks[0].visit_count: expected an integer, got 2.5"},
         // The dropped machine days are still checked.
-        Rejected{"machine day without date", &machines,
-                 "{" M R"("items":[{"item_name":"Milk","machine_types":[{"machine_type":"E","weeks":[{"week":1,"machines":[{"days":[{"quantity":1}]}]}]}]}]})",
-                 "items[0].machine_types[0].weeks[0].machines[0].days[0].date: required, missing or null"},
-        Rejected{"machine day first totals not an object", &machines,
-                 "{" M R"("items":[{"item_name":"Milk","machine_types":[{"machine_type":"E","weeks":[{"week":1,"machines":[{"days":[{"date":"2025-03-03","totals":[7]}]}]}]}]}]})",
-                 "items[0].machine_types[0].weeks[0].machines[0].days[0].totals[0]: expected an object, got 7"},
-        Rejected{"machine day own unit as a number", &machines,
-                 "{" M R"("items":[{"item_name":"Milk","machine_types":[{"machine_type":"E","weeks":[{"week":1,"machines":[{"days":[{"date":"2025-03-03","unit":5}]}]}]}]}]})",
-                 "items[0].machine_types[0].weeks[0].machines[0].days[0].unit: expected a text, got 5"},
-        Rejected{"operator machine day figures from first totals", &operators,
-                 "{" M R"("items":[{"item_name":"Milk","weeks":[{"week":1,"operators":[{"machines":[{"days":[{"date":"d","totals":[{"visit_count":1.5}]}]}]}]}]}]})",
-                 "items[0].weeks[0].operators[0].machines[0].days[0].totals[0].visit_count: expected an integer, got 1.5"},
+        Rejected{
+            "machine day without date", &machines,
+            "{" M
+            R"("items":[{"item_name":"Milk","machine_types":[{"machine_type":"E","weeks":[{"week":1,"machines":[{"days":[{"quantity":1}]}]}]}]}]})",
+            "items[0].machine_types[0].weeks[0].machines[0].days[0].date: required, missing or null"},
+        Rejected{
+            "machine day first totals not an object", &machines,
+            "{" M
+            R"("items":[{"item_name":"Milk","machine_types":[{"machine_type":"E","weeks":[{"week":1,"machines":[{"days":[{"date":"2025-03-03","totals":[7]}]}]}]}]}]})",
+            "items[0].machine_types[0].weeks[0].machines[0].days[0].totals[0]: expected an object, got 7"},
+        Rejected{
+            "machine day own unit as a number", &machines,
+            "{" M
+            R"("items":[{"item_name":"Milk","machine_types":[{"machine_type":"E","weeks":[{"week":1,"machines":[{"days":[{"date":"2025-03-03","unit":5}]}]}]}]}]})",
+            "items[0].machine_types[0].weeks[0].machines[0].days[0].unit: expected a text, got 5"},
+        Rejected{
+            "operator machine day figures from first totals", &operators,
+            "{" M
+            R"("items":[{"item_name":"Milk","weeks":[{"week":1,"operators":[{"machines":[{"days":[{"date":"d","totals":[{"visit_count":1.5}]}]}]}]}]}]})",
+            "items[0].weeks[0].operators[0].machines[0].days[0].totals[0].visit_count: expected an integer, "
+            "got 1.5"},
         // The reference lists.
         Rejected{"empty body on a list", &categories, "", "$: invalid JSON (Empty: no JSON found)"},
         Rejected{"list wrapped in an object", &categories, R"({"categories":[]})", "$: expected a list"},
         Rejected{"category id as a number", &categories, R"([{"category_id":1,"category_name":"Dairy"}])",
                  "[0].category_id: expected a text, got 1"},
-        Rejected{"category name missing", &categories, R"([{"category_id":"c1"}])", "[0].category_name: required, missing or null"},
-        Rejected{"unused unit as a number", &items, R"([{"item_id":"i1","name":"Milk","unit":1}])", "[0].unit: expected a text, got 1"},
-        Rejected{"item id missing", &items, R"([{"name":"Milk"}])", "[0].item_id: required, missing or null"}));
+        Rejected{"category name missing", &categories, R"([{"category_id":"c1"}])",
+                 "[0].category_name: required, missing or null"},
+        Rejected{"unused unit as a number", &items, R"([{"item_id":"i1","name":"Milk","unit":1}])",
+                 "[0].unit: expected a text, got 1"},
+        Rejected{"item id missing", &items, R"([{"name":"Milk"}])",
+                 "[0].item_id: required, missing or null"}));
 
 } // namespace

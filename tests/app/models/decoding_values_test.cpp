@@ -19,8 +19,8 @@ TEST(TallyDecoding, DefaultsOrderAndNumbers) {
     EXPECT_EQ(tally.totals[0].quantity, 0.0);
     EXPECT_EQ(tally.totals[0].unit, std::nullopt);
     EXPECT_EQ(tally.totals[0].visitCount, 0);
-    EXPECT_EQ(tally.totals[1].quantity, 12.0); // an integer where a number is expected
-    EXPECT_EQ(tally.totals[1].unit, QString());  // an empty unit stays empty
+    EXPECT_EQ(tally.totals[1].quantity, 12.0);  // an integer where a number is expected
+    EXPECT_EQ(tally.totals[1].unit, QString()); // an empty unit stays empty
     ASSERT_EQ(tally.weeks.size(), 2);
     EXPECT_EQ(tally.weeks[0].week, 10); // the server's order, not sorted
     EXPECT_EQ(tally.weeks[1].week, 9);

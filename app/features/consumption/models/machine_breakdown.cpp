@@ -97,7 +97,8 @@ MachineDetail MachineDetail::fromJson(Value& value, const Path& path) {
         else if (key == "status")
             machine.status = fields::status(v, at);
         else if (key == "days")
-            forEachObject(v, at, [](Value& day, const Path& dayPath) { MachineDayBreakdown::fromJson(day, dayPath); });
+            forEachObject(
+                v, at, [](Value& day, const Path& dayPath) { MachineDayBreakdown::fromJson(day, dayPath); });
         else
             skip(v, at);
     });

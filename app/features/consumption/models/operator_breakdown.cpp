@@ -34,7 +34,8 @@ OperatorMachineDetail OperatorMachineDetail::fromJson(Value& value, const Path& 
             machine.status = fields::status(v, at);
         else if (key == "days")
             // Operator machine days follow the same rules as machine-type days.
-            forEachObject(v, at, [](Value& day, const Path& dayPath) { MachineDayBreakdown::fromJson(day, dayPath); });
+            forEachObject(
+                v, at, [](Value& day, const Path& dayPath) { MachineDayBreakdown::fromJson(day, dayPath); });
         else
             skip(v, at);
     });
@@ -85,7 +86,8 @@ WeekOperatorBreakdown WeekOperatorBreakdown::fromJson(Value& value, const Path& 
         else if (key == "operators")
             fields::appendEach(week.operators, v, at);
         else if (key == "stats")
-            week.stats = isNull(v, at) ? std::nullopt : std::optional(OperatorConsumptionStats::fromJson(v, at));
+            week.stats =
+                isNull(v, at) ? std::nullopt : std::optional(OperatorConsumptionStats::fromJson(v, at));
         else
             skip(v, at);
     });

@@ -20,9 +20,15 @@ T required(std::optional<T>&& value, const Path& record, const char* key) {
     return std::move(*value);
 }
 
-inline double number(Value& v, const Path& p) { return platform::json::optionalNumber(v, p).value_or(0.0); }
-inline qint64 integer(Value& v, const Path& p) { return platform::json::optionalInteger(v, p).value_or(0); }
-inline QString text(Value& v, const Path& p) { return platform::json::optionalString(v, p).value_or(QString()); }
+inline double number(Value& v, const Path& p) {
+    return platform::json::optionalNumber(v, p).value_or(0.0);
+}
+inline qint64 integer(Value& v, const Path& p) {
+    return platform::json::optionalInteger(v, p).value_or(0);
+}
+inline QString text(Value& v, const Path& p) {
+    return platform::json::optionalString(v, p).value_or(QString());
+}
 inline QString status(Value& v, const Path& p) {
     return platform::json::optionalString(v, p).value_or(QStringLiteral("normal"));
 }
@@ -30,7 +36,8 @@ inline QString status(Value& v, const Path& p) {
 // Decodes a list of objects into records, in the server's order; null is an empty list.
 template <typename Record, typename List>
 void appendEach(List& list, Value& value, const Path& path) {
-    platform::json::forEachObject(value, path, [&](Value& v, const Path& at) { list.append(Record::fromJson(v, at)); });
+    platform::json::forEachObject(value, path,
+                                  [&](Value& v, const Path& at) { list.append(Record::fromJson(v, at)); });
 }
 
 template <typename Record>

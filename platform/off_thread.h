@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QCoroFuture>
+#include <QCoroTask>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <exception>
+#include <optional>
+#include <type_traits>
+
+namespace platform {
+
+// Runs work on the shared thread pool and resumes the caller on its own thread with the result,
+// or with the work's error rethrown unchanged.
+template <typename F>
+QCoro::Task<std::invoke_result_t<F>> offThread(F work) {
+    using Result = std::invoke_result_t<F>;
+    struct Outcome {
+        std::optional<Result> value;
+        std::exception_ptr error;
+    };
+    // Named before it is awaited: g++ 12 mishandles temporaries inside a co_await expression.
+    QFuture<Outcome> pending = QtConcurrent::run([work = std::move(work)]() mutable {
+        Outcome outcome;
+        try {
+            outcome.value.emplace(work());
+        } catch (...) {
+            outcome.error = std::current_exception();
+        }
+        return outcome;
+    });
+    Outcome outcome = co_await pending;
+    if (outcome.error)
+        std::rethrow_exception(outcome.error);
+    co_return std::move(*outcome.value);
+}
+
+} // namespace platform
