@@ -1,4 +1,7 @@
+#include "app/services/api_exception.h"
+#include "app/services/api_service.h"
 #include "platform/http_client.h"
+#include "tests/support/app_services.h"
 #include "tests/support/run_sync.h"
 
 #include <QProcess>
@@ -12,6 +15,67 @@ quint16 freePort() {
     QTcpServer probe;
     probe.listen(QHostAddress::LocalHost);
     return probe.serverPort();
+}
+
+// A running tessaro-devserver on free ports; stopped with the test.
+struct RunningDevserver {
+    quint16 dataPort = freePort();
+    quint16 pairingPort = freePort();
+    QProcess process;
+
+    explicit RunningDevserver(QStringList extra = {}) {
+        process.start(QStringLiteral(TESSARO_BIN_DIR "/tessaro-devserver"),
+                      QStringList{QStringLiteral("--data-port"), QString::number(dataPort),
+                                  QStringLiteral("--pairing-port"), QString::number(pairingPort)} +
+                          extra);
+        process.setReadChannel(QProcess::StandardError);
+        process.waitForStarted();
+        process.waitForReadyRead(5000); // the line that says where it listens
+    }
+    ~RunningDevserver() {
+        process.kill();
+        process.waitForFinished();
+    }
+    QString apiUrl() const { return QStringLiteral("http://127.0.0.1:%1/api").arg(dataPort); }
+};
+
+TEST(Devserver, AnswersTheDataServerClientWithItsKeyOnly) {
+    RunningDevserver server({QStringLiteral("--api-key"), QStringLiteral("demo-key"),
+                             QStringLiteral("--fail-status"), QStringLiteral("/api/enums/items=503"),
+                             QStringLiteral("--drop-connection"),
+                             QStringLiteral("/api/results/monthly-breakdown")});
+    AppServices services;
+    platform::HttpClient http;
+    platform::EnvSettings::set({{QStringLiteral("TESSARO_API_URL"), server.apiUrl()}});
+    tessaro::ApiService api(*services.credentials, *services.prefs.store, http);
+    runSync(api.init());
+
+    try {
+        runSync(api.getCategories());
+        FAIL() << "accepted without a key";
+    } catch (const tessaro::ApiException& error) {
+        EXPECT_EQ(error.statusCode(), 401);
+    }
+
+    runSync(api.setApiKey(QStringLiteral("demo-key")));
+    EXPECT_EQ(runSync(api.getCategories()).size(), 6);
+    const auto operators = runSync(api.getMonthlyBreakdownByOperator(2025, 3));
+    EXPECT_FALSE(operators.items.isEmpty());
+    EXPECT_FALSE(operators.items[0].weeks[0].operators[0].operatorName.isEmpty());
+    try {
+        runSync(api.getMonthlyBreakdownByMachineType(2024, 12)); // before the data starts
+        FAIL() << "no error";
+    } catch (const tessaro::ApiException& error) {
+        EXPECT_EQ(error.statusCode(), 404);
+        EXPECT_EQ(error.message(), QStringLiteral("No data for 2024-12"));
+    }
+    try {
+        runSync(api.getItems());
+        FAIL() << "no error";
+    } catch (const tessaro::ApiException& error) {
+        EXPECT_EQ(error.statusCode(), 503);
+    }
+    EXPECT_THROW(runSync(api.getMonthlyBreakdown(2025, 3)), platform::TransportException);
 }
 
 TEST(Devserver, ServesBothPortsOnLoopbackAndRejectsBadArguments) {

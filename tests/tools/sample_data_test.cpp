@@ -1,0 +1,70 @@
+#include "app/features/consumption/models/machine_breakdown.h"
+#include "app/features/consumption/models/operator_breakdown.h"
+#include "app/features/consumption/models/tally.h"
+#include "sample_data.h"
+
+#include <QHash>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using devserver::SampleData;
+
+QByteArray bytes(const std::string& text) {
+    return QByteArray(text.data(), qsizetype(text.size()));
+}
+
+TEST(SampleData, IsDeterministicAndDecodesStrictly) {
+    const SampleData data({7, 1});
+    const devserver::YearMonth march{2025, 3};
+    EXPECT_EQ(data.machineTypeBreakdownJson(march), SampleData({7, 1}).machineTypeBreakdownJson(march));
+    EXPECT_NE(data.machineTypeBreakdownJson(march), SampleData({8, 1}).machineTypeBreakdownJson(march));
+
+    const auto machines =
+        tessaro::MonthlyMachineBreakdown::fromJson(bytes(data.machineTypeBreakdownJson(march)));
+    const auto operators =
+        tessaro::MonthlyOperatorBreakdown::fromJson(bytes(data.operatorBreakdownJson(march)));
+    EXPECT_GE(machines.items.size(), 15);
+    EXPECT_EQ(machines.items.size(), operators.items.size());
+    int anomalies = 0, critical = 0;
+    for (const auto& item : machines.items)
+        for (const auto& type : item.machineTypes)
+            for (const auto& week : type.weeks) {
+                ASSERT_TRUE(week.stats.has_value());
+                EXPECT_LT(week.stats->thresholdElevated, week.stats->thresholdCritical);
+                for (const auto& machine : week.machines) {
+                    anomalies += machine.hasAnomaly();
+                    critical += machine.isCritical();
+                }
+            }
+    EXPECT_GT(anomalies, critical); // some elevated,
+    EXPECT_GT(critical, 0);         // some critical
+}
+
+TEST(SampleData, DaysAddUpToWeeksAndWeeksToTheMonth) {
+    const SampleData data({42, 1});
+    const auto tally = tessaro::MonthlyBreakdown::fromJson(bytes(data.monthlyBreakdownJson({2025, 2})));
+    QHash<QString, double> fromWeeks, fromDays;
+    QHash<QString, qint64> visitsFromDays;
+    for (const auto& week : tally.weeks) {
+        EXPECT_TRUE(week.week >= 5 && week.week <= 9) << week.week; // ISO weeks of February 2025
+        for (const auto& total : week.totals)
+            fromWeeks[total.itemName] += total.quantity;
+        for (const auto& day : week.days)
+            for (const auto& total : day.totals) {
+                fromDays[total.itemName] += total.quantity;
+                visitsFromDays[total.itemName] += total.visitCount;
+            }
+    }
+    ASSERT_FALSE(tally.totals.isEmpty());
+    for (const auto& total : tally.totals) {
+        EXPECT_NEAR(fromWeeks.value(total.itemName), total.quantity, 0.01) << total.itemName.toStdString();
+        EXPECT_NEAR(fromDays.value(total.itemName), total.quantity, 0.01) << total.itemName.toStdString();
+        EXPECT_EQ(visitsFromDays.value(total.itemName), total.visitCount);
+    }
+}
+
+} // namespace

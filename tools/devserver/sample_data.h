@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Realistic, deterministic sample data for tessaro-devserver and the benchmarks: categories,
+// ingredients, machines at named clients, operators, and every month's refills since the data
+// start, with the three monthly breakdowns computed from the same refills (days add up to weeks,
+// weeks to the month) and per-week thresholds and statuses derived from them.
+namespace devserver {
+
+struct SampleOptions {
+    std::uint64_t seed = 42;
+    int scale = 1; // multiplies the number of machines
+};
+
+struct YearMonth {
+    int year;
+    int month;
+    bool operator<=(const YearMonth& other) const {
+        return year < other.year || (year == other.year && month <= other.month);
+    }
+};
+
+class SampleData {
+public:
+    explicit SampleData(SampleOptions options);
+
+    static constexpr YearMonth kDataStart{2025, 1};
+
+    std::string categoriesJson() const;
+    std::string itemsJson() const;
+    std::string monthlyBreakdownJson(YearMonth month) const;
+    std::string machineTypeBreakdownJson(YearMonth month) const;
+    std::string operatorBreakdownJson(YearMonth month) const;
+
+    struct Item {
+        std::string id, name, categoryId, unit;
+        double perVisit; // typical refill per visit, in the unit
+    };
+    struct Machine {
+        std::string type, serial, client, location;
+        int operatorIndex;
+        double appetite; // how much more or less than typical this machine uses
+    };
+    struct Operator {
+        std::string id, name;
+    };
+    struct Refill {
+        int day;  // day of the month
+        int week; // ISO week number
+        int machine;
+        int item;
+        double quantity;
+    };
+
+private:
+    std::vector<Refill> refills(YearMonth month) const;
+
+    SampleOptions m_options;
+    std::vector<Item> m_items;
+    std::vector<Machine> m_machines;
+    std::vector<Operator> m_operators;
+    std::vector<std::vector<int>> m_itemsOfType; // by machine type index
+    std::vector<std::string> m_types;
+};
+
+} // namespace devserver
