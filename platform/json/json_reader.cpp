@@ -3,17 +3,43 @@
 #include <QLocale>
 #include <QStringList>
 
+#include <cstdint>
+#include <cstring>
+
 namespace platform::json {
 namespace {
 
 using simdjson::ondemand::json_type;
 using simdjson::ondemand::number_type;
 
-QString fromView(std::string_view text) {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+QString fromView(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+// The texts of the document being read on this thread (see Document).
+thread_local std::unordered_map<std::string_view, QString>* currentTexts = nullptr;
+
+// A decoded string as a QString, shared with its earlier copies. The view points into the
+// parser's string buffer, which lives as long as the document.
+QString sharedText(std::string_view text) {
+    if (currentTexts == nullptr)
+        return fromView(text);
+    auto it = currentTexts->find(text);
+    if (it == currentTexts->end())
+        it = currentTexts->emplace(text, fromView(text)).first;
+    return it->second;
 }
 
 } // namespace
+
+std::string_view keyOf(simdjson::ondemand::field& field) {
+    // The key's closing quote is the first quote after it unless the key holds an escape, and
+    // parsing has already checked that the quote is there.
+    const char* raw = field.key().raw();
+    const char* end = static_cast<const char*>(std::memchr(raw, '"', SIZE_MAX >> 1));
+    const std::string_view key(raw, size_t(end - raw));
+    if (key.find('\\') != std::string_view::npos)
+        return field.unescaped_key();
+    return key;
+}
 
 QString Path::toString() const {
     QStringList parts;
@@ -66,10 +92,29 @@ std::optional<QString> optionalString(Value& value, const Path& path) {
     try {
         switch (value.type()) {
         case json_type::string:
-            return fromView(value.get_string());
+            return sharedText(value.get_string());
         case json_type::null:
             if (value.is_null())
                 return std::nullopt;
+            break;
+        default:
+            break;
+        }
+    } catch (const simdjson::simdjson_error& error) {
+        rethrow(error, path);
+    }
+    fail(path, QStringLiteral("expected a text, got %1").arg(describe(value)));
+}
+
+void checkString(Value& value, const Path& path) {
+    try {
+        switch (value.type()) {
+        case json_type::string:
+            (void)std::string_view(value.get_string());
+            return;
+        case json_type::null:
+            if (value.is_null())
+                return;
             break;
         default:
             break;
@@ -189,13 +234,17 @@ void skip(Value& value, const Path& path) {
     }
 }
 
-Document::Document(const QByteArray& utf8) : m_json(utf8.constData(), size_t(utf8.size())) {
+Document::Document(const QByteArray& utf8)
+    : m_json(utf8.constData(), size_t(utf8.size())), m_outerTexts(currentTexts) {
+    currentTexts = &m_texts;
     try {
         m_document = m_parser.iterate(m_json);
     } catch (const simdjson::simdjson_error& error) {
         rethrow(error, Path());
     }
 }
+
+Document::~Document() { currentTexts = m_outerTexts; }
 
 void Document::finish(const Path& root) {
     // Past the root value there must be nothing left.

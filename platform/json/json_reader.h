@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 
 // Strict reading of JSON answers over simdjson's On-Demand parser. Every type test names the JSON
 // path of the value it rejects: "items[0].weeks[2].visit_count: expected an integer, got 3.0".
@@ -44,8 +45,13 @@ std::optional<double> optionalNumber(Value& value, const Path& path);
 std::optional<std::int64_t> optionalInteger(Value& value, const Path& path);
 // Any JSON value as text: a string as it is, a number or a boolean as written. Null gives nothing.
 std::optional<QString> optionalAnyAsText(Value& value, const Path& path);
+// Checks that a value is a text or null, without keeping it.
+void checkString(Value& value, const Path& path);
 // Reads and checks a value whose content is not used, so malformed JSON there still fails.
 void skip(Value& value, const Path& path);
+
+// A field's key, unescaped. Keys almost never hold escapes, so the raw text serves as it is.
+std::string_view keyOf(simdjson::ondemand::field& field);
 
 // Calls f(key, value, path) for every field of an object value.
 template <typename F>
@@ -58,6 +64,9 @@ void forEachObject(Value& value, const Path& path, F&& f);
 class Document {
 public:
     explicit Document(const QByteArray& utf8);
+    ~Document();
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
     // The root, which must be an object: calls f(key, value, path) for each field.
     template <typename F>
     void forEachRootField(F&& f);
@@ -70,6 +79,10 @@ private:
     simdjson::padded_string m_json;
     simdjson::ondemand::parser m_parser;
     simdjson::ondemand::document m_document;
+    // Answers repeat the same texts (units, statuses, clients, dates) thousands of times: each is
+    // made into a QString once and shared after that.
+    std::unordered_map<std::string_view, QString> m_texts;
+    std::unordered_map<std::string_view, QString>* m_outerTexts;
 };
 
 // Turns a simdjson failure into a decoding error at the path.
@@ -85,11 +98,12 @@ void forEachField(Value& value, const Path& path, F&& f) {
     } catch (const simdjson::simdjson_error& error) {
         rethrow(error, path);
     }
-    for (auto field : object) {
+    for (auto result : object) {
         std::string_view key;
         Value fieldValue;
         try {
-            key = field.unescaped_key();
+            simdjson::ondemand::field field = std::move(result);
+            key = keyOf(field);
             fieldValue = field.value();
         } catch (const simdjson::simdjson_error& error) {
             rethrow(error, path);
@@ -130,8 +144,9 @@ void Document::forEachRootField(F&& f) {
         if (m_document.type() != simdjson::ondemand::json_type::object)
             fail(root, QStringLiteral("expected an object"));
         Object object = m_document.get_object();
-        for (auto field : object) {
-            std::string_view key = field.unescaped_key();
+        for (auto result : object) {
+            simdjson::ondemand::field field = std::move(result);
+            const std::string_view key = keyOf(field);
             Value value = field.value();
             f(key, value, Path(root, key));
         }

@@ -15,7 +15,7 @@ void checkDayFigures(Value& value, const Path& path) {
         if (key == "quantity")
             optionalNumber(v, at);
         else if (key == "unit")
-            optionalString(v, at);
+            checkString(v, at);
         else if (key == "visit_count")
             optionalInteger(v, at);
         else
@@ -26,14 +26,15 @@ void checkDayFigures(Value& value, const Path& path) {
 } // namespace
 
 void MachineDayBreakdown::fromJson(Value& value, const Path& path) {
-    std::optional<QString> date;
+    bool hasDate = false;
     bool figuresFromTotals = false;
     // The day's own figures are checked only when it has no first totals element. One pass reads
     // both, so the day's own keys are checked as they come and forgiven when totals turn up.
     std::optional<platform::DecodingException> ownFiguresError;
     forEachField(value, path, [&](std::string_view key, Value& v, const Path& at) {
         if (key == "date") {
-            date = optionalString(v, at);
+            checkString(v, at);
+            hasDate = !isNull(v, at);
         } else if (key == "totals") {
             forEachObject(v, at, [&](Value& element, const Path& elementPath) {
                 if (!figuresFromTotals) {
@@ -48,7 +49,7 @@ void MachineDayBreakdown::fromJson(Value& value, const Path& path) {
                 if (key == "quantity")
                     optionalNumber(v, at);
                 else if (key == "unit")
-                    optionalString(v, at);
+                    checkString(v, at);
                 else if (key == "visit_count")
                     optionalInteger(v, at);
                 else
@@ -59,7 +60,8 @@ void MachineDayBreakdown::fromJson(Value& value, const Path& path) {
             }
         }
     });
-    fields::required(std::move(date), path, "date");
+    if (!hasDate)
+        fail(Path(path, "date"), QStringLiteral("required, missing or null"));
     if (!figuresFromTotals && ownFiguresError)
         throw *ownFiguresError;
 }
