@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace platform::json {
 namespace {
@@ -15,20 +16,31 @@ using simdjson::ondemand::number_type;
 QString fromView(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
 // The texts of the document being read on this thread (see Document).
-thread_local std::unordered_map<std::string_view, QString>* currentTexts = nullptr;
+thread_local TextCache* currentTexts = nullptr;
 
-// A decoded string as a QString, shared with its earlier copies. The view points into the
-// parser's string buffer, which lives as long as the document.
-QString sharedText(std::string_view text) {
-    if (currentTexts == nullptr)
-        return fromView(text);
-    auto it = currentTexts->find(text);
-    if (it == currentTexts->end())
-        it = currentTexts->emplace(text, fromView(text)).first;
-    return it->second;
+// A decoded string as a QString, shared with its earlier copies.
+QString sharedText(std::string_view text) { return currentTexts ? currentTexts->get(text) : fromView(text); }
+
+std::uint64_t hashBytes(std::string_view text) {
+    // FNV-1a: short texts, and only the slot matters.
+    std::uint64_t hash = 1469598103934665603ULL;
+    for (const char c : text)
+        hash = (hash ^ std::uint8_t(c)) * 1099511628211ULL;
+    return hash;
 }
 
 } // namespace
+
+// The bytes are copied into the slot's QString only when the slot holds another text. The view
+// points into the parser's string buffer, which lives as long as the document.
+QString TextCache::get(std::string_view text) {
+    Slot& slot = m_slots[hashBytes(text) & (m_slots.size() - 1)];
+    if (slot.bytes.size() != text.size() || std::memcmp(slot.bytes.data(), text.data(), text.size()) != 0) {
+        slot.bytes = text;
+        slot.text = fromView(text);
+    }
+    return slot.text;
+}
 
 std::string_view keyOf(simdjson::ondemand::field& field) {
     // The key's closing quote is the first quote after it unless the key holds an escape, and
@@ -234,17 +246,44 @@ void skip(Value& value, const Path& path) {
     }
 }
 
-Document::Document(const QByteArray& utf8)
-    : m_json(utf8.constData(), size_t(utf8.size())), m_outerTexts(currentTexts) {
+namespace {
+
+struct ThreadParser {
+    simdjson::ondemand::parser parser;
+    std::vector<char> buffer;
+    bool busy = false;
+};
+
+thread_local ThreadParser threadParser;
+
+} // namespace
+
+Document::Document(const QByteArray& utf8) : m_outerTexts(currentTexts) {
+    // One document at a time per thread: the parser is shared.
+    if (threadParser.busy)
+        throw Error(QStringLiteral("A JSON document is already being read on this thread"));
+    threadParser.busy = true;
     currentTexts = &m_texts;
+    auto& buffer = threadParser.buffer;
+    const size_t size = size_t(utf8.size());
+    if (buffer.size() < size + simdjson::SIMDJSON_PADDING)
+        buffer.resize(size + simdjson::SIMDJSON_PADDING);
+    std::memcpy(buffer.data(), utf8.constData(), size);
+    std::memset(buffer.data() + size, 0, simdjson::SIMDJSON_PADDING);
     try {
-        m_document = m_parser.iterate(m_json);
+        m_document = threadParser.parser.iterate(simdjson::padded_string_view(buffer.data(), size, buffer.size()));
     } catch (const simdjson::simdjson_error& error) {
+        // No destructor runs for a document that was never made.
+        currentTexts = m_outerTexts;
+        threadParser.busy = false;
         rethrow(error, Path());
     }
 }
 
-Document::~Document() { currentTexts = m_outerTexts; }
+Document::~Document() {
+    currentTexts = m_outerTexts;
+    threadParser.busy = false;
+}
 
 void Document::finish(const Path& root) {
     // Past the root value there must be nothing left.

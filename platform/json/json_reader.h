@@ -8,9 +8,10 @@
 #include <simdjson.h>
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 // Strict reading of JSON answers over simdjson's On-Demand parser. Every type test names the JSON
 // path of the value it rejects: "items[0].weeks[2].visit_count: expected an integer, got 3.0".
@@ -50,6 +51,12 @@ void checkString(Value& value, const Path& path);
 // Reads and checks a value whose content is not used, so malformed JSON there still fails.
 void skip(Value& value, const Path& path);
 
+// Whether a key is the given name: the length is known at compile time, so the comparison is inlined.
+template <std::size_t N>
+inline bool keyIs(std::string_view key, const char (&name)[N]) {
+    return key.size() == N - 1 && std::memcmp(key.data(), name, N - 1) == 0;
+}
+
 // A field's key, unescaped. Keys almost never hold escapes, so the raw text serves as it is.
 std::string_view keyOf(simdjson::ondemand::field& field);
 
@@ -60,7 +67,23 @@ void forEachField(Value& value, const Path& path, F&& f);
 template <typename F>
 void forEachObject(Value& value, const Path& path, F&& f);
 
-// A parsed answer. The bytes are copied into simdjson's padded buffer.
+// Texts already made into QStrings while one document is read, found by their bytes. Direct-mapped:
+// a slot holds the last text that hashed to it, which is all the repetition in answers needs.
+class TextCache {
+public:
+    QString get(std::string_view text);
+
+private:
+    struct Slot {
+        std::string_view bytes;
+        QString text;
+    };
+    std::vector<Slot> m_slots = std::vector<Slot>(4096);
+};
+
+// A parsed answer. The bytes are copied into a padded buffer. The parser and the buffer belong to
+// the thread and are reused from one answer to the next, so a large answer does not pay again for
+// fresh memory; they go with the thread (pool threads end after a while without work).
 class Document {
 public:
     explicit Document(const QByteArray& utf8);
@@ -76,13 +99,11 @@ public:
 
 private:
     void finish(const Path& root);
-    simdjson::padded_string m_json;
-    simdjson::ondemand::parser m_parser;
     simdjson::ondemand::document m_document;
     // Answers repeat the same texts (units, statuses, clients, dates) thousands of times: each is
     // made into a QString once and shared after that.
-    std::unordered_map<std::string_view, QString> m_texts;
-    std::unordered_map<std::string_view, QString>* m_outerTexts;
+    TextCache m_texts;
+    TextCache* m_outerTexts;
 };
 
 // Turns a simdjson failure into a decoding error at the path.

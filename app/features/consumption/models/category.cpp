@@ -10,11 +10,11 @@ Category Category::fromJson(Value& value, const Path& path) {
     std::optional<QString> id, name;
     Category category;
     forEachField(value, path, [&](std::string_view key, Value& v, const Path& at) {
-        if (key == "category_id")
+        if (keyIs(key, "category_id"))
             id = optionalString(v, at);
-        else if (key == "category_name")
+        else if (keyIs(key, "category_name"))
             name = optionalString(v, at);
-        else if (key == "category_icon")
+        else if (keyIs(key, "category_icon"))
             category.categoryIcon = fields::text(v, at);
         else
             skip(v, at);
@@ -34,13 +34,13 @@ ItemWithCategory ItemWithCategory::fromJson(Value& value, const Path& path) {
     std::optional<QString> itemId, name;
     ItemWithCategory item;
     forEachField(value, path, [&](std::string_view key, Value& v, const Path& at) {
-        if (key == "item_id")
+        if (keyIs(key, "item_id"))
             itemId = optionalString(v, at);
-        else if (key == "name")
+        else if (keyIs(key, "name"))
             name = optionalString(v, at);
-        else if (key == "category_id")
+        else if (keyIs(key, "category_id"))
             item.categoryId = fields::text(v, at);
-        else if (key == "category_name" || key == "category_icon" || key == "unit")
+        else if (keyIs(key, "category_name") || keyIs(key, "category_icon") || keyIs(key, "unit"))
             optionalString(v, at); // never shown, but it must still be a text
         else
             skip(v, at);

@@ -12,11 +12,11 @@ namespace {
 // day itself. Only their types are checked.
 void checkDayFigures(Value& value, const Path& path) {
     forEachField(value, path, [](std::string_view key, Value& v, const Path& at) {
-        if (key == "quantity")
+        if (keyIs(key, "quantity"))
             optionalNumber(v, at);
-        else if (key == "unit")
+        else if (keyIs(key, "unit"))
             checkString(v, at);
-        else if (key == "visit_count")
+        else if (keyIs(key, "visit_count"))
             optionalInteger(v, at);
         else
             skip(v, at);
@@ -32,10 +32,10 @@ void MachineDayBreakdown::fromJson(Value& value, const Path& path) {
     // both, so the day's own keys are checked as they come and forgiven when totals turn up.
     std::optional<platform::DecodingException> ownFiguresError;
     forEachField(value, path, [&](std::string_view key, Value& v, const Path& at) {
-        if (key == "date") {
+        if (keyIs(key, "date")) {
             checkString(v, at);
             hasDate = !isNull(v, at);
-        } else if (key == "totals") {
+        } else if (keyIs(key, "totals")) {
             forEachObject(v, at, [&](Value& element, const Path& elementPath) {
                 if (!figuresFromTotals) {
                     figuresFromTotals = true;
@@ -46,11 +46,11 @@ void MachineDayBreakdown::fromJson(Value& value, const Path& path) {
             });
         } else {
             try {
-                if (key == "quantity")
+                if (keyIs(key, "quantity"))
                     optionalNumber(v, at);
-                else if (key == "unit")
+                else if (keyIs(key, "unit"))
                     checkString(v, at);
-                else if (key == "visit_count")
+                else if (keyIs(key, "visit_count"))
                     optionalInteger(v, at);
                 else
                     skip(v, at);
@@ -69,11 +69,11 @@ void MachineDayBreakdown::fromJson(Value& value, const Path& path) {
 ConsumptionStats ConsumptionStats::fromJson(Value& value, const Path& path) {
     ConsumptionStats stats;
     forEachField(value, path, [&](std::string_view key, Value& v, const Path& at) {
-        if (key == "threshold_elevated")
+        if (keyIs(key, "threshold_elevated"))
             stats.thresholdElevated = fields::number(v, at);
-        else if (key == "threshold_critical")
+        else if (keyIs(key, "threshold_critical"))
             stats.thresholdCritical = fields::number(v, at);
-        else if (key == "mean_per_visit" || key == "median_per_visit" || key == "std_dev")
+        else if (keyIs(key, "mean_per_visit") || keyIs(key, "median_per_visit") || keyIs(key, "std_dev"))
             optionalNumber(v, at);
         else
             skip(v, at);
@@ -84,21 +84,21 @@ ConsumptionStats ConsumptionStats::fromJson(Value& value, const Path& path) {
 MachineDetail MachineDetail::fromJson(Value& value, const Path& path) {
     MachineDetail machine;
     forEachField(value, path, [&](std::string_view key, Value& v, const Path& at) {
-        if (key == "serial_number")
+        if (keyIs(key, "serial_number"))
             machine.serialNumber = fields::text(v, at);
-        else if (key == "client_name")
+        else if (keyIs(key, "client_name"))
             machine.clientName = fields::text(v, at);
-        else if (key == "location_name")
+        else if (keyIs(key, "location_name"))
             machine.locationName = fields::text(v, at);
-        else if (key == "quantity")
+        else if (keyIs(key, "quantity"))
             machine.quantity = fields::number(v, at);
-        else if (key == "unit")
+        else if (keyIs(key, "unit"))
             machine.unit = optionalString(v, at);
-        else if (key == "visit_count")
+        else if (keyIs(key, "visit_count"))
             machine.visitCount = fields::integer(v, at);
-        else if (key == "status")
+        else if (keyIs(key, "status"))
             machine.status = fields::status(v, at);
-        else if (key == "days")
+        else if (keyIs(key, "days"))
             forEachObject(
                 v, at, [](Value& day, const Path& dayPath) { MachineDayBreakdown::fromJson(day, dayPath); });
         else
@@ -111,19 +111,19 @@ WeekMachineBreakdown WeekMachineBreakdown::fromJson(Value& value, const Path& pa
     std::optional<qint64> number;
     WeekMachineBreakdown week;
     forEachField(value, path, [&](std::string_view key, Value& v, const Path& at) {
-        if (key == "week")
+        if (keyIs(key, "week"))
             number = optionalInteger(v, at);
-        else if (key == "quantity")
+        else if (keyIs(key, "quantity"))
             week.quantity = fields::number(v, at);
-        else if (key == "unit")
+        else if (keyIs(key, "unit"))
             week.unit = optionalString(v, at);
-        else if (key == "visit_count")
+        else if (keyIs(key, "visit_count"))
             week.visitCount = fields::integer(v, at);
-        else if (key == "status")
+        else if (keyIs(key, "status"))
             week.status = fields::status(v, at);
-        else if (key == "machines")
+        else if (keyIs(key, "machines"))
             fields::appendEach(week.machines, v, at);
-        else if (key == "stats")
+        else if (keyIs(key, "stats"))
             week.stats = isNull(v, at) ? std::nullopt : std::optional(ConsumptionStats::fromJson(v, at));
         else
             skip(v, at);
@@ -136,15 +136,15 @@ MachineTypeBreakdown MachineTypeBreakdown::fromJson(Value& value, const Path& pa
     std::optional<QString> name;
     MachineTypeBreakdown type;
     forEachField(value, path, [&](std::string_view key, Value& v, const Path& at) {
-        if (key == "machine_type")
+        if (keyIs(key, "machine_type"))
             name = optionalString(v, at);
-        else if (key == "quantity")
+        else if (keyIs(key, "quantity"))
             type.quantity = fields::number(v, at);
-        else if (key == "unit")
+        else if (keyIs(key, "unit"))
             type.unit = optionalString(v, at);
-        else if (key == "visit_count")
+        else if (keyIs(key, "visit_count"))
             type.visitCount = fields::integer(v, at);
-        else if (key == "weeks")
+        else if (keyIs(key, "weeks"))
             fields::appendEach(type.weeks, v, at);
         else
             skip(v, at);
@@ -157,17 +157,17 @@ ItemMachineBreakdown ItemMachineBreakdown::fromJson(Value& value, const Path& pa
     std::optional<QString> name;
     ItemMachineBreakdown item;
     forEachField(value, path, [&](std::string_view key, Value& v, const Path& at) {
-        if (key == "item_name")
+        if (keyIs(key, "item_name"))
             name = optionalString(v, at);
-        else if (key == "quantity")
+        else if (keyIs(key, "quantity"))
             item.quantity = fields::number(v, at);
-        else if (key == "unit")
+        else if (keyIs(key, "unit"))
             item.unit = optionalString(v, at);
-        else if (key == "visit_count")
+        else if (keyIs(key, "visit_count"))
             item.visitCount = fields::integer(v, at);
-        else if (key == "status")
+        else if (keyIs(key, "status"))
             item.status = fields::status(v, at);
-        else if (key == "machine_types")
+        else if (keyIs(key, "machine_types"))
             fields::appendEach(item.machineTypes, v, at);
         else
             skip(v, at);
@@ -180,11 +180,11 @@ MonthlyMachineBreakdown MonthlyMachineBreakdown::fromJson(const QByteArray& utf8
     std::optional<qint64> year, month;
     MonthlyMachineBreakdown breakdown;
     Document(utf8).forEachRootField([&](std::string_view key, Value& v, const Path& at) {
-        if (key == "year")
+        if (keyIs(key, "year"))
             year = optionalInteger(v, at);
-        else if (key == "month")
+        else if (keyIs(key, "month"))
             month = optionalInteger(v, at);
-        else if (key == "items")
+        else if (keyIs(key, "items"))
             fields::appendEach(breakdown.items, v, at);
         else
             skip(v, at);

@@ -16,23 +16,23 @@ OperatorConsumptionStats OperatorConsumptionStats::fromJson(Value& value, const 
 OperatorMachineDetail OperatorMachineDetail::fromJson(Value& value, const Path& path) {
     OperatorMachineDetail machine;
     forEachField(value, path, [&](std::string_view key, Value& v, const Path& at) {
-        if (key == "machine_type")
+        if (keyIs(key, "machine_type"))
             machine.machineType = fields::text(v, at);
-        else if (key == "serial_number")
+        else if (keyIs(key, "serial_number"))
             machine.serialNumber = fields::text(v, at);
-        else if (key == "client_name")
+        else if (keyIs(key, "client_name"))
             machine.clientName = fields::text(v, at);
-        else if (key == "location_name")
+        else if (keyIs(key, "location_name"))
             machine.locationName = fields::text(v, at);
-        else if (key == "quantity")
+        else if (keyIs(key, "quantity"))
             machine.quantity = fields::number(v, at);
-        else if (key == "unit")
+        else if (keyIs(key, "unit"))
             machine.unit = optionalString(v, at);
-        else if (key == "visit_count")
+        else if (keyIs(key, "visit_count"))
             machine.visitCount = fields::integer(v, at);
-        else if (key == "status")
+        else if (keyIs(key, "status"))
             machine.status = fields::status(v, at);
-        else if (key == "days")
+        else if (keyIs(key, "days"))
             // Operator machine days follow the same rules as machine-type days.
             forEachObject(
                 v, at, [](Value& day, const Path& dayPath) { MachineDayBreakdown::fromJson(day, dayPath); });
@@ -46,21 +46,21 @@ OperatorComparison OperatorComparison::fromJson(Value& value, const Path& path) 
     OperatorComparison comparison;
     std::optional<QString> name;
     forEachField(value, path, [&](std::string_view key, Value& v, const Path& at) {
-        if (key == "operator_id")
+        if (keyIs(key, "operator_id"))
             comparison.operatorId = optionalAnyAsText(v, at).value_or(QString());
-        else if (key == "operator_name")
+        else if (keyIs(key, "operator_name"))
             name = optionalAnyAsText(v, at);
-        else if (key == "quantity")
+        else if (keyIs(key, "quantity"))
             comparison.quantity = fields::number(v, at);
-        else if (key == "unit")
+        else if (keyIs(key, "unit"))
             comparison.unit = optionalString(v, at);
-        else if (key == "visit_count")
+        else if (keyIs(key, "visit_count"))
             comparison.visitCount = fields::integer(v, at);
-        else if (key == "quantity_per_visit")
+        else if (keyIs(key, "quantity_per_visit"))
             comparison.quantityPerVisit = fields::number(v, at);
-        else if (key == "status")
+        else if (keyIs(key, "status"))
             comparison.status = fields::status(v, at);
-        else if (key == "machines")
+        else if (keyIs(key, "machines"))
             fields::appendEach(comparison.machines, v, at);
         else
             skip(v, at);
@@ -73,19 +73,19 @@ WeekOperatorBreakdown WeekOperatorBreakdown::fromJson(Value& value, const Path& 
     std::optional<qint64> number;
     WeekOperatorBreakdown week;
     forEachField(value, path, [&](std::string_view key, Value& v, const Path& at) {
-        if (key == "week")
+        if (keyIs(key, "week"))
             number = optionalInteger(v, at);
-        else if (key == "quantity")
+        else if (keyIs(key, "quantity"))
             week.quantity = fields::number(v, at);
-        else if (key == "unit")
+        else if (keyIs(key, "unit"))
             week.unit = optionalString(v, at);
-        else if (key == "visit_count")
+        else if (keyIs(key, "visit_count"))
             optionalInteger(v, at);
-        else if (key == "status")
+        else if (keyIs(key, "status"))
             optionalString(v, at);
-        else if (key == "operators")
+        else if (keyIs(key, "operators"))
             fields::appendEach(week.operators, v, at);
-        else if (key == "stats")
+        else if (keyIs(key, "stats"))
             week.stats =
                 isNull(v, at) ? std::nullopt : std::optional(OperatorConsumptionStats::fromJson(v, at));
         else
@@ -99,17 +99,17 @@ ItemOperatorBreakdown ItemOperatorBreakdown::fromJson(Value& value, const Path& 
     std::optional<QString> name;
     ItemOperatorBreakdown item;
     forEachField(value, path, [&](std::string_view key, Value& v, const Path& at) {
-        if (key == "item_name")
+        if (keyIs(key, "item_name"))
             name = optionalString(v, at);
-        else if (key == "quantity")
+        else if (keyIs(key, "quantity"))
             item.quantity = fields::number(v, at);
-        else if (key == "unit")
+        else if (keyIs(key, "unit"))
             item.unit = optionalString(v, at);
-        else if (key == "visit_count")
+        else if (keyIs(key, "visit_count"))
             item.visitCount = fields::integer(v, at);
-        else if (key == "status")
+        else if (keyIs(key, "status"))
             item.status = fields::status(v, at);
-        else if (key == "weeks")
+        else if (keyIs(key, "weeks"))
             fields::appendEach(item.weeks, v, at);
         else
             skip(v, at);
@@ -122,11 +122,11 @@ MonthlyOperatorBreakdown MonthlyOperatorBreakdown::fromJson(const QByteArray& ut
     std::optional<qint64> year, month;
     MonthlyOperatorBreakdown breakdown;
     Document(utf8).forEachRootField([&](std::string_view key, Value& v, const Path& at) {
-        if (key == "year")
+        if (keyIs(key, "year"))
             year = optionalInteger(v, at);
-        else if (key == "month")
+        else if (keyIs(key, "month"))
             month = optionalInteger(v, at);
-        else if (key == "items")
+        else if (keyIs(key, "items"))
             fields::appendEach(breakdown.items, v, at);
         else
             skip(v, at);

@@ -10,13 +10,13 @@ ItemTotal ItemTotal::fromJson(Value& value, const Path& path) {
     std::optional<QString> name;
     ItemTotal total;
     forEachField(value, path, [&](std::string_view key, Value& v, const Path& at) {
-        if (key == "item_name")
+        if (keyIs(key, "item_name"))
             name = optionalString(v, at);
-        else if (key == "quantity")
+        else if (keyIs(key, "quantity"))
             total.quantity = fields::number(v, at);
-        else if (key == "unit")
+        else if (keyIs(key, "unit"))
             total.unit = optionalString(v, at);
-        else if (key == "visit_count")
+        else if (keyIs(key, "visit_count"))
             total.visitCount = fields::integer(v, at);
         else
             skip(v, at);
@@ -29,9 +29,9 @@ DayBreakdown DayBreakdown::fromJson(Value& value, const Path& path) {
     std::optional<QString> date;
     DayBreakdown day;
     forEachField(value, path, [&](std::string_view key, Value& v, const Path& at) {
-        if (key == "date")
+        if (keyIs(key, "date"))
             date = optionalString(v, at);
-        else if (key == "totals")
+        else if (keyIs(key, "totals"))
             fields::appendEach(day.totals, v, at);
         else
             skip(v, at);
@@ -44,11 +44,11 @@ WeekBreakdown WeekBreakdown::fromJson(Value& value, const Path& path) {
     std::optional<qint64> number;
     WeekBreakdown week;
     forEachField(value, path, [&](std::string_view key, Value& v, const Path& at) {
-        if (key == "week")
+        if (keyIs(key, "week"))
             number = optionalInteger(v, at);
-        else if (key == "totals")
+        else if (keyIs(key, "totals"))
             fields::appendEach(week.totals, v, at);
-        else if (key == "days")
+        else if (keyIs(key, "days"))
             fields::appendEach(week.days, v, at);
         else
             skip(v, at);
@@ -61,13 +61,13 @@ MonthlyBreakdown MonthlyBreakdown::fromJson(const QByteArray& utf8) {
     std::optional<qint64> year, month;
     MonthlyBreakdown tally;
     Document(utf8).forEachRootField([&](std::string_view key, Value& v, const Path& at) {
-        if (key == "year")
+        if (keyIs(key, "year"))
             year = optionalInteger(v, at);
-        else if (key == "month")
+        else if (keyIs(key, "month"))
             month = optionalInteger(v, at);
-        else if (key == "totals")
+        else if (keyIs(key, "totals"))
             fields::appendEach(tally.totals, v, at);
-        else if (key == "weeks")
+        else if (keyIs(key, "weeks"))
             fields::appendEach(tally.weeks, v, at);
         else
             skip(v, at);
