@@ -56,12 +56,24 @@ void qtJson(benchmark::State& state, const QByteArray& json) {
     state.SetBytesProcessed(int64_t(state.iterations()) * json.size());
 }
 
-void machineOurs(benchmark::State& s) { ours<tessaro::MonthlyMachineBreakdown>(s, machineAnswer()); }
-void machineDom(benchmark::State& s) { simdjsonDom(s, machineAnswer()); }
-void machineQt(benchmark::State& s) { qtJson(s, machineAnswer()); }
-void operatorOurs(benchmark::State& s) { ours<tessaro::MonthlyOperatorBreakdown>(s, operatorAnswer()); }
-void operatorDom(benchmark::State& s) { simdjsonDom(s, operatorAnswer()); }
-void operatorQt(benchmark::State& s) { qtJson(s, operatorAnswer()); }
+void machineOurs(benchmark::State& s) {
+    ours<tessaro::MonthlyMachineBreakdown>(s, machineAnswer());
+}
+void machineDom(benchmark::State& s) {
+    simdjsonDom(s, machineAnswer());
+}
+void machineQt(benchmark::State& s) {
+    qtJson(s, machineAnswer());
+}
+void operatorOurs(benchmark::State& s) {
+    ours<tessaro::MonthlyOperatorBreakdown>(s, operatorAnswer());
+}
+void operatorDom(benchmark::State& s) {
+    simdjsonDom(s, operatorAnswer());
+}
+void operatorQt(benchmark::State& s) {
+    qtJson(s, operatorAnswer());
+}
 
 BENCHMARK(machineOurs)->Name("machine_type/ours_full_decode")->Unit(benchmark::kMillisecond);
 BENCHMARK(machineDom)->Name("machine_type/simdjson_dom_parse")->Unit(benchmark::kMillisecond);

@@ -13,13 +13,17 @@ namespace {
 using simdjson::ondemand::json_type;
 using simdjson::ondemand::number_type;
 
-QString fromView(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+QString fromView(std::string_view text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
 
 // The texts of the document being read on this thread (see Document).
 thread_local TextCache* currentTexts = nullptr;
 
 // A decoded string as a QString, shared with its earlier copies.
-QString sharedText(std::string_view text) { return currentTexts ? currentTexts->get(text) : fromView(text); }
+QString sharedText(std::string_view text) {
+    return currentTexts ? currentTexts->get(text) : fromView(text);
+}
 
 std::uint64_t hashBytes(std::string_view text) {
     // FNV-1a: short texts, and only the slot matters.
@@ -35,7 +39,9 @@ std::uint64_t hashBytes(std::string_view text) {
 // points into the parser's string buffer, which lives as long as the document.
 QString TextCache::get(std::string_view text) {
     Slot& slot = m_slots[hashBytes(text) & (m_slots.size() - 1)];
-    if (slot.bytes.size() != text.size() || std::memcmp(slot.bytes.data(), text.data(), text.size()) != 0) {
+    const bool same = slot.bytes.size() == text.size() &&
+                      (text.empty() || std::memcmp(slot.bytes.data(), text.data(), text.size()) == 0);
+    if (!same) {
         slot.bytes = text;
         slot.text = fromView(text);
     }
@@ -271,7 +277,8 @@ Document::Document(const QByteArray& utf8) : m_outerTexts(currentTexts) {
     std::memcpy(buffer.data(), utf8.constData(), size);
     std::memset(buffer.data() + size, 0, simdjson::SIMDJSON_PADDING);
     try {
-        m_document = threadParser.parser.iterate(simdjson::padded_string_view(buffer.data(), size, buffer.size()));
+        m_document =
+            threadParser.parser.iterate(simdjson::padded_string_view(buffer.data(), size, buffer.size()));
     } catch (const simdjson::simdjson_error& error) {
         // No destructor runs for a document that was never made.
         currentTexts = m_outerTexts;
