@@ -1,5 +1,7 @@
 #include "http_client.h"
 
+#include "platform/json/json_reader.h"
+
 #include <QCoroNetworkReply>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -102,7 +104,8 @@ QCoro::Task<HttpResponse> HttpClient::send(QByteArray verb, QUrl url, HttpHeader
     response.statusCode = status.toInt();
     for (const auto& [name, value] : reply->rawHeaderPairs())
         response.headers.insert(QString::fromLatin1(name).toLower(), QString::fromLatin1(value));
-    response.bytes = reply->readAll();
+    // Kept with room to spare behind the body, so a JSON answer is parsed where it lies.
+    response.bytes = json::withJsonPadding(reply->readAll());
     co_return response;
 }
 

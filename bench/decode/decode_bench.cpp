@@ -11,11 +11,12 @@
 
 namespace {
 
-// About 20 MB each: the sample data's machines multiplied until the answer is that large.
+// About 20 MB each, held the way the HTTP client hands them over (with room for the padding): the sample
+// data's machines multiplied until the answer is that large.
 const QByteArray& machineAnswer() {
     static const QByteArray json = [] {
         const std::string text = devserver::SampleData({42, 46}).machineTypeBreakdownJson({2025, 3});
-        return QByteArray(text.data(), qsizetype(text.size()));
+        return platform::json::withJsonPadding(QByteArrayView(text.data(), qsizetype(text.size())));
     }();
     return json;
 }
@@ -23,7 +24,7 @@ const QByteArray& machineAnswer() {
 const QByteArray& operatorAnswer() {
     static const QByteArray json = [] {
         const std::string text = devserver::SampleData({42, 39}).operatorBreakdownJson({2025, 3});
-        return QByteArray(text.data(), qsizetype(text.size()));
+        return platform::json::withJsonPadding(QByteArrayView(text.data(), qsizetype(text.size())));
     }();
     return json;
 }

@@ -48,6 +48,13 @@ QString TextCache::get(std::string_view text) {
     return slot.text;
 }
 
+QByteArray withJsonPadding(QByteArrayView bytes) {
+    QByteArray padded;
+    padded.reserve(bytes.size() + qsizetype(simdjson::SIMDJSON_PADDING));
+    padded.append(bytes);
+    return padded;
+}
+
 std::string_view keyOf(simdjson::ondemand::field& field) {
     // The key's closing quote is the first quote after it unless the key holds an escape, and
     // parsing has already checked that the quote is there.
@@ -270,15 +277,22 @@ Document::Document(const QByteArray& utf8) : m_outerTexts(currentTexts) {
         throw Error(QStringLiteral("A JSON document is already being read on this thread"));
     threadParser.busy = true;
     currentTexts = &m_texts;
-    auto& buffer = threadParser.buffer;
+    // Bytes that already have the parser's padding behind them are read where they are; others
+    // are copied into the thread's padded buffer.
     const size_t size = size_t(utf8.size());
-    if (buffer.size() < size + simdjson::SIMDJSON_PADDING)
-        buffer.resize(size + simdjson::SIMDJSON_PADDING);
-    std::memcpy(buffer.data(), utf8.constData(), size);
-    std::memset(buffer.data() + size, 0, simdjson::SIMDJSON_PADDING);
+    simdjson::padded_string_view input;
+    if (size_t(utf8.capacity()) >= size + simdjson::SIMDJSON_PADDING) {
+        input = simdjson::padded_string_view(utf8.constData(), size, size_t(utf8.capacity()));
+    } else {
+        auto& buffer = threadParser.buffer;
+        if (buffer.size() < size + simdjson::SIMDJSON_PADDING)
+            buffer.resize(size + simdjson::SIMDJSON_PADDING);
+        std::memcpy(buffer.data(), utf8.constData(), size);
+        std::memset(buffer.data() + size, 0, simdjson::SIMDJSON_PADDING);
+        input = simdjson::padded_string_view(buffer.data(), size, buffer.size());
+    }
     try {
-        m_document =
-            threadParser.parser.iterate(simdjson::padded_string_view(buffer.data(), size, buffer.size()));
+        m_document = threadParser.parser.iterate(input);
     } catch (const simdjson::simdjson_error& error) {
         // No destructor runs for a document that was never made.
         currentTexts = m_outerTexts;

@@ -51,6 +51,9 @@ void checkString(Value& value, const Path& path);
 // Reads and checks a value whose content is not used, so malformed JSON there still fails.
 void skip(Value& value, const Path& path);
 
+// A copy of bytes with room behind them for the parser's padding, so they are read in place.
+QByteArray withJsonPadding(QByteArrayView bytes);
+
 // Whether a key is the given name: the length is known at compile time, so the comparison is inlined.
 template <std::size_t N>
 inline bool keyIs(std::string_view key, const char (&name)[N]) {
@@ -81,7 +84,8 @@ private:
     std::vector<Slot> m_slots = std::vector<Slot>(4096);
 };
 
-// A parsed answer. The bytes are copied into a padded buffer. The parser and the buffer belong to
+// A parsed answer. Bytes with room for simdjson's padding behind them (see withJsonPadding) are
+// read in place; others are copied into a padded buffer. The parser and the buffer belong to
 // the thread and are reused from one answer to the next, so a large answer does not pay again for
 // fresh memory; they go with the thread (pool threads end after a while without work).
 class Document {
