@@ -17,12 +17,31 @@ QString fromView(std::string_view text) {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
-// The texts of the document being read on this thread (see Document).
-thread_local TextCache* currentTexts = nullptr;
+// Answers repeat the same texts (units, statuses, clients, dates) thousands of times: each is made
+// into a QString once and shared after that. Direct-mapped, one table per thread: a slot holds the
+// last text that hashed to it. A slot from an earlier document is stale, since its bytes lay in that
+// document's buffer.
+class TextCache {
+public:
+    void startDocument() { ++m_generation; }
+    QString get(std::string_view text);
 
-// A decoded string as a QString, shared with its earlier copies.
+private:
+    struct Slot {
+        std::uint64_t generation = 0;
+        std::string_view bytes;
+        QString text;
+    };
+    std::uint64_t m_generation = 0;
+    std::vector<Slot> m_slots = std::vector<Slot>(4096);
+};
+
+thread_local TextCache threadTexts;
+thread_local bool readingDocument = false;
+
+// A decoded string as a QString, shared with its earlier copies in the same document.
 QString sharedText(std::string_view text) {
-    return currentTexts ? currentTexts->get(text) : fromView(text);
+    return readingDocument ? threadTexts.get(text) : fromView(text);
 }
 
 std::uint64_t hashBytes(std::string_view text) {
@@ -39,9 +58,10 @@ std::uint64_t hashBytes(std::string_view text) {
 // points into the parser's string buffer, which lives as long as the document.
 QString TextCache::get(std::string_view text) {
     Slot& slot = m_slots[hashBytes(text) & (m_slots.size() - 1)];
-    const bool same = slot.bytes.size() == text.size() &&
+    const bool same = slot.generation == m_generation && slot.bytes.size() == text.size() &&
                       (text.empty() || std::memcmp(slot.bytes.data(), text.data(), text.size()) == 0);
     if (!same) {
+        slot.generation = m_generation;
         slot.bytes = text;
         slot.text = fromView(text);
     }
@@ -271,12 +291,13 @@ thread_local ThreadParser threadParser;
 
 } // namespace
 
-Document::Document(const QByteArray& utf8) : m_outerTexts(currentTexts) {
+Document::Document(const QByteArray& utf8) {
     // One document at a time per thread: the parser is shared.
     if (threadParser.busy)
         throw Error(QStringLiteral("A JSON document is already being read on this thread"));
     threadParser.busy = true;
-    currentTexts = &m_texts;
+    readingDocument = true;
+    threadTexts.startDocument();
     // Bytes that already have the parser's padding behind them are read where they are; others
     // are copied into the thread's padded buffer.
     const size_t size = size_t(utf8.size());
@@ -295,14 +316,14 @@ Document::Document(const QByteArray& utf8) : m_outerTexts(currentTexts) {
         m_document = threadParser.parser.iterate(input);
     } catch (const simdjson::simdjson_error& error) {
         // No destructor runs for a document that was never made.
-        currentTexts = m_outerTexts;
+        readingDocument = false;
         threadParser.busy = false;
         rethrow(error, Path());
     }
 }
 
 Document::~Document() {
-    currentTexts = m_outerTexts;
+    readingDocument = false;
     threadParser.busy = false;
 }
 

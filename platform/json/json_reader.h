@@ -11,7 +11,6 @@
 #include <cstring>
 #include <optional>
 #include <string_view>
-#include <vector>
 
 // Strict reading of JSON answers over simdjson's On-Demand parser. Every type test names the JSON
 // path of the value it rejects: "items[0].weeks[2].visit_count: expected an integer, got 3.0".
@@ -70,20 +69,6 @@ void forEachField(Value& value, const Path& path, F&& f);
 template <typename F>
 void forEachObject(Value& value, const Path& path, F&& f);
 
-// Texts already made into QStrings while one document is read, found by their bytes. Direct-mapped:
-// a slot holds the last text that hashed to it, which is all the repetition in answers needs.
-class TextCache {
-public:
-    QString get(std::string_view text);
-
-private:
-    struct Slot {
-        std::string_view bytes;
-        QString text;
-    };
-    std::vector<Slot> m_slots = std::vector<Slot>(4096);
-};
-
 // A parsed answer. Bytes with room for simdjson's padding behind them (see withJsonPadding) are
 // read in place; others are copied into a padded buffer. The parser and the buffer belong to
 // the thread and are reused from one answer to the next, so a large answer does not pay again for
@@ -104,10 +89,6 @@ public:
 private:
     void finish(const Path& root);
     simdjson::ondemand::document m_document;
-    // Answers repeat the same texts (units, statuses, clients, dates) thousands of times: each is
-    // made into a QString once and shared after that.
-    TextCache m_texts;
-    TextCache* m_outerTexts;
 };
 
 // Turns a simdjson failure into a decoding error at the path.
