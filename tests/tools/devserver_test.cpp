@@ -11,16 +11,19 @@
 
 namespace {
 
-quint16 freePort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    return probe.serverPort();
+// Two different ports that were free a moment ago (both probes are open at once, so they differ).
+std::pair<quint16, quint16> freePorts() {
+    QTcpServer first, second;
+    first.listen(QHostAddress::LocalHost);
+    second.listen(QHostAddress::LocalHost);
+    return {first.serverPort(), second.serverPort()};
 }
 
 // A running tessaro-devserver on free ports; stopped with the test.
 struct RunningDevserver {
-    quint16 dataPort = freePort();
-    quint16 pairingPort = freePort();
+    std::pair<quint16, quint16> ports = freePorts();
+    quint16 dataPort = ports.first;
+    quint16 pairingPort = ports.second;
     QProcess process;
 
     explicit RunningDevserver(QStringList extra = {}) {
@@ -79,8 +82,7 @@ TEST(Devserver, AnswersTheDataServerClientWithItsKeyOnly) {
 }
 
 TEST(Devserver, ServesBothPortsOnLoopbackAndRejectsBadArguments) {
-    const quint16 dataPort = freePort();
-    const quint16 pairingPort = freePort();
+    const auto [dataPort, pairingPort] = freePorts();
     QProcess server;
     server.start(QStringLiteral(TESSARO_BIN_DIR "/tessaro-devserver"),
                  {QStringLiteral("--data-port"), QString::number(dataPort), QStringLiteral("--pairing-port"),

@@ -345,6 +345,23 @@ void writeMachineDays(Json& json, YearMonth month, const MachineWeek& week, cons
     json.close(']');
 }
 
+// One machine's week as both breakdowns send it; the operator breakdown names its type too.
+void writeMachineRow(Json& json, YearMonth month, const SampleData::Machine& machine, const MachineWeek& week,
+                     const std::string& unit, const std::string& status, bool withType) {
+    json.open('{');
+    if (withType)
+        json.field("machine_type", machine.type);
+    json.field("serial_number", machine.serial);
+    json.field("client_name", machine.client);
+    json.field("location_name", machine.location);
+    json.field("quantity", week.figures.quantity);
+    json.field("unit", unit);
+    json.fieldInt("visit_count", week.figures.visits);
+    json.field("status", status);
+    writeMachineDays(json, month, week, unit);
+    json.close('}');
+}
+
 } // namespace
 
 std::string SampleData::monthlyBreakdownJson(YearMonth month) const {
@@ -447,16 +464,7 @@ std::string SampleData::machineTypeBreakdownJson(YearMonth month) const {
                     const Machine& machine = m_machines[size_t(machineIndex)];
                     const std::string status = stats[week].statusOf(machineWeek.figures.perVisit());
                     weekStatus = worst(weekStatus, status);
-                    json.open('{');
-                    json.field("serial_number", machine.serial);
-                    json.field("client_name", machine.client);
-                    json.field("location_name", machine.location);
-                    json.field("quantity", machineWeek.figures.quantity);
-                    json.field("unit", unit);
-                    json.fieldInt("visit_count", machineWeek.figures.visits);
-                    json.field("status", status);
-                    writeMachineDays(json, month, machineWeek, unit);
-                    json.close('}');
+                    writeMachineRow(json, month, machine, machineWeek, unit, status, false);
                 }
                 json.close(']');
                 json.field("status", weekStatus);
@@ -544,17 +552,7 @@ std::string SampleData::operatorBreakdownJson(YearMonth month) const {
                     const Machine& machine = m_machines[size_t(machineIndex)];
                     const std::string machineStatus = stats.statusOf(machineWeek.figures.perVisit());
                     weekStatus = worst(weekStatus, machineStatus);
-                    json.open('{');
-                    json.field("machine_type", machine.type);
-                    json.field("serial_number", machine.serial);
-                    json.field("client_name", machine.client);
-                    json.field("location_name", machine.location);
-                    json.field("quantity", machineWeek.figures.quantity);
-                    json.field("unit", unit);
-                    json.fieldInt("visit_count", machineWeek.figures.visits);
-                    json.field("status", machineStatus);
-                    writeMachineDays(json, month, machineWeek, unit);
-                    json.close('}');
+                    writeMachineRow(json, month, machine, machineWeek, unit, machineStatus, true);
                 }
                 json.close(']');
                 json.close('}');

@@ -84,20 +84,14 @@ ConsumptionStats ConsumptionStats::fromJson(Value& value, const Path& path) {
 MachineDetail MachineDetail::fromJson(Value& value, const Path& path) {
     MachineDetail machine;
     forEachField(value, path, [&](std::string_view key, Value& v, const Path& at) {
+        if (fields::readFigure(key, v, at, machine))
+            return;
         if (keyIs(key, "serial_number"))
             machine.serialNumber = fields::text(v, at);
         else if (keyIs(key, "client_name"))
             machine.clientName = fields::text(v, at);
         else if (keyIs(key, "location_name"))
             machine.locationName = fields::text(v, at);
-        else if (keyIs(key, "quantity"))
-            machine.quantity = fields::number(v, at);
-        else if (keyIs(key, "unit"))
-            machine.unit = optionalString(v, at);
-        else if (keyIs(key, "visit_count"))
-            machine.visitCount = fields::integer(v, at);
-        else if (keyIs(key, "status"))
-            machine.status = fields::status(v, at);
         else if (keyIs(key, "days"))
             forEachObject(
                 v, at, [](Value& day, const Path& dayPath) { MachineDayBreakdown::fromJson(day, dayPath); });
@@ -111,16 +105,10 @@ WeekMachineBreakdown WeekMachineBreakdown::fromJson(Value& value, const Path& pa
     std::optional<qint64> number;
     WeekMachineBreakdown week;
     forEachField(value, path, [&](std::string_view key, Value& v, const Path& at) {
+        if (fields::readFigure(key, v, at, week))
+            return;
         if (keyIs(key, "week"))
             number = optionalInteger(v, at);
-        else if (keyIs(key, "quantity"))
-            week.quantity = fields::number(v, at);
-        else if (keyIs(key, "unit"))
-            week.unit = optionalString(v, at);
-        else if (keyIs(key, "visit_count"))
-            week.visitCount = fields::integer(v, at);
-        else if (keyIs(key, "status"))
-            week.status = fields::status(v, at);
         else if (keyIs(key, "machines"))
             fields::appendEach(week.machines, v, at);
         else if (keyIs(key, "stats"))
@@ -136,14 +124,10 @@ MachineTypeBreakdown MachineTypeBreakdown::fromJson(Value& value, const Path& pa
     std::optional<QString> name;
     MachineTypeBreakdown type;
     forEachField(value, path, [&](std::string_view key, Value& v, const Path& at) {
+        if (fields::readFigure(key, v, at, type))
+            return;
         if (keyIs(key, "machine_type"))
             name = optionalString(v, at);
-        else if (keyIs(key, "quantity"))
-            type.quantity = fields::number(v, at);
-        else if (keyIs(key, "unit"))
-            type.unit = optionalString(v, at);
-        else if (keyIs(key, "visit_count"))
-            type.visitCount = fields::integer(v, at);
         else if (keyIs(key, "weeks"))
             fields::appendEach(type.weeks, v, at);
         else
@@ -157,16 +141,10 @@ ItemMachineBreakdown ItemMachineBreakdown::fromJson(Value& value, const Path& pa
     std::optional<QString> name;
     ItemMachineBreakdown item;
     forEachField(value, path, [&](std::string_view key, Value& v, const Path& at) {
+        if (fields::readFigure(key, v, at, item))
+            return;
         if (keyIs(key, "item_name"))
             name = optionalString(v, at);
-        else if (keyIs(key, "quantity"))
-            item.quantity = fields::number(v, at);
-        else if (keyIs(key, "unit"))
-            item.unit = optionalString(v, at);
-        else if (keyIs(key, "visit_count"))
-            item.visitCount = fields::integer(v, at);
-        else if (keyIs(key, "status"))
-            item.status = fields::status(v, at);
         else if (keyIs(key, "machine_types"))
             fields::appendEach(item.machineTypes, v, at);
         else

@@ -16,6 +16,8 @@ OperatorConsumptionStats OperatorConsumptionStats::fromJson(Value& value, const 
 OperatorMachineDetail OperatorMachineDetail::fromJson(Value& value, const Path& path) {
     OperatorMachineDetail machine;
     forEachField(value, path, [&](std::string_view key, Value& v, const Path& at) {
+        if (fields::readFigure(key, v, at, machine))
+            return;
         if (keyIs(key, "machine_type"))
             machine.machineType = fields::text(v, at);
         else if (keyIs(key, "serial_number"))
@@ -24,14 +26,6 @@ OperatorMachineDetail OperatorMachineDetail::fromJson(Value& value, const Path& 
             machine.clientName = fields::text(v, at);
         else if (keyIs(key, "location_name"))
             machine.locationName = fields::text(v, at);
-        else if (keyIs(key, "quantity"))
-            machine.quantity = fields::number(v, at);
-        else if (keyIs(key, "unit"))
-            machine.unit = optionalString(v, at);
-        else if (keyIs(key, "visit_count"))
-            machine.visitCount = fields::integer(v, at);
-        else if (keyIs(key, "status"))
-            machine.status = fields::status(v, at);
         else if (keyIs(key, "days"))
             // Operator machine days follow the same rules as machine-type days.
             forEachObject(
@@ -46,16 +40,12 @@ OperatorComparison OperatorComparison::fromJson(Value& value, const Path& path) 
     OperatorComparison comparison;
     std::optional<QString> name;
     forEachField(value, path, [&](std::string_view key, Value& v, const Path& at) {
+        if (fields::readFigure(key, v, at, comparison))
+            return;
         if (keyIs(key, "operator_id"))
             comparison.operatorId = optionalAnyAsText(v, at).value_or(QString());
         else if (keyIs(key, "operator_name"))
             name = optionalAnyAsText(v, at);
-        else if (keyIs(key, "quantity"))
-            comparison.quantity = fields::number(v, at);
-        else if (keyIs(key, "unit"))
-            comparison.unit = optionalString(v, at);
-        else if (keyIs(key, "visit_count"))
-            comparison.visitCount = fields::integer(v, at);
         else if (keyIs(key, "quantity_per_visit"))
             comparison.quantityPerVisit = fields::number(v, at);
         else if (keyIs(key, "status"))
@@ -99,16 +89,10 @@ ItemOperatorBreakdown ItemOperatorBreakdown::fromJson(Value& value, const Path& 
     std::optional<QString> name;
     ItemOperatorBreakdown item;
     forEachField(value, path, [&](std::string_view key, Value& v, const Path& at) {
+        if (fields::readFigure(key, v, at, item))
+            return;
         if (keyIs(key, "item_name"))
             name = optionalString(v, at);
-        else if (keyIs(key, "quantity"))
-            item.quantity = fields::number(v, at);
-        else if (keyIs(key, "unit"))
-            item.unit = optionalString(v, at);
-        else if (keyIs(key, "visit_count"))
-            item.visitCount = fields::integer(v, at);
-        else if (keyIs(key, "status"))
-            item.status = fields::status(v, at);
         else if (keyIs(key, "weeks"))
             fields::appendEach(item.weeks, v, at);
         else

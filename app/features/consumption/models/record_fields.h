@@ -33,6 +33,34 @@ inline QString status(Value& v, const Path& p) {
     return platform::json::optionalString(v, p).value_or(QStringLiteral("normal"));
 }
 
+// The figures most records carry: "quantity", "unit", "visit_count" and "status", for the members
+// the record has. True when the key was one of them.
+template <typename Record>
+bool readFigure(std::string_view key, Value& v, const Path& at, Record& record) {
+    using platform::json::keyIs;
+    if (keyIs(key, "quantity")) {
+        record.quantity = number(v, at);
+        return true;
+    }
+    if (keyIs(key, "unit")) {
+        record.unit = platform::json::optionalString(v, at);
+        return true;
+    }
+    if constexpr (requires { record.visitCount; }) {
+        if (keyIs(key, "visit_count")) {
+            record.visitCount = integer(v, at);
+            return true;
+        }
+    }
+    if constexpr (requires { record.status; }) {
+        if (keyIs(key, "status")) {
+            record.status = status(v, at);
+            return true;
+        }
+    }
+    return false;
+}
+
 // Decodes a list of objects into records, in the server's order; null is an empty list.
 template <typename Record, typename List>
 void appendEach(List& list, Value& value, const Path& path) {

@@ -10,14 +10,10 @@ ItemTotal ItemTotal::fromJson(Value& value, const Path& path) {
     std::optional<QString> name;
     ItemTotal total;
     forEachField(value, path, [&](std::string_view key, Value& v, const Path& at) {
+        if (fields::readFigure(key, v, at, total))
+            return;
         if (keyIs(key, "item_name"))
             name = optionalString(v, at);
-        else if (keyIs(key, "quantity"))
-            total.quantity = fields::number(v, at);
-        else if (keyIs(key, "unit"))
-            total.unit = optionalString(v, at);
-        else if (keyIs(key, "visit_count"))
-            total.visitCount = fields::integer(v, at);
         else
             skip(v, at);
     });
