@@ -1,0 +1,57 @@
+#pragma once
+
+#include "app/features/consumption/models/machine_breakdown.h"
+#include "app/features/consumption/models/operator_breakdown.h"
+#include "app/features/consumption/models/tally.h"
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace tessaro {
+
+using CsvRecord = QStringList;
+
+// Asks where to save a file: the chosen path, or nothing when the user cancelled.
+using SaveDialog = std::function<QCoro::Task<std::optional<QString>>(
+    const QString& title, const QString& suggestedName, const QStringList& extensions)>;
+
+// The three CSV exports of the analysis sections and the saving of the file.
+class CsvExportService {
+public:
+    // The real dialog is the platform's; tests give their own.
+    explicit CsvExportService(SaveDialog dialog);
+
+    QCoro::Task<bool> exportConsumptionOverview(const MonthlyBreakdown& breakdown, int month, int year);
+    QCoro::Task<bool> exportByMachineType(const MonthlyMachineBreakdown& breakdown, int month, int year);
+    QCoro::Task<bool> exportByOperator(const MonthlyOperatorBreakdown& breakdown, int month, int year);
+
+    // Asks for the path and writes the records there; false when the user cancelled.
+    QCoro::Task<bool> _saveToFile(QList<CsvRecord> records, QString fileName);
+
+    static QList<CsvRecord> consumptionRecords(const MonthlyBreakdown& breakdown);
+    static QList<CsvRecord> machineTypeRecords(const MonthlyMachineBreakdown& breakdown);
+    static QList<CsvRecord> operatorRecords(const MonthlyOperatorBreakdown& breakdown);
+
+    // RFC 4180: CR LF between records and none after the last, UTF-8 without a byte-order mark.
+    static QByteArray csvText(const QList<CsvRecord>& records);
+    // prefix + "2025-03", without extension.
+    static QString suggestedName(const QString& prefix, int year, int month);
+    // Writes the whole text, or leaves an existing file exactly as it was and raises the reason.
+    static void writeFile(const QString& path, const QByteArray& content);
+
+    static double _round2(double value);
+    // Rounded to two decimals, in the shortest form that reads back, with a digit after the point.
+    static QString formatQuantity(double value);
+    static QString _formatDate(const QString& text);
+
+private:
+    SaveDialog m_dialog;
+};
+
+} // namespace tessaro

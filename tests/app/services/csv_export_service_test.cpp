@@ -1,0 +1,164 @@
+#include "app/core/services/csv_export_service.h"
+#include "platform/errors.h"
+#include "tests/support/run_sync.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using tessaro::CsvExportService;
+
+QByteArray read(const QString& path) {
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+TEST(CsvFormatting, RoundingQuantitiesAndDates) {
+    EXPECT_EQ(CsvExportService::_round2(1.005), 1.0);
+    EXPECT_EQ(CsvExportService::_round2(0.125), 0.13);
+    EXPECT_EQ(CsvExportService::_round2(-0.125), -0.13);
+    const std::pair<double, const char*> quantities[] = {{1500, "1500.0"},
+                                                         {7, "7.0"},
+                                                         {0.125, "0.13"},
+                                                         {1.5, "1.5"},
+                                                         {0.333, "0.33"},
+                                                         {-2.004, "-2.0"},
+                                                         {1e20, "100000000000000000000.0"}};
+    for (const auto& [value, text] : quantities)
+        EXPECT_EQ(CsvExportService::formatQuantity(value), QString::fromUtf8(text)) << value;
+
+    const std::pair<const char*, const char*> dates[] = {{"2025-03-05T08:30:00Z", "2025-03-05"},
+                                                         {"2025-03-05", "2025-03-05"},
+                                                         {"2025-03-05 00:00:00", "2025-03-05"},
+                                                         {"20250305", "2025-03-05"},
+                                                         {"not a date", "not a date"},
+                                                         {"T08:30", ""},
+                                                         {"2025-3-5", "2025-3-5"}};
+    for (const auto& [text, expected] : dates)
+        EXPECT_EQ(CsvExportService::_formatDate(QString::fromUtf8(text)), QString::fromUtf8(expected))
+            << text;
+}
+
+TEST(CsvFormatting, QuotingAndLineEnds) {
+    const QByteArray text =
+        CsvExportService::csvText({{QStringLiteral("a"), QStringLiteral("Milk, whole")},
+                                   {QStringLiteral("say \"hi\""), QString(), QStringLiteral("é\nx")}});
+    EXPECT_EQ(text, QByteArray("a,\"Milk, whole\"\r\n\"say \"\"hi\"\"\",,\"\xc3\xa9\nx\""));
+    EXPECT_EQ(CsvExportService::csvText({{QStringLiteral("Item")}}), QByteArray("Item"));
+}
+
+TEST(CsvFormatting, SuggestedNames) {
+    EXPECT_EQ(CsvExportService::suggestedName(QStringLiteral("consumption_"), 2025, 3),
+              QStringLiteral("consumption_2025-03"));
+    EXPECT_EQ(CsvExportService::suggestedName(QStringLiteral("by_operator_"), 2025, 11),
+              QStringLiteral("by_operator_2025-11"));
+}
+
+TEST(CsvRecords, ConsumptionWritesMonthWeeksAndDaysOfTheMonthsItemsOnly) {
+    const auto tally = tessaro::MonthlyBreakdown::fromJson(R"({"year":2025,"month":3,
+        "totals":[{"item_name":"Milk, whole","quantity":1500,"unit":"g","visit_count":3}],
+        "weeks":[{"week":10,"totals":[{"item_name":"Sugar","quantity":1},{"item_name":"Milk, whole","quantity":0.125,"visit_count":1}],
+                  "days":[{"date":"2025-03-05 00:00:00","totals":[{"item_name":"Milk, whole","quantity":7,"unit":"g","visit_count":1}]},
+                          {"date":"2025-03-06","totals":[{"item_name":"Sugar","quantity":2}]}]},
+                 {"week":11,"totals":[{"item_name":"Sugar","quantity":1}],"days":[{"date":"2025-03-12","totals":[{"item_name":"Milk, whole","quantity":9}]}]}]})");
+    EXPECT_EQ(CsvExportService::csvText(CsvExportService::consumptionRecords(tally)),
+              QByteArray("Category,Item,Week,Quantity,Unit,Visits\r\n"
+                         ",\"Milk, whole\",TOTAL,1500.0,g,3\r\n"
+                         ",\"Milk, whole\",W10,0.13,,1\r\n"
+                         ",\"Milk, whole\",2025-03-05,7.0,g,1"));
+    EXPECT_EQ(CsvExportService::csvText(CsvExportService::consumptionRecords(
+                  tessaro::MonthlyBreakdown::fromJson(R"({"year":2025,"month":3})"))),
+              QByteArray("Category,Item,Week,Quantity,Unit,Visits"));
+}
+
+TEST(CsvRecords, MachineTypeAndOperatorFiles) {
+    const auto machines =
+        tessaro::MonthlyMachineBreakdown::fromJson(R"({"year":2025,"month":3,"items":[{"item_name":"Milk",
+        "machine_types":[{"machine_type":"Espresso","weeks":[{"week":10,"machines":[{"serial_number":"SN-1","client_name":"Café","location_name":"Hall","quantity":2.5,"unit":"ml","visit_count":2,"status":"Critical"}]},{"week":11}]}]}]})");
+    EXPECT_EQ(
+        CsvExportService::csvText(CsvExportService::machineTypeRecords(machines)),
+        QByteArray("Item,Machine Type,Week,Serial Number,Client,Location,Quantity,Unit,Visits,Status\r\n"
+                   "Milk,Espresso,W10,SN-1,Caf\xc3\xa9,Hall,2.5,ml,2,Critical"));
+
+    const auto operators =
+        tessaro::MonthlyOperatorBreakdown::fromJson(R"({"year":2025,"month":3,"items":[{"item_name":"Milk",
+        "weeks":[{"week":10,"operators":[{"operator_id":7,"quantity":12,"unit":"ml","visit_count":2,"quantity_per_visit":6.005,"status":"elevated",
+                  "machines":[{"machine_type":"Espresso","serial_number":"SN-1","client_name":"Café","quantity":12,"unit":"ml","visit_count":2}]},
+                 {"operator_id":"op-2","operator_name":"Léa"}]}]}]})");
+    EXPECT_EQ(
+        CsvExportService::csvText(CsvExportService::operatorRecords(operators)),
+        QByteArray(
+            "Item,Week,Operator,Machine Type,Serial Number,Client,Quantity,Unit,Visits,Qty/Visit,Status\r\n"
+            "Milk,W10,7,TOTAL,,,12.0,ml,2,6.01,elevated\r\n"
+            "Milk,W10,7,Espresso,SN-1,Caf\xc3\xa9,12.0,ml,2,,normal\r\n"
+            "Milk,W10,L\xc3\xa9"
+            "a,TOTAL,,,0.0,,0,0.0,normal"));
+}
+
+// A dialog that answers what the test says and remembers what it was asked.
+struct ScriptedDialog {
+    std::optional<QString> answer;
+    QString title, suggested;
+    QStringList extensions;
+    tessaro::SaveDialog function() {
+        return [this](const QString& t, const QString& s,
+                      const QStringList& e) -> QCoro::Task<std::optional<QString>> {
+            title = t;
+            suggested = s;
+            extensions = e;
+            // A copy: g++ 12 moves from a member named in co_return.
+            const std::optional<QString> chosen = answer;
+            co_return chosen;
+        };
+    }
+};
+
+TEST(CsvSaving, WritesThroughTheDialogAndACancelWritesNothing) {
+    QTemporaryDir dir;
+    ScriptedDialog dialog;
+    CsvExportService service(dialog.function());
+    const auto breakdown = tessaro::MonthlyMachineBreakdown::fromJson(R"({"year":2025,"month":3})");
+
+    dialog.answer = std::nullopt;
+    EXPECT_FALSE(runSync(service.exportByMachineType(breakdown, 3, 2025)));
+    EXPECT_EQ(dialog.title, QStringLiteral("Exporter en CSV"));
+    EXPECT_EQ(dialog.suggested, QStringLiteral("by_machine_type_2025-03.csv"));
+    EXPECT_EQ(dialog.extensions, QStringList{QStringLiteral("csv")});
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+
+    dialog.answer = dir.filePath(QStringLiteral("out.csv"));
+    EXPECT_TRUE(runSync(service.exportByMachineType(breakdown, 3, 2025)));
+    EXPECT_EQ(read(*dialog.answer),
+              QByteArray("Item,Machine Type,Week,Serial Number,Client,Location,Quantity,Unit,Visits,Status"));
+}
+
+TEST(CsvSaving, AFailedWriteLeavesTheOldFileAndSaysWhy) {
+    QTemporaryDir dir;
+    const QString existing = dir.filePath(QStringLiteral("keep.csv"));
+    QFile file(existing);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("old,content\r\n1,2");
+    file.close();
+
+    // A path that is a folder, and a path in a folder that does not exist.
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.csv")));
+    for (const QString& path :
+         {dir.filePath(QStringLiteral("folder.csv")), dir.filePath(QStringLiteral("missing/x.csv"))}) {
+        try {
+            CsvExportService::writeFile(path, "new");
+            FAIL() << "no error for " << path.toStdString();
+        } catch (const platform::Error& error) {
+            EXPECT_TRUE(error.toString().startsWith(QStringLiteral("Cannot write "))) << error.what();
+        }
+    }
+    EXPECT_EQ(read(existing), QByteArray("old,content\r\n1,2"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+              QStringList{QStringLiteral("keep.csv")}); // no half-written file
+}
+
+} // namespace
