@@ -1,0 +1,131 @@
+#include "tests/support/fixture_server.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CliRun {
+    int exitCode;
+    QByteArray out, err;
+};
+
+CliRun runCli(const QStringList& args, const QString& key = QStringLiteral("cli-key")) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (key.isEmpty())
+        env.remove(QStringLiteral("TESSARO_API_KEY"));
+    else
+        env.insert(QStringLiteral("TESSARO_API_KEY"), key);
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(TESSARO_BIN_DIR "/tessaro-cli"), args);
+    process.waitForFinished(30000);
+    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+QByteArray read(const QString& path) {
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+QStringList exportArgs(const char* kind, const QString& output, const FixtureServer& server) {
+    return {QStringLiteral("export"),    QString::fromUtf8(kind),
+            QStringLiteral("--year"),    QStringLiteral("2025"),
+            QStringLiteral("--month"),   QStringLiteral("3"),
+            QStringLiteral("--output"),  output,
+            QStringLiteral("--api-url"), server.baseUrl() + QStringLiteral("/api")};
+}
+
+TEST(Cli, WritesEachExportWithTheSameClientAndKey) {
+    FixtureServer server;
+    server.script(
+        QStringLiteral("GET"), QStringLiteral("/api/results/monthly-breakdown"),
+        {200,
+         R"({"year":2025,"month":3,"totals":[{"item_name":"Milk","quantity":7,"unit":"ml","visit_count":1}]})"});
+    server.script(
+        QStringLiteral("GET"), QStringLiteral("/api/results/monthly-breakdown-by-machine-type"),
+        {200,
+         R"({"year":2025,"month":3,"items":[{"item_name":"Milk","machine_types":[{"machine_type":"E","weeks":[{"week":10,"machines":[{"serial_number":"S","quantity":0.125}]}]}]}]})"});
+    server.script(
+        QStringLiteral("GET"), QStringLiteral("/api/results/monthly-breakdown-by-operator"),
+        {200,
+         R"({"year":2025,"month":3,"items":[{"item_name":"Milk","weeks":[{"week":10,"operators":[{"operator_id":"o1","operator_name":"Ana, B."}]}]}]})"});
+    QTemporaryDir dir;
+
+    const CliRun consumption =
+        runCli(exportArgs("consumption", dir.filePath(QStringLiteral("c.csv")), server));
+    EXPECT_EQ(consumption.exitCode, 0) << consumption.err.toStdString();
+    EXPECT_EQ(read(dir.filePath(QStringLiteral("c.csv"))),
+              QByteArray("Category,Item,Week,Quantity,Unit,Visits\r\n,Milk,TOTAL,7.0,ml,1"));
+
+    // A folder as output: the suggested name inside it.
+    const CliRun machines = runCli(exportArgs("by-machine-type", dir.path(), server));
+    EXPECT_EQ(machines.exitCode, 0) << machines.err.toStdString();
+    EXPECT_EQ(
+        read(dir.filePath(QStringLiteral("by_machine_type_2025-03.csv"))),
+        QByteArray("Item,Machine Type,Week,Serial Number,Client,Location,Quantity,Unit,Visits,Status\r\n"
+                   "Milk,E,W10,S,,,0.13,,0,normal"));
+
+    const CliRun operators = runCli(exportArgs("by-operator", dir.path(), server));
+    EXPECT_EQ(operators.exitCode, 0) << operators.err.toStdString();
+    EXPECT_EQ(
+        read(dir.filePath(QStringLiteral("by_operator_2025-03.csv"))),
+        QByteArray(
+            "Item,Week,Operator,Machine Type,Serial Number,Client,Quantity,Unit,Visits,Qty/Visit,Status\r\n"
+            "Milk,W10,\"Ana, B.\",TOTAL,,,0.0,,0,0.0,normal"));
+
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 3);
+    EXPECT_EQ(requests[0].target, QStringLiteral("/api/results/monthly-breakdown?year=2025&month=3"));
+    EXPECT_EQ(requests[1].target,
+              QStringLiteral("/api/results/monthly-breakdown-by-machine-type?year=2025&month=3"));
+    EXPECT_EQ(requests[2].target,
+              QStringLiteral("/api/results/monthly-breakdown-by-operator?year=2025&month=3"));
+    for (const auto& request : requests)
+        EXPECT_EQ(request.headers.value(QStringLiteral("authorization")), QStringLiteral("Bearer cli-key"));
+    for (const CliRun& run : {consumption, machines, operators})
+        EXPECT_FALSE(run.out.contains("cli-key") || run.err.contains("cli-key"));
+}
+
+TEST(Cli, AFailedRequestWritesNothingAndWrongUsageSaysHow) {
+    FixtureServer server;
+    server.script(QStringLiteral("GET"), QStringLiteral("/api/results/monthly-breakdown"),
+                  {500, R"({"error":"Database down"})"});
+    server.script(QStringLiteral("GET"), QStringLiteral("/api/results/monthly-breakdown-by-operator"),
+                  {200, R"({"year":2025,"month":3,"items":[{"item_name":"Milk","visit_count":2.5}]})"});
+    QTemporaryDir dir;
+    const QString existing = dir.filePath(QStringLiteral("keep.csv"));
+    QFile file(existing);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("old");
+    file.close();
+
+    const CliRun failed = runCli(exportArgs("consumption", existing, server));
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_TRUE(failed.err.contains("ApiException: 500 - Database down")) << failed.err.toStdString();
+    const CliRun undecodable = runCli(exportArgs("by-operator", existing, server));
+    EXPECT_EQ(undecodable.exitCode, 1);
+    EXPECT_TRUE(undecodable.err.contains("items[0].visit_count: expected an integer, got 2.5"))
+        << undecodable.err.toStdString();
+    EXPECT_EQ(read(existing), QByteArray("old"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("keep.csv")});
+
+    for (const QStringList& args :
+         {QStringList{}, QStringList{QStringLiteral("export"), QStringLiteral("everything")},
+          exportArgs("consumption", QString(), server),
+          QStringList{QStringLiteral("export"), QStringLiteral("consumption"), QStringLiteral("--month"),
+                      QStringLiteral("13"), QStringLiteral("--year"), QStringLiteral("2025"),
+                      QStringLiteral("--output"), existing}}) {
+        const CliRun wrong = runCli(args);
+        EXPECT_EQ(wrong.exitCode, 2) << args.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(wrong.err.startsWith("usage: tessaro-cli export"));
+    }
+    EXPECT_EQ(server.requests().size(), 2);
+}
+
+} // namespace

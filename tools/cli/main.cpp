@@ -1,0 +1,155 @@
+// tessaro-cli: scheduled and scripted CSV exports with the application's own client and export code.
+//   tessaro-cli export consumption|by-machine-type|by-operator --year Y --month M --output PATH [--api-url
+//   URL]
+// The API key comes from TESSARO_API_KEY, else from the credential store of an activated installation.
+#include "app/core/services/csv_export_service.h"
+#include "app/services/api_service.h"
+#include "app/startup.h"
+#include "platform/credential_store.h"
+#include "platform/env_file.h"
+#include "platform/http_client.h"
+#include "platform/preference_store.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+namespace {
+
+constexpr int kFailure = 1;
+constexpr int kUsage = 2;
+
+const char* const kUsageText =
+    "usage: tessaro-cli export consumption|by-machine-type|by-operator --year Y --month M --output PATH "
+    "[--api-url URL]\n"
+    "  The API key is taken from TESSARO_API_KEY, else from this installation's credential store.\n"
+    "  When PATH is a folder, the file gets its suggested name (consumption_2025-03.csv) inside it.\n";
+
+struct Request {
+    QString kind;
+    int year = 0;
+    int month = 0;
+    QString output;
+    std::optional<QString> apiUrl;
+};
+
+std::optional<Request> parse(const QStringList& args) {
+    if (args.size() < 2 || args[0] != u"export")
+        return std::nullopt;
+    Request request;
+    request.kind = args[1];
+    if (request.kind != u"consumption" && request.kind != u"by-machine-type" &&
+        request.kind != u"by-operator")
+        return std::nullopt;
+    for (qsizetype i = 2; i < args.size(); i += 2) {
+        if (i + 1 >= args.size())
+            return std::nullopt;
+        const QString& name = args[i];
+        const QString& value = args[i + 1];
+        bool ok = true;
+        if (name == u"--year")
+            request.year = value.toInt(&ok);
+        else if (name == u"--month")
+            request.month = value.toInt(&ok);
+        else if (name == u"--output")
+            request.output = value;
+        else if (name == u"--api-url")
+            request.apiUrl = value;
+        else
+            return std::nullopt;
+        if (!ok)
+            return std::nullopt;
+    }
+    if (request.year < 1 || request.month < 1 || request.month > 12 || request.output.isEmpty())
+        return std::nullopt;
+    return request;
+}
+
+QCoro::Task<QList<tessaro::CsvRecord>> fetchRecords(tessaro::ApiService& api, const Request& request,
+                                                    QString& prefix) {
+    using tessaro::CsvExportService;
+    if (request.kind == u"consumption") {
+        prefix = QStringLiteral("consumption_");
+        co_return CsvExportService::consumptionRecords(
+            co_await api.getMonthlyBreakdown(request.year, request.month));
+    }
+    if (request.kind == u"by-machine-type") {
+        prefix = QStringLiteral("by_machine_type_");
+        co_return CsvExportService::machineTypeRecords(
+            co_await api.getMonthlyBreakdownByMachineType(request.year, request.month));
+    }
+    prefix = QStringLiteral("by_operator_");
+    co_return CsvExportService::operatorRecords(
+        co_await api.getMonthlyBreakdownByOperator(request.year, request.month));
+}
+
+QCoro::Task<int> run(Request request) {
+    platform::EnvSettings::load(tessaro::kEnvResource);
+    if (request.apiUrl) {
+        auto values = QHash<QString, QString>{{QStringLiteral("TESSARO_API_URL"), *request.apiUrl}};
+        if (auto pairing = platform::EnvSettings::value(QStringLiteral("KVR_BASE_URL")))
+            values.insert(QStringLiteral("KVR_BASE_URL"), *pairing);
+        platform::EnvSettings::set(values);
+    }
+    // A key given in the environment is used for this run only and stored nowhere.
+    std::unique_ptr<platform::CredentialStore> credentials;
+    if (qEnvironmentVariableIsSet("TESSARO_API_KEY")) {
+        auto memory = std::make_unique<platform::MemoryCredentialStore>();
+        co_await memory->write(tessaro::ApiService::kApiKeyKey, qEnvironmentVariable("TESSARO_API_KEY"));
+        credentials = std::move(memory);
+    } else {
+        credentials = std::make_unique<platform::KeychainCredentialStore>(QStringLiteral("Tessaro"));
+    }
+    platform::SettingsPreferenceStore preferences;
+    platform::HttpClient http;
+    tessaro::ApiService api(*credentials, preferences, http);
+    co_await api.init();
+    if (!api.hasApiKey()) {
+        std::fputs("tessaro-cli: no API key: set TESSARO_API_KEY or activate Tessaro on this computer\n",
+                   stderr);
+        co_return kFailure;
+    }
+
+    QString prefix;
+    const QList<tessaro::CsvRecord> records = co_await fetchRecords(api, request, prefix);
+    QString path = request.output;
+    if (QFileInfo(path).isDir())
+        path = QDir(path).filePath(
+            tessaro::CsvExportService::suggestedName(prefix, request.year, request.month) +
+            QStringLiteral(".csv"));
+    tessaro::CsvExportService::writeFile(path, tessaro::CsvExportService::csvText(records));
+    std::fprintf(stdout, "%s\n", qPrintable(path));
+    co_return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Tessaro"));
+    QCoreApplication::setApplicationName(QStringLiteral("Tessaro"));
+    const std::optional<Request> request = parse(QCoreApplication::arguments().mid(1));
+    if (!request) {
+        std::fputs(kUsageText, stderr);
+        return kUsage;
+    }
+    int exitCode = kFailure;
+    auto task = [&]() -> QCoro::Task<> {
+        try {
+            exitCode = co_await run(*request);
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "tessaro-cli: %s\n", error.what());
+            exitCode = kFailure;
+        }
+        QCoreApplication::exit(exitCode);
+    }();
+    // The task may have ended before the event loop runs, when exit() would have no effect.
+    if (task.isReady())
+        return exitCode;
+    app.exec();
+    return exitCode;
+}
