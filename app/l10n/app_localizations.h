@@ -17,6 +17,10 @@ public:
     virtual QString navByOperator() const = 0;
     virtual QString navAbout() const = 0;
     virtual QString startupFailed() const = 0;
+    virtual QString exportCompleted() const = 0;
+    virtual QString exportCancelled() const = 0;
+    // The reason follows as received.
+    virtual QString exportFailed(const QString& reason) const = 0;
 
     // The catalogue in force (the interface language chosen from the system's preferences).
     static const AppLocalizations& of();

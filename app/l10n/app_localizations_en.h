@@ -15,6 +15,11 @@ public:
     QString navByOperator() const override { return QStringLiteral("By Operator"); }
     QString navAbout() const override { return QStringLiteral("About"); }
     QString startupFailed() const override { return QStringLiteral("Tessaro could not start"); }
+    QString exportCompleted() const override { return QStringLiteral("Export completed"); }
+    QString exportCancelled() const override { return QStringLiteral("Export cancelled"); }
+    QString exportFailed(const QString& reason) const override {
+        return QStringLiteral("Export failed: %1").arg(reason);
+    }
 };
 
 } // namespace tessaro

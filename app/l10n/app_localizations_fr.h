@@ -15,6 +15,11 @@ public:
     QString navByOperator() const override { return QStringLiteral("Par opérateur"); }
     QString navAbout() const override { return QStringLiteral("À propos"); }
     QString startupFailed() const override { return QStringLiteral("Tessaro n'a pas pu démarrer"); }
+    QString exportCompleted() const override { return QStringLiteral("Export terminé"); }
+    QString exportCancelled() const override { return QStringLiteral("Export annulé"); }
+    QString exportFailed(const QString& reason) const override {
+        return QStringLiteral("Échec de l'export : %1").arg(reason);
+    }
 };
 
 } // namespace tessaro

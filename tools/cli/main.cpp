@@ -69,21 +69,20 @@ std::optional<Request> parse(const QStringList& args) {
     return request;
 }
 
-QCoro::Task<QList<tessaro::CsvRecord>> fetchRecords(tessaro::ApiService& api, const Request& request,
-                                                    QString& prefix) {
+QCoro::Task<QByteArray> fetchCsv(tessaro::ApiService& api, const Request& request, QString& prefix) {
     using tessaro::CsvExportService;
     if (request.kind == u"consumption") {
         prefix = QStringLiteral("consumption_");
-        co_return CsvExportService::consumptionRecords(
+        co_return CsvExportService::consumptionCsv(
             co_await api.getMonthlyBreakdown(request.year, request.month));
     }
     if (request.kind == u"by-machine-type") {
         prefix = QStringLiteral("by_machine_type_");
-        co_return CsvExportService::machineTypeRecords(
+        co_return CsvExportService::machineTypeCsv(
             co_await api.getMonthlyBreakdownByMachineType(request.year, request.month));
     }
     prefix = QStringLiteral("by_operator_");
-    co_return CsvExportService::operatorRecords(
+    co_return CsvExportService::operatorCsv(
         co_await api.getMonthlyBreakdownByOperator(request.year, request.month));
 }
 
@@ -115,13 +114,13 @@ QCoro::Task<int> run(Request request) {
     }
 
     QString prefix;
-    const QList<tessaro::CsvRecord> records = co_await fetchRecords(api, request, prefix);
+    const QByteArray csv = co_await fetchCsv(api, request, prefix);
     QString path = request.output;
     if (QFileInfo(path).isDir())
         path = QDir(path).filePath(
             tessaro::CsvExportService::suggestedName(prefix, request.year, request.month) +
             QStringLiteral(".csv"));
-    tessaro::CsvExportService::writeFile(path, tessaro::CsvExportService::csvText(records));
+    tessaro::CsvExportService::writeFile(path, csv);
     std::fprintf(stdout, "%s\n", qPrintable(path));
     co_return 0;
 }

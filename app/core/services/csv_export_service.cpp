@@ -1,22 +1,33 @@
 #include "app/core/services/csv_export_service.h"
 
+#include "app/core/services/csv_writer.h"
 #include "platform/errors.h"
 #include "platform/iso8601.h"
 
 #include <QRegularExpression>
 #include <QSaveFile>
 
-#include <charconv>
 #include <cmath>
 
 namespace tessaro {
 namespace {
 
-QString weekLabel(qint64 week) {
-    return QStringLiteral("W") + QString::number(week);
+// The column titles, English in every display language.
+void titles(CsvWriter& csv, std::initializer_list<const char*> names) {
+    for (const char* name : names)
+        csv.text(QString::fromLatin1(name));
+    csv.endRecord();
 }
-QString unitText(const std::optional<QString>& unit) {
-    return unit.value_or(QString());
+
+QString weekLabel(qint64 week) {
+    return QStringLiteral("W%1").arg(week);
+}
+
+void unit(CsvWriter& csv, const std::optional<QString>& unit) {
+    if (unit)
+        csv.text(*unit);
+    else
+        csv.empty();
 }
 
 template <typename Total>
@@ -27,19 +38,6 @@ const Total* firstNamed(const QList<Total>& totals, const QString& name) {
     return nullptr;
 }
 
-void appendField(QByteArray& out, const QString& field) {
-    static const QRegularExpression special(QStringLiteral("[,\"\\r\\n]"));
-    if (!field.contains(special)) {
-        out += field.toUtf8();
-        return;
-    }
-    QString quoted = field;
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    out += '"';
-    out += quoted.toUtf8();
-    out += '"';
-}
-
 } // namespace
 
 CsvExportService::CsvExportService(SaveDialog dialog) : m_dialog(std::move(dialog)) {}
@@ -47,16 +45,6 @@ CsvExportService::CsvExportService(SaveDialog dialog) : m_dialog(std::move(dialo
 double CsvExportService::_round2(double value) {
     // The product is what is rounded: 1.005 * 100 is just below 100.5, so 1.005 gives 1.0.
     return std::round(value * 100.0) / 100.0;
-}
-
-QString CsvExportService::formatQuantity(double value) {
-    char buffer[400];
-    const auto end =
-        std::to_chars(buffer, buffer + sizeof buffer, _round2(value), std::chars_format::fixed).ptr;
-    QString text = QString::fromLatin1(buffer, qsizetype(end - buffer));
-    if (!text.contains(QLatin1Char('.')) && !text.contains(u"inf") && !text.contains(u"nan"))
-        text += QStringLiteral(".0");
-    return text;
 }
 
 QString CsvExportService::_formatDate(const QString& text) {
@@ -75,84 +63,100 @@ QString CsvExportService::suggestedName(const QString& prefix, int year, int mon
     return prefix + QStringLiteral("%1-%2").arg(year).arg(month, 2, 10, QLatin1Char('0'));
 }
 
-QByteArray CsvExportService::csvText(const QList<CsvRecord>& records) {
-    QByteArray out;
-    for (qsizetype r = 0; r < records.size(); ++r) {
-        if (r > 0)
-            out += "\r\n";
-        const CsvRecord& record = records[r];
-        for (qsizetype f = 0; f < record.size(); ++f) {
-            if (f > 0)
-                out += ',';
-            appendField(out, record[f]);
-        }
-    }
-    return out;
-}
-
-QList<CsvRecord> CsvExportService::consumptionRecords(const MonthlyBreakdown& breakdown) {
-    QList<CsvRecord> records{{QStringLiteral("Category"), QStringLiteral("Item"), QStringLiteral("Week"),
-                              QStringLiteral("Quantity"), QStringLiteral("Unit"), QStringLiteral("Visits")}};
-    const auto record = [](const QString& item, const QString& when, const ItemTotal& total) {
-        return CsvRecord{QString(),
-                         item,
-                         when,
-                         formatQuantity(total.quantity),
-                         unitText(total.unit),
-                         QString::number(total.visitCount)};
+QByteArray CsvExportService::consumptionCsv(const MonthlyBreakdown& breakdown) {
+    CsvWriter csv;
+    titles(csv, {"Category", "Item", "Week", "Quantity", "Unit", "Visits"});
+    const auto record = [&csv](const QString& item, const QString& when, const ItemTotal& total) {
+        csv.empty();
+        csv.text(item);
+        csv.text(when);
+        csv.quantity(total.quantity);
+        unit(csv, total.unit);
+        csv.integer(total.visitCount);
+        csv.endRecord();
     };
     for (const ItemTotal& total : breakdown.totals) {
-        records.append(record(total.itemName, QStringLiteral("TOTAL"), total));
+        record(total.itemName, QStringLiteral("TOTAL"), total);
         for (const WeekBreakdown& week : breakdown.weeks) {
             const ItemTotal* weekEntry = firstNamed(week.totals, total.itemName);
             if (weekEntry == nullptr)
                 continue;
-            records.append(record(total.itemName, weekLabel(week.week), *weekEntry));
+            record(total.itemName, weekLabel(week.week), *weekEntry);
             for (const DayBreakdown& day : week.days)
                 if (const ItemTotal* dayEntry = firstNamed(day.totals, total.itemName))
-                    records.append(record(total.itemName, _formatDate(day.date), *dayEntry));
+                    record(total.itemName, _formatDate(day.date), *dayEntry);
         }
     }
-    return records;
+    return csv.take();
 }
 
-QList<CsvRecord> CsvExportService::machineTypeRecords(const MonthlyMachineBreakdown& breakdown) {
-    QList<CsvRecord> records{{QStringLiteral("Item"), QStringLiteral("Machine Type"), QStringLiteral("Week"),
-                              QStringLiteral("Serial Number"), QStringLiteral("Client"),
-                              QStringLiteral("Location"), QStringLiteral("Quantity"), QStringLiteral("Unit"),
-                              QStringLiteral("Visits"), QStringLiteral("Status")}};
+QByteArray CsvExportService::machineTypeCsv(const MonthlyMachineBreakdown& breakdown) {
+    CsvWriter csv;
+    qsizetype machines = 0;
     for (const auto& item : breakdown.items)
         for (const auto& type : item.machineTypes)
             for (const auto& week : type.weeks)
-                for (const auto& machine : week.machines)
-                    records.append({item.itemName, type.machineType, weekLabel(week.week),
-                                    machine.serialNumber, machine.clientName, machine.locationName,
-                                    formatQuantity(machine.quantity), unitText(machine.unit),
-                                    QString::number(machine.visitCount), machine.status});
-    return records;
+                machines += week.machines.size();
+    csv.reserve(128 + machines * 96); // a record is some 80 bytes
+    titles(csv, {"Item", "Machine Type", "Week", "Serial Number", "Client", "Location", "Quantity", "Unit",
+                 "Visits", "Status"});
+    for (const auto& item : breakdown.items)
+        for (const auto& type : item.machineTypes)
+            for (const auto& week : type.weeks) {
+                const QString label = weekLabel(week.week);
+                for (const auto& machine : week.machines) {
+                    csv.text(item.itemName);
+                    csv.text(type.machineType);
+                    csv.text(label);
+                    csv.text(machine.serialNumber);
+                    csv.text(machine.clientName);
+                    csv.text(machine.locationName);
+                    csv.quantity(machine.quantity);
+                    unit(csv, machine.unit);
+                    csv.integer(machine.visitCount);
+                    csv.text(machine.status);
+                    csv.endRecord();
+                }
+            }
+    return csv.take();
 }
 
-QList<CsvRecord> CsvExportService::operatorRecords(const MonthlyOperatorBreakdown& breakdown) {
-    QList<CsvRecord> records{{QStringLiteral("Item"), QStringLiteral("Week"), QStringLiteral("Operator"),
-                              QStringLiteral("Machine Type"), QStringLiteral("Serial Number"),
-                              QStringLiteral("Client"), QStringLiteral("Quantity"), QStringLiteral("Unit"),
-                              QStringLiteral("Visits"), QStringLiteral("Qty/Visit"),
-                              QStringLiteral("Status")}};
+QByteArray CsvExportService::operatorCsv(const MonthlyOperatorBreakdown& breakdown) {
+    CsvWriter csv;
+    titles(csv, {"Item", "Week", "Operator", "Machine Type", "Serial Number", "Client", "Quantity", "Unit",
+                 "Visits", "Qty/Visit", "Status"});
     for (const auto& item : breakdown.items)
         for (const auto& week : item.weeks)
             for (const auto& op : week.operators) {
                 const QString label = weekLabel(week.week);
-                records.append({item.itemName, label, op.operatorName, QStringLiteral("TOTAL"), QString(),
-                                QString(), formatQuantity(op.quantity), unitText(op.unit),
-                                QString::number(op.visitCount), formatQuantity(op.quantityPerVisit),
-                                op.status});
-                for (const auto& machine : op.machines)
-                    records.append({item.itemName, label, op.operatorName, machine.machineType,
-                                    machine.serialNumber, machine.clientName,
-                                    formatQuantity(machine.quantity), unitText(machine.unit),
-                                    QString::number(machine.visitCount), QString(), machine.status});
+                csv.text(item.itemName);
+                csv.text(label);
+                csv.text(op.operatorName);
+                csv.text(QStringLiteral("TOTAL"));
+                csv.empty();
+                csv.empty();
+                csv.quantity(op.quantity);
+                unit(csv, op.unit);
+                csv.integer(op.visitCount);
+                csv.quantity(op.quantityPerVisit);
+                csv.text(op.status);
+                csv.endRecord();
+                for (const auto& machine : op.machines) {
+                    csv.text(item.itemName);
+                    csv.text(label);
+                    csv.text(op.operatorName);
+                    csv.text(machine.machineType);
+                    csv.text(machine.serialNumber);
+                    csv.text(machine.clientName);
+                    csv.quantity(machine.quantity);
+                    unit(csv, machine.unit);
+                    csv.integer(machine.visitCount);
+                    csv.empty();
+                    csv.text(machine.status);
+                    csv.endRecord();
+                }
             }
-    return records;
+    return csv.take();
 }
 
 void CsvExportService::writeFile(const QString& path, const QByteArray& content) {
@@ -164,9 +168,7 @@ void CsvExportService::writeFile(const QString& path, const QByteArray& content)
         throw platform::Error(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
 }
 
-QCoro::Task<bool> CsvExportService::_saveToFile(QList<CsvRecord> records, QString fileName) {
-    // The text is made before the dialog opens: the file holds the month as it was loaded.
-    const QByteArray text = csvText(records);
+QCoro::Task<bool> CsvExportService::_saveToFile(QByteArray text, QString fileName) {
     const QString title = QStringLiteral("Exporter en CSV");
     const QString suggested = fileName + QStringLiteral(".csv");
     const QStringList extensions{QStringLiteral("csv")};
@@ -179,22 +181,21 @@ QCoro::Task<bool> CsvExportService::_saveToFile(QList<CsvRecord> records, QStrin
     co_return true;
 }
 
+// The text is made before the dialog opens: the file holds the month as it was loaded.
 QCoro::Task<bool> CsvExportService::exportConsumptionOverview(const MonthlyBreakdown& breakdown, int month,
                                                               int year) {
-    return _saveToFile(consumptionRecords(breakdown),
-                       suggestedName(QStringLiteral("consumption_"), year, month));
+    return _saveToFile(consumptionCsv(breakdown), suggestedName(QStringLiteral("consumption_"), year, month));
 }
 
 QCoro::Task<bool> CsvExportService::exportByMachineType(const MonthlyMachineBreakdown& breakdown, int month,
                                                         int year) {
-    return _saveToFile(machineTypeRecords(breakdown),
+    return _saveToFile(machineTypeCsv(breakdown),
                        suggestedName(QStringLiteral("by_machine_type_"), year, month));
 }
 
 QCoro::Task<bool> CsvExportService::exportByOperator(const MonthlyOperatorBreakdown& breakdown, int month,
                                                      int year) {
-    return _saveToFile(operatorRecords(breakdown),
-                       suggestedName(QStringLiteral("by_operator_"), year, month));
+    return _saveToFile(operatorCsv(breakdown), suggestedName(QStringLiteral("by_operator_"), year, month));
 }
 
 } // namespace tessaro

@@ -15,8 +15,6 @@
 
 namespace tessaro {
 
-using CsvRecord = QStringList;
-
 // Asks where to save a file: the chosen path, or nothing when the user cancelled.
 using SaveDialog = std::function<QCoro::Task<std::optional<QString>>(
     const QString& title, const QString& suggestedName, const QStringList& extensions)>;
@@ -31,23 +29,19 @@ public:
     QCoro::Task<bool> exportByMachineType(const MonthlyMachineBreakdown& breakdown, int month, int year);
     QCoro::Task<bool> exportByOperator(const MonthlyOperatorBreakdown& breakdown, int month, int year);
 
-    // Asks for the path and writes the records there; false when the user cancelled.
-    QCoro::Task<bool> _saveToFile(QList<CsvRecord> records, QString fileName);
+    // Asks for the path and writes the CSV text there; false when the user cancelled.
+    QCoro::Task<bool> _saveToFile(QByteArray csv, QString fileName);
 
-    static QList<CsvRecord> consumptionRecords(const MonthlyBreakdown& breakdown);
-    static QList<CsvRecord> machineTypeRecords(const MonthlyMachineBreakdown& breakdown);
-    static QList<CsvRecord> operatorRecords(const MonthlyOperatorBreakdown& breakdown);
-
-    // RFC 4180: CR LF between records and none after the last, UTF-8 without a byte-order mark.
-    static QByteArray csvText(const QList<CsvRecord>& records);
+    // The three files as UTF-8 text without a byte-order mark (see CsvWriter for the form).
+    static QByteArray consumptionCsv(const MonthlyBreakdown& breakdown);
+    static QByteArray machineTypeCsv(const MonthlyMachineBreakdown& breakdown);
+    static QByteArray operatorCsv(const MonthlyOperatorBreakdown& breakdown);
     // prefix + "2025-03", without extension.
     static QString suggestedName(const QString& prefix, int year, int month);
     // Writes the whole text, or leaves an existing file exactly as it was and raises the reason.
     static void writeFile(const QString& path, const QByteArray& content);
 
     static double _round2(double value);
-    // Rounded to two decimals, in the shortest form that reads back, with a digit after the point.
-    static QString formatQuantity(double value);
     static QString _formatDate(const QString& text);
 
 private:

@@ -1,4 +1,5 @@
 #include "app/core/services/csv_export_service.h"
+#include "app/core/services/csv_writer.h"
 #include "platform/errors.h"
 #include "tests/support/run_sync.h"
 
@@ -22,6 +23,11 @@ TEST(CsvFormatting, RoundingQuantitiesAndDates) {
     EXPECT_EQ(CsvExportService::_round2(1.005), 1.0);
     EXPECT_EQ(CsvExportService::_round2(0.125), 0.13);
     EXPECT_EQ(CsvExportService::_round2(-0.125), -0.13);
+    const auto quantityText = [](double value) {
+        tessaro::CsvWriter csv;
+        csv.quantity(value);
+        return csv.take();
+    };
     const std::pair<double, const char*> quantities[] = {{1500, "1500.0"},
                                                          {7, "7.0"},
                                                          {0.125, "0.13"},
@@ -30,7 +36,7 @@ TEST(CsvFormatting, RoundingQuantitiesAndDates) {
                                                          {-2.004, "-2.0"},
                                                          {1e20, "100000000000000000000.0"}};
     for (const auto& [value, text] : quantities)
-        EXPECT_EQ(CsvExportService::formatQuantity(value), QString::fromUtf8(text)) << value;
+        EXPECT_EQ(quantityText(value), QByteArray(text)) << value;
 
     const std::pair<const char*, const char*> dates[] = {{"2025-03-05T08:30:00Z", "2025-03-05"},
                                                          {"2025-03-05", "2025-03-05"},
@@ -45,11 +51,16 @@ TEST(CsvFormatting, RoundingQuantitiesAndDates) {
 }
 
 TEST(CsvFormatting, QuotingAndLineEnds) {
-    const QByteArray text =
-        CsvExportService::csvText({{QStringLiteral("a"), QStringLiteral("Milk, whole")},
-                                   {QStringLiteral("say \"hi\""), QString(), QStringLiteral("é\nx")}});
-    EXPECT_EQ(text, QByteArray("a,\"Milk, whole\"\r\n\"say \"\"hi\"\"\",,\"\xc3\xa9\nx\""));
-    EXPECT_EQ(CsvExportService::csvText({{QStringLiteral("Item")}}), QByteArray("Item"));
+    tessaro::CsvWriter csv;
+    csv.text(QStringLiteral("a"));
+    csv.text(QStringLiteral("Milk, whole"));
+    csv.endRecord();
+    csv.text(QStringLiteral("say \"hi\""));
+    csv.empty();
+    csv.text(QStringLiteral("\u00e9\nx"));
+    csv.text(QStringLiteral("Cr\u00e8me"));
+    csv.endRecord();
+    EXPECT_EQ(csv.take(), QByteArray("a,\"Milk, whole\"\r\n\"say \"\"hi\"\"\",,\"\xc3\xa9\nx\",Cr\xc3\xa8me"));
 }
 
 TEST(CsvFormatting, SuggestedNames) {
@@ -66,12 +77,12 @@ TEST(CsvRecords, ConsumptionWritesMonthWeeksAndDaysOfTheMonthsItemsOnly) {
                   "days":[{"date":"2025-03-05 00:00:00","totals":[{"item_name":"Milk, whole","quantity":7,"unit":"g","visit_count":1}]},
                           {"date":"2025-03-06","totals":[{"item_name":"Sugar","quantity":2}]}]},
                  {"week":11,"totals":[{"item_name":"Sugar","quantity":1}],"days":[{"date":"2025-03-12","totals":[{"item_name":"Milk, whole","quantity":9}]}]}]})");
-    EXPECT_EQ(CsvExportService::csvText(CsvExportService::consumptionRecords(tally)),
+    EXPECT_EQ(CsvExportService::consumptionCsv((tally)),
               QByteArray("Category,Item,Week,Quantity,Unit,Visits\r\n"
                          ",\"Milk, whole\",TOTAL,1500.0,g,3\r\n"
                          ",\"Milk, whole\",W10,0.13,,1\r\n"
                          ",\"Milk, whole\",2025-03-05,7.0,g,1"));
-    EXPECT_EQ(CsvExportService::csvText(CsvExportService::consumptionRecords(
+    EXPECT_EQ(CsvExportService::consumptionCsv((
                   tessaro::MonthlyBreakdown::fromJson(R"({"year":2025,"month":3})"))),
               QByteArray("Category,Item,Week,Quantity,Unit,Visits"));
 }
@@ -81,7 +92,7 @@ TEST(CsvRecords, MachineTypeAndOperatorFiles) {
         tessaro::MonthlyMachineBreakdown::fromJson(R"({"year":2025,"month":3,"items":[{"item_name":"Milk",
         "machine_types":[{"machine_type":"Espresso","weeks":[{"week":10,"machines":[{"serial_number":"SN-1","client_name":"Café","location_name":"Hall","quantity":2.5,"unit":"ml","visit_count":2,"status":"Critical"}]},{"week":11}]}]}]})");
     EXPECT_EQ(
-        CsvExportService::csvText(CsvExportService::machineTypeRecords(machines)),
+        CsvExportService::machineTypeCsv(machines),
         QByteArray("Item,Machine Type,Week,Serial Number,Client,Location,Quantity,Unit,Visits,Status\r\n"
                    "Milk,Espresso,W10,SN-1,Caf\xc3\xa9,Hall,2.5,ml,2,Critical"));
 
@@ -91,7 +102,7 @@ TEST(CsvRecords, MachineTypeAndOperatorFiles) {
                   "machines":[{"machine_type":"Espresso","serial_number":"SN-1","client_name":"Café","quantity":12,"unit":"ml","visit_count":2}]},
                  {"operator_id":"op-2","operator_name":"Léa"}]}]}]})");
     EXPECT_EQ(
-        CsvExportService::csvText(CsvExportService::operatorRecords(operators)),
+        CsvExportService::operatorCsv(operators),
         QByteArray(
             "Item,Week,Operator,Machine Type,Serial Number,Client,Quantity,Unit,Visits,Qty/Visit,Status\r\n"
             "Milk,W10,7,TOTAL,,,12.0,ml,2,6.01,elevated\r\n"
