@@ -137,7 +137,8 @@ int main(int argc, char** argv) {
         return kUsage;
     }
     int exitCode = kFailure;
-    auto task = [&]() -> QCoro::Task<> {
+    // Named: the coroutine keeps using the lambda, which must outlive it.
+    auto body = [&]() -> QCoro::Task<> {
         try {
             exitCode = co_await run(*request);
         } catch (const std::exception& error) {
@@ -145,7 +146,8 @@ int main(int argc, char** argv) {
             exitCode = kFailure;
         }
         QCoreApplication::exit(exitCode);
-    }();
+    };
+    auto task = body();
     // The task may have ended before the event loop runs, when exit() would have no effect.
     if (task.isReady())
         return exitCode;
