@@ -68,10 +68,7 @@ QByteArray HttpResponse::utf8() const {
     return body().toUtf8();
 }
 
-HttpClient::HttpClient() : m_manager(std::make_unique<QNetworkAccessManager>()) {
-    // Redirects would hide the server's own 3xx answer, which counts as a failure.
-    m_manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-}
+HttpClient::HttpClient() = default;
 
 HttpClient::~HttpClient() = default;
 
@@ -89,6 +86,12 @@ QCoro::Task<HttpResponse> HttpClient::send(QByteArray verb, QUrl url, HttpHeader
     for (auto it = headers.cbegin(); it != headers.cend(); ++it)
         request.setRawHeader(it.key().toUtf8(), it.value().toUtf8());
 
+    // Made at the first request, so a program start that sends none does not pay for it.
+    if (!m_manager) {
+        m_manager = std::make_unique<QNetworkAccessManager>();
+        // Redirects would hide the server's own 3xx answer, which counts as a failure.
+        m_manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    }
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(
         m_manager->sendCustomRequest(request, verb, body), [](QNetworkReply* r) { r->deleteLater(); });
     co_await qCoro(reply.get()).waitForFinished();
