@@ -133,80 +133,54 @@ bool isNull(Value& value, const Path& path) {
     }
 }
 
-std::optional<QString> optionalString(Value& value, const Path& path) {
+namespace {
+
+// A value of one JSON type, or null: read gives the value (or nothing when it does not fit, as 3.0
+// for an integer); null gives nothing; anything else fails naming what was expected.
+template <typename T, typename Read>
+std::optional<T> readOptional(Value& value, const Path& path, json_type type, const char* expected,
+                              Read read) {
     try {
-        switch (value.type()) {
-        case json_type::string:
-            return sharedText(value.get_string());
-        case json_type::null:
-            if (value.is_null())
-                return std::nullopt;
-            break;
-        default:
-            break;
+        const json_type actual = value.type();
+        if (actual == type) {
+            if (std::optional<T> result = read(value))
+                return result;
+        } else if (actual == json_type::null && value.is_null()) {
+            return std::nullopt;
         }
     } catch (const simdjson::simdjson_error& error) {
         rethrow(error, path);
     }
-    fail(path, QStringLiteral("expected a text, got %1").arg(describe(value)));
+    fail(path, QStringLiteral("expected %1, got %2").arg(QLatin1String(expected), describe(value)));
+}
+
+} // namespace
+
+std::optional<QString> optionalString(Value& value, const Path& path) {
+    return readOptional<QString>(value, path, json_type::string, "a text",
+                                 [](Value& v) { return std::optional(sharedText(v.get_string())); });
 }
 
 void checkString(Value& value, const Path& path) {
-    try {
-        switch (value.type()) {
-        case json_type::string:
-            (void)std::string_view(value.get_string());
-            return;
-        case json_type::null:
-            if (value.is_null())
-                return;
-            break;
-        default:
-            break;
-        }
-    } catch (const simdjson::simdjson_error& error) {
-        rethrow(error, path);
-    }
-    fail(path, QStringLiteral("expected a text, got %1").arg(describe(value)));
+    readOptional<bool>(value, path, json_type::string, "a text", [](Value& v) {
+        (void)std::string_view(v.get_string());
+        return std::optional(true);
+    });
 }
 
 std::optional<double> optionalNumber(Value& value, const Path& path) {
-    try {
-        switch (value.type()) {
-        case json_type::number:
-            return value.get_double();
-        case json_type::null:
-            if (value.is_null())
-                return std::nullopt;
-            break;
-        default:
-            break;
-        }
-    } catch (const simdjson::simdjson_error& error) {
-        rethrow(error, path);
-    }
-    fail(path, QStringLiteral("expected a number, got %1").arg(describe(value)));
+    return readOptional<double>(value, path, json_type::number, "a number",
+                                [](Value& v) { return std::optional(double(v.get_double())); });
 }
 
 std::optional<std::int64_t> optionalInteger(Value& value, const Path& path) {
-    try {
-        switch (value.type()) {
-        case json_type::number:
-            // 3.0 and 3e0 are numbers but not integers; so is anything beyond 64 bits.
-            if (value.get_number_type() == number_type::signed_integer)
-                return value.get_int64();
-            break;
-        case json_type::null:
-            if (value.is_null())
-                return std::nullopt;
-            break;
-        default:
-            break;
-        }
-    } catch (const simdjson::simdjson_error& error) {
-        rethrow(error, path);
-    }
-    fail(path, QStringLiteral("expected an integer, got %1").arg(describe(value)));
+    // 3.0 and 3e0 are numbers but not integers; so is anything beyond 64 bits.
+    return readOptional<std::int64_t>(value, path, json_type::number, "an integer",
+                                      [](Value& v) -> std::optional<std::int64_t> {
+                                          if (v.get_number_type() != number_type::signed_integer)
+                                              return std::nullopt;
+                                          return std::int64_t(v.get_int64());
+                                      });
 }
 
 std::optional<QString> optionalAnyAsText(Value& value, const Path& path) {
@@ -249,14 +223,9 @@ void skip(Value& value, const Path& path) {
             forEachField(value, path,
                          [](std::string_view, Value& field, const Path& at) { skip(field, at); });
             return;
-        case json_type::array: {
-            std::int64_t index = 0;
-            for (auto element : value.get_array()) {
-                Value elementValue = element.value();
-                skip(elementValue, Path(path, index++));
-            }
+        case json_type::array:
+            forEachObject(value, path, [](Value& element, const Path& at) { skip(element, at); });
             return;
-        }
         case json_type::number:
             if (value.get_number_type() == number_type::signed_integer)
                 (void)std::int64_t(value.get_int64());
