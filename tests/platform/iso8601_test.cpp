@@ -10,7 +10,7 @@ struct Accepted {
     const char* text;
     QDate date;
     QTime time;
-    Qt::TimeSpec spec; // UTC when the text names a zone
+    Qt::TimeSpec timeKind; // UTC when the text names a zone
 };
 
 void PrintTo(const Accepted& c, std::ostream* os) {
@@ -23,7 +23,7 @@ TEST_P(Iso8601Accepted, ParsesToTheInstantItNames) {
     const Accepted& c = GetParam();
     const auto parsed = platform::parseIso8601(QString::fromUtf8(c.text));
     ASSERT_TRUE(parsed.has_value()) << c.text;
-    EXPECT_EQ(parsed->timeSpec(), c.spec) << c.text;
+    EXPECT_EQ(parsed->timeSpec(), c.timeKind) << c.text;
     EXPECT_EQ(parsed->date(), c.date) << c.text;
     EXPECT_EQ(parsed->time(), c.time) << c.text;
 }

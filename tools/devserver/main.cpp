@@ -90,11 +90,12 @@ Options parseOptions(int argc, char** argv) {
         } else if (arg == "--api-key" && *value != '\0') {
             options.apiKey = value;
         } else if (arg == "--fail-status") {
-            const std::string spec = value;
-            const auto eq = spec.rfind('=');
-            if (eq == std::string::npos || eq == 0 || !parseNumber(spec.c_str() + eq + 1, 100, 599, number))
+            const std::string assignment = value;
+            const auto eq = assignment.rfind('=');
+            if (eq == std::string::npos || eq == 0 ||
+                !parseNumber(assignment.c_str() + eq + 1, 100, 599, number))
                 usageError(arg);
-            options.failStatus[spec.substr(0, eq)] = int(number);
+            options.failStatus[assignment.substr(0, eq)] = int(number);
         } else if (arg == "--drop-connection" && *value == '/') {
             options.dropConnection.insert(value);
         } else {

@@ -103,20 +103,14 @@ ItemOperatorBreakdown ItemOperatorBreakdown::fromJson(Value& value, const Path& 
 }
 
 MonthlyOperatorBreakdown MonthlyOperatorBreakdown::fromJson(const QByteArray& utf8) {
-    std::optional<qint64> year, month;
     MonthlyOperatorBreakdown breakdown;
-    Document(utf8).forEachRootField([&](std::string_view key, Value& v, const Path& at) {
-        if (keyIs(key, "year"))
-            year = optionalInteger(v, at);
-        else if (keyIs(key, "month"))
-            month = optionalInteger(v, at);
-        else if (keyIs(key, "items"))
+    fields::readMonth(utf8, [&](std::string_view key, Value& v, const Path& at) {
+        if (keyIs(key, "items")) {
             fields::appendEach(breakdown.items, v, at);
-        else
-            skip(v, at);
+            return true;
+        }
+        return false;
     });
-    fields::required(std::move(year), Path(), "year");
-    fields::required(std::move(month), Path(), "month");
     return breakdown;
 }
 

@@ -73,4 +73,22 @@ void appendEach(QList<Record>& list, Value& value, const Path& path) {
     appendEach<Record, QList<Record>>(list, value, path);
 }
 
+// A month answer: "year" and "month" are required integers, read and not used; every other key goes
+// to read, which returns false for a key it does not know.
+template <typename Read>
+void readMonth(const QByteArray& utf8, Read read) {
+    using platform::json::keyIs;
+    std::optional<qint64> year, month;
+    platform::json::Document(utf8).forEachRootField([&](std::string_view key, Value& v, const Path& at) {
+        if (keyIs(key, "year"))
+            year = platform::json::optionalInteger(v, at);
+        else if (keyIs(key, "month"))
+            month = platform::json::optionalInteger(v, at);
+        else if (!read(key, v, at))
+            platform::json::skip(v, at);
+    });
+    required(std::move(year), Path(), "year");
+    required(std::move(month), Path(), "month");
+}
+
 } // namespace tessaro::fields

@@ -54,22 +54,18 @@ WeekBreakdown WeekBreakdown::fromJson(Value& value, const Path& path) {
 }
 
 MonthlyBreakdown MonthlyBreakdown::fromJson(const QByteArray& utf8) {
-    std::optional<qint64> year, month;
     MonthlyBreakdown tally;
-    Document(utf8).forEachRootField([&](std::string_view key, Value& v, const Path& at) {
-        if (keyIs(key, "year"))
-            year = optionalInteger(v, at);
-        else if (keyIs(key, "month"))
-            month = optionalInteger(v, at);
-        else if (keyIs(key, "totals"))
+    fields::readMonth(utf8, [&](std::string_view key, Value& v, const Path& at) {
+        if (keyIs(key, "totals")) {
             fields::appendEach(tally.totals, v, at);
-        else if (keyIs(key, "weeks"))
+            return true;
+        }
+        if (keyIs(key, "weeks")) {
             fields::appendEach(tally.weeks, v, at);
-        else
-            skip(v, at);
+            return true;
+        }
+        return false;
     });
-    fields::required(std::move(year), Path(), "year");
-    fields::required(std::move(month), Path(), "month");
     return tally;
 }
 
