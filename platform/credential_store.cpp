@@ -2,10 +2,10 @@
 
 #include "errors.h"
 
-#include <QCoroFuture>
+#include "off_thread.h"
+
 #include <QEventLoop>
 #include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
 #include <qt6keychain/keychain.h>
 
 #include <memory>
@@ -48,31 +48,33 @@ struct Outcome {
 };
 
 template <typename Prepare>
-QFuture<Outcome> onKeychainThread(Prepare prepare) {
-    return QtConcurrent::run(&keychainThread(), [prepare] {
-        auto job = prepare();
-        runJob(*job);
-        Outcome outcome{job->error(), job->errorString(), {}};
-        if constexpr (requires { job->textData(); })
-            outcome.text = job->textData();
-        return outcome;
-    });
+QCoro::Task<Outcome> onKeychainThread(Prepare prepare) {
+    return offThread(
+        [prepare] {
+            auto job = prepare();
+            runJob(*job);
+            Outcome outcome{job->error(), job->errorString(), {}};
+            if constexpr (requires { job->textData(); })
+                outcome.text = job->textData();
+            return outcome;
+        },
+        &keychainThread());
 }
 
 } // namespace
 
 KeychainCredentialStore::KeychainCredentialStore(QString service) : m_service(std::move(service)) {}
 
-// Each future is named before it is awaited: g++ 12 destroys a lambda temporary inside a
+// Each task is named before it is awaited: g++ 12 destroys a lambda temporary inside a
 // co_await expression too early.
 // Never sets the insecure fallback: a secret must not end up in a plain settings file.
 QCoro::Task<std::optional<QString>> KeychainCredentialStore::read(QString key) {
-    QFuture<Outcome> pending = onKeychainThread([service = m_service, key] {
+    auto pending = onKeychainThread([service = m_service, key] {
         auto job = std::make_unique<QKeychain::ReadPasswordJob>(service);
         job->setKey(key);
         return job;
     });
-    const Outcome outcome = co_await pending;
+    const Outcome outcome = co_await std::move(pending);
     outcome.throwIfFailed(true);
     if (outcome.error == QKeychain::EntryNotFound)
         co_return std::nullopt;
@@ -80,23 +82,23 @@ QCoro::Task<std::optional<QString>> KeychainCredentialStore::read(QString key) {
 }
 
 QCoro::Task<> KeychainCredentialStore::write(QString key, QString value) {
-    QFuture<Outcome> pending = onKeychainThread([service = m_service, key, value] {
+    auto pending = onKeychainThread([service = m_service, key, value] {
         auto job = std::make_unique<QKeychain::WritePasswordJob>(service);
         job->setKey(key);
         job->setTextData(value);
         return job;
     });
-    const Outcome outcome = co_await pending;
+    const Outcome outcome = co_await std::move(pending);
     outcome.throwIfFailed(false);
 }
 
 QCoro::Task<> KeychainCredentialStore::remove(QString key) {
-    QFuture<Outcome> pending = onKeychainThread([service = m_service, key] {
+    auto pending = onKeychainThread([service = m_service, key] {
         auto job = std::make_unique<QKeychain::DeletePasswordJob>(service);
         job->setKey(key);
         return job;
     });
-    const Outcome outcome = co_await pending;
+    const Outcome outcome = co_await std::move(pending);
     outcome.throwIfFailed(true);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QCoroFuture>
 #include <QCoroTask>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <exception>
@@ -10,17 +11,17 @@
 
 namespace platform {
 
-// Runs work on the shared thread pool and resumes the caller on its own thread with the result,
-// or with the work's error rethrown unchanged.
+// Runs work on a thread pool (the shared one unless another is given) and resumes the caller on
+// its own thread with the result, or with the work's error rethrown unchanged.
 template <typename F>
-QCoro::Task<std::invoke_result_t<F>> offThread(F work) {
+QCoro::Task<std::invoke_result_t<F>> offThread(F work, QThreadPool* pool = QThreadPool::globalInstance()) {
     using Result = std::invoke_result_t<F>;
     struct Outcome {
         std::optional<Result> value;
         std::exception_ptr error;
     };
     // Named before it is awaited: g++ 12 mishandles temporaries inside a co_await expression.
-    QFuture<Outcome> pending = QtConcurrent::run([work = std::move(work)]() mutable {
+    QFuture<Outcome> pending = QtConcurrent::run(pool, [work = std::move(work)]() mutable {
         Outcome outcome;
         try {
             outcome.value.emplace(work());
