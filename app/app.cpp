@@ -3,8 +3,10 @@
 #include "app/core/theme/theme_mode.h"
 #include "app/core/widgets/placeholder_screen.h"
 #include "app/features/auth/controllers/pairing_controller.h"
+#include "app/features/auth/screens/pairing_screen.h"
 #include "app/l10n/app_localizations.h"
 #include "app/splash_screen.h"
+#include "platform/http_client.h"
 #include "platform/language.h"
 #include "platform/router.h"
 #include "platform/service_registry.h"
@@ -46,18 +48,16 @@ TessaroApp::~TessaroApp() {
 void TessaroApp::addRoutes(std::chrono::milliseconds splashDelay) {
     auto& registry = platform::ServiceRegistry::instance();
     registry.registerInstance<platform::Router>(std::shared_ptr<platform::Router>(m_router, [](auto*) {}));
-    registry.registerForRoute<PairingController>(QStringLiteral("/pairing"),
-                                                 [] { return std::make_shared<PairingController>(); });
+    registry.registerForRoute<PairingController>(QStringLiteral("/pairing"), [] {
+        return std::make_shared<PairingController>(
+            platform::ServiceRegistry::instance().get<platform::HttpClient>());
+    });
 
     const auto placeholder = [](PlaceholderScreen::Title title) {
         return [title] { return new PlaceholderScreen(title); };
     };
     m_router->addRoute(QStringLiteral("/"), [splashDelay] { return new SplashScreen(splashDelay); });
-    m_router->addRoute(QStringLiteral("/pairing"), [] {
-        // Entering the route creates its controller.
-        platform::ServiceRegistry::instance().get<PairingController>();
-        return new PlaceholderScreen([](const AppLocalizations& l) { return l.deviceActivation(); });
-    });
+    m_router->addRoute(QStringLiteral("/pairing"), [] { return new PairingScreen(); });
     m_router->addRoute(QStringLiteral("/dashboard"),
                        placeholder([](const AppLocalizations& l) { return l.navDashboard(); }));
     m_router->addRoute(QStringLiteral("/consumption"),

@@ -11,6 +11,12 @@ public:
     virtual QString localeName() const = 0;
     virtual QString appSubtitle() const = 0;
     virtual QString deviceActivation() const = 0;
+    virtual QString pairingStarting() const = 0;
+    virtual QString pairingInstruction() const = 0;
+    virtual QString pairingClaiming() const = 0;
+    virtual QString pairingSucceeded() const = 0;
+    virtual QString pairingRejected() const = 0;
+    virtual QString pairingExpired() const = 0;
     virtual QString navDashboard() const = 0;
     virtual QString navConsumption() const = 0;
     virtual QString navByMachineType() const = 0;

@@ -9,6 +9,16 @@ public:
     QString localeName() const override { return QStringLiteral("en"); }
     QString appSubtitle() const override { return QStringLiteral("Refill Accounting"); }
     QString deviceActivation() const override { return QStringLiteral("Device Activation"); }
+    QString pairingStarting() const override { return QStringLiteral("Starting activation..."); }
+    QString pairingInstruction() const override {
+        return QStringLiteral("Give this code to your administrator to activate this device.");
+    }
+    QString pairingClaiming() const override { return QStringLiteral("Retrieving credentials..."); }
+    QString pairingSucceeded() const override { return QStringLiteral("Activation successful!"); }
+    QString pairingRejected() const override {
+        return QStringLiteral("Activation rejected by administrator.");
+    }
+    QString pairingExpired() const override { return QStringLiteral("Activation code expired."); }
     QString navDashboard() const override { return QStringLiteral("Dashboard"); }
     QString navConsumption() const override { return QStringLiteral("Consumption"); }
     QString navByMachineType() const override { return QStringLiteral("By Machine Type"); }

@@ -9,6 +9,16 @@ public:
     QString localeName() const override { return QStringLiteral("fr"); }
     QString appSubtitle() const override { return QStringLiteral("Comptabilité des rechargements"); }
     QString deviceActivation() const override { return QStringLiteral("Activation appareil"); }
+    QString pairingStarting() const override { return QStringLiteral("Activation en cours..."); }
+    QString pairingInstruction() const override {
+        return QStringLiteral("Communiquez ce code à votre administrateur pour activer cet appareil.");
+    }
+    QString pairingClaiming() const override { return QStringLiteral("Récupération des identifiants..."); }
+    QString pairingSucceeded() const override { return QStringLiteral("Activation réussie !"); }
+    QString pairingRejected() const override {
+        return QStringLiteral("Activation refusée par l'administrateur.");
+    }
+    QString pairingExpired() const override { return QStringLiteral("Code d'activation expiré."); }
     QString navDashboard() const override { return QStringLiteral("Tableau de bord"); }
     QString navConsumption() const override { return QStringLiteral("Consommation"); }
     QString navByMachineType() const override { return QStringLiteral("Par type de machine"); }

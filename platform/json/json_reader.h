@@ -50,6 +50,14 @@ void checkString(Value& value, const Path& path);
 // Reads and checks a value whose content is not used, so malformed JSON there still fails.
 void skip(Value& value, const Path& path);
 
+// A required value: fails at the record's path when the key was missing or null.
+template <typename T>
+T required(std::optional<T>&& value, const Path& record, const char* key) {
+    if (!value)
+        fail(Path(record, key), QStringLiteral("required, missing or null"));
+    return std::move(*value);
+}
+
 // A copy of bytes with room behind them for the parser's padding, so they are read in place.
 QByteArray withJsonPadding(QByteArrayView bytes);
 

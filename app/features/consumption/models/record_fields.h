@@ -12,13 +12,7 @@ namespace tessaro::fields {
 using platform::json::Path;
 using platform::json::Value;
 
-// A required value: fails at the record's path when the key was missing or null.
-template <typename T>
-T required(std::optional<T>&& value, const Path& record, const char* key) {
-    if (!value)
-        platform::json::fail(Path(record, key), QStringLiteral("required, missing or null"));
-    return std::move(*value);
-}
+using platform::json::required;
 
 inline double number(Value& v, const Path& p) {
     return platform::json::optionalNumber(v, p).value_or(0.0);

@@ -1,0 +1,21 @@
+#include "app/core/widgets/symbol_label.h"
+
+#include "app/core/theme/app_theme.h"
+
+namespace tessaro {
+
+SymbolLabel::SymbolLabel(char16_t codePoint, int pixelSize, QWidget* parent)
+    : QLabel(QString(QChar(codePoint)), parent), m_codePoint(codePoint) {
+    setFont(AppTheme::iconFont(pixelSize));
+    setAlignment(Qt::AlignCenter);
+    setFixedSize(pixelSize, pixelSize);
+}
+
+SymbolLabel::SymbolLabel(char16_t codePoint, int pixelSize, const QColor& color, QWidget* parent)
+    : SymbolLabel(codePoint, pixelSize, parent) {
+    QPalette tinted = palette();
+    tinted.setColor(QPalette::WindowText, color);
+    setPalette(tinted);
+}
+
+} // namespace tessaro

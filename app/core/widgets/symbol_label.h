@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QLabel>
+
+namespace tessaro {
+
+// One symbol of the Material icon font, at a pixel size and in a colour (the text colour when none).
+class SymbolLabel : public QLabel {
+    Q_OBJECT
+public:
+    SymbolLabel(char16_t codePoint, int pixelSize, QWidget* parent = nullptr);
+    SymbolLabel(char16_t codePoint, int pixelSize, const QColor& color, QWidget* parent = nullptr);
+
+    char16_t codePoint() const { return m_codePoint; }
+
+private:
+    char16_t m_codePoint;
+};
+
+} // namespace tessaro
