@@ -8,7 +8,7 @@ struct FixtureServer::Impl {
     httplib::Server server;
     std::thread thread;
     mutable std::mutex mutex;
-    QMap<QString, Answer> answers; // "METHOD path"
+    QMap<QString, QList<Answer>> answers; // "METHOD path"
     QList<Request> requests;
 };
 
@@ -24,9 +24,10 @@ FixtureServer::FixtureServer() : m_impl(std::make_unique<Impl>()) {
         std::lock_guard lock(impl->mutex);
         impl->requests.append(recorded);
         const auto it =
-            impl->answers.constFind(recorded.method + QLatin1Char(' ') + QString::fromStdString(req.path));
-        const Answer answer =
-            it != impl->answers.constEnd() ? *it : Answer{404, "{\"error\":\"not scripted\"}"};
+            impl->answers.find(recorded.method + QLatin1Char(' ') + QString::fromStdString(req.path));
+        Answer answer{404, "{\"error\":\"not scripted\"}"};
+        if (it != impl->answers.end())
+            answer = it->size() > 1 ? it->takeFirst() : it->first();
         res.status = answer.status;
         res.set_content(answer.body.toStdString(), answer.contentType.toStdString());
     };
@@ -42,8 +43,12 @@ FixtureServer::~FixtureServer() {
 }
 
 void FixtureServer::script(const QString& method, const QString& path, Answer answer) {
+    scriptSequence(method, path, {std::move(answer)});
+}
+
+void FixtureServer::scriptSequence(const QString& method, const QString& path, QList<Answer> answers) {
     std::lock_guard lock(m_impl->mutex);
-    m_impl->answers.insert(method + QLatin1Char(' ') + path, std::move(answer));
+    m_impl->answers.insert(method + QLatin1Char(' ') + path, std::move(answers));
 }
 
 QString FixtureServer::baseUrl() const {
@@ -53,4 +58,12 @@ QString FixtureServer::baseUrl() const {
 QList<FixtureServer::Request> FixtureServer::requests() const {
     std::lock_guard lock(m_impl->mutex);
     return m_impl->requests;
+}
+
+QList<FixtureServer::Request> FixtureServer::requestsTo(const QString& method, const QString& path) const {
+    QList<Request> matching;
+    for (const Request& request : requests())
+        if (request.method == method && request.target.section(QLatin1Char('?'), 0, 0) == path)
+            matching.append(request);
+    return matching;
 }

@@ -29,9 +29,13 @@ public:
 
     // Answers requests for this path (query ignored) with the answer, until scripted again.
     void script(const QString& method, const QString& path, Answer answer);
+    // Answers with each answer in turn; the last one repeats.
+    void scriptSequence(const QString& method, const QString& path, QList<Answer> answers);
     QString baseUrl() const;
     int port() const { return m_port; }
     QList<Request> requests() const;
+    // The requests whose path (query ignored) is the one given.
+    QList<Request> requestsTo(const QString& method, const QString& path) const;
 
 private:
     struct Impl;

@@ -13,6 +13,8 @@ inline bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 50
         if (deadline.hasExpired())
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        // A running event loop would delete what deleteLater left; processEvents alone does not.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QThread::msleep(1);
     }
     return true;
