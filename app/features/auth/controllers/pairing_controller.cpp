@@ -25,6 +25,10 @@ PairingController::~PairingController() {
     }
 }
 
+QDateTime PairingController::now() const {
+    return m_now ? m_now() : QDateTime::currentDateTimeUtc();
+}
+
 QCoro::Task<> PairingController::startPairing() {
     QPointer<PairingController> self(this);
     errorMessage.set(QString());

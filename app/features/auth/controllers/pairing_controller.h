@@ -35,6 +35,9 @@ public:
         std::chrono::milliseconds pollInterval = morvel::PairingService::kPollInterval);
     ~PairingController() override;
 
+    // The time as the attempts see it.
+    QDateTime now() const;
+
     // Runs one attempt to its end; every failure ends in errorMessage and the state, never in an error.
     QCoro::Task<> startPairing();
 

@@ -44,7 +44,7 @@ QLabel* centredText(const QString& objectName, QWidget* parent) {
 
 PairingScreen::PairingScreen(Clock now, std::chrono::milliseconds countdownInterval, QWidget* parent)
     : QWidget(parent), m_controller(platform::ServiceRegistry::instance().share<PairingController>()),
-      m_now(now ? std::move(now) : Clock([] { return QDateTime::currentDateTimeUtc(); })),
+      m_now(now ? std::move(now) : Clock([controller = m_controller.get()] { return controller->now(); })),
       m_countdownInterval(countdownInterval), m_title(new QLabel(this)), m_bodyLayout(new QVBoxLayout) {
     setObjectName(QStringLiteral("pairingScreen"));
     m_title->setObjectName(QStringLiteral("title"));

@@ -25,6 +25,7 @@ class PairingController;
 class PairingScreen : public QWidget {
     Q_OBJECT
 public:
+    // Without a clock of its own, the screen reads the controller's.
     using Clock = std::function<QDateTime()>;
 
     explicit PairingScreen(Clock now = {},
