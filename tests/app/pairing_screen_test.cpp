@@ -56,7 +56,9 @@ struct CountdownScreen {
         screen->show();
     }
     QLabel* countdown() const { return screen->findChild<QLabel*>(QStringLiteral("pairingCountdown")); }
-    bool shows(const char* text) const { return countdown() && countdown()->text() == QString::fromLatin1(text); }
+    bool shows(const char* text) const {
+        return countdown() && countdown()->text() == QString::fromLatin1(text);
+    }
     QColor colour() const { return countdown()->palette().color(QPalette::WindowText); }
 };
 
@@ -82,7 +84,8 @@ TEST(PairingScreenCountdown, TheSuccessViewHasNoButton) {
     ASSERT_TRUE(waitUntil([&] { return s.shows("2:05"); }));
     auto& controller = platform::ServiceRegistry::instance().get<tessaro::PairingController>();
     controller.state.set(tessaro::PairingState::completed);
-    ASSERT_TRUE(waitUntil([&] { return s.screen->findChild<QLabel*>(QStringLiteral("pairingCode")) == nullptr; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return s.screen->findChild<QLabel*>(QStringLiteral("pairingCode")) == nullptr; }));
     EXPECT_EQ(s.screen->findChild<QLabel*>(QStringLiteral("pairingStatus"))->text(),
               QStringLiteral("Activation successful!"));
     EXPECT_NE(s.screen->findChild<QWidget*>(QStringLiteral("pairingSuccessIcon")), nullptr);

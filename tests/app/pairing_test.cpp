@@ -49,7 +49,8 @@ struct Activation {
     explicit Activation(QString pairingUrl = {}) {
         server.script(QStringLiteral("POST"), kStart, started("ABC123"));
         server.script(QStringLiteral("POST"), kClaim, kClaimed);
-        platform::EnvSettings::set({{QStringLiteral("KVR_BASE_URL"), pairingUrl.isEmpty() ? server.baseUrl() : pairingUrl}});
+        platform::EnvSettings::set(
+            {{QStringLiteral("KVR_BASE_URL"), pairingUrl.isEmpty() ? server.baseUrl() : pairingUrl}});
         runSync(tessaro::_initializeServices());
         app = std::make_unique<tessaro::TessaroApp>(1ms);
         auto& registry = platform::ServiceRegistry::instance();
@@ -83,7 +84,9 @@ struct Activation {
         auto* label = find(name);
         return label ? label->text() : QStringLiteral("<none>");
     }
-    std::optional<QString> storedKey() const { return runSync(services.credentials->read(QStringLiteral("api_key"))); }
+    std::optional<QString> storedKey() const {
+        return runSync(services.credentials->read(QStringLiteral("api_key")));
+    }
     QVariant storedName() const { return services.prefs.raw(QStringLiteral("employee_name")); }
 };
 

@@ -1,8 +1,12 @@
 #include "app/services/api_exception.h"
 #include "app/services/api_service.h"
+#include "morvel_shared/src/pairing/pairing_exception.h"
+#include "morvel_shared/src/pairing/pairing_service.h"
 #include "platform/http_client.h"
 #include "tests/support/app_services.h"
 #include "tests/support/run_sync.h"
+#include "tests/support/running_devserver.h"
+#include "tests/support/wait.h"
 
 #include <QProcess>
 #include <QTcpServer>
@@ -10,37 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Two different ports that were free a moment ago (both probes are open at once, so they differ).
-std::pair<quint16, quint16> freePorts() {
-    QTcpServer first, second;
-    first.listen(QHostAddress::LocalHost);
-    second.listen(QHostAddress::LocalHost);
-    return {first.serverPort(), second.serverPort()};
-}
-
-// A running tessaro-devserver on free ports; stopped with the test.
-struct RunningDevserver {
-    std::pair<quint16, quint16> ports = freePorts();
-    quint16 dataPort = ports.first;
-    quint16 pairingPort = ports.second;
-    QProcess process;
-
-    explicit RunningDevserver(QStringList extra = {}) {
-        process.start(QStringLiteral(TESSARO_BIN_DIR "/tessaro-devserver"),
-                      QStringList{QStringLiteral("--data-port"), QString::number(dataPort),
-                                  QStringLiteral("--pairing-port"), QString::number(pairingPort)} +
-                          extra);
-        process.setReadChannel(QProcess::StandardError);
-        process.waitForStarted();
-        process.waitForReadyRead(5000); // the line that says where it listens
-    }
-    ~RunningDevserver() {
-        process.kill();
-        process.waitForFinished();
-    }
-    QString apiUrl() const { return QStringLiteral("http://127.0.0.1:%1/api").arg(dataPort); }
-};
 
 TEST(Devserver, AnswersTheDataServerClientWithItsKeyOnly) {
     RunningDevserver server({QStringLiteral("--api-key"), QStringLiteral("demo-key"),
@@ -109,6 +82,53 @@ TEST(Devserver, ServesBothPortsOnLoopbackAndRejectsBadArguments) {
     ASSERT_TRUE(wrong.waitForFinished());
     EXPECT_EQ(wrong.exitCode(), 2);
     EXPECT_TRUE(wrong.readAllStandardError().contains("usage:"));
+}
+
+TEST(Devserver, PairsADeviceOnceAndAcceptsTheKeyItIssues) {
+    using namespace std::chrono_literals;
+    RunningDevserver server;
+    AppServices services;
+    platform::HttpClient http;
+
+    auto pairing =
+        morvel::PairingService::create(server.pairingUrl(), QStringLiteral("tessaro"), http, {}, 20ms);
+    auto attempt = pairing->performFullPairing();
+    ASSERT_TRUE(waitUntil([&] { return pairing->state() == morvel::PairingState::waitingApproval; }));
+    const auto& started = *pairing->startResult();
+    EXPECT_EQ(started.pairingCode.size(), 6);
+    const qint64 validFor = QDateTime::currentDateTimeUtc().secsTo(started.expiresAt);
+    EXPECT_TRUE(validFor > 290 && validFor <= 300) << validFor;
+
+    EXPECT_EQ(server.admin(QStringLiteral("approve"), QStringLiteral("NOCODE")), 1);
+    // The code as the screen shows it, with its space.
+    EXPECT_EQ(server.admin(QStringLiteral("approve"),
+                           started.pairingCode.left(3) + QLatin1Char(' ') + started.pairingCode.mid(3)),
+              0);
+    const morvel::PairingClaimResult claimed = runSync(std::move(attempt));
+    EXPECT_FALSE(claimed.employeeName.isEmpty());
+
+    // The session is spent: claiming again fails, even with the right token.
+    const auto again =
+        runSync(http.post(QUrl(server.pairingUrl() + QStringLiteral("/api/v1/pairing/sessions/") +
+                               started.sessionId + QStringLiteral("/claim")),
+                          {{QStringLiteral("Content-Type"), QStringLiteral("application/json")}},
+                          QStringLiteral(R"({"claim_token":"%1"})").arg(started.claimToken)));
+    EXPECT_EQ(again.statusCode, 410);
+
+    platform::EnvSettings::set({{QStringLiteral("TESSARO_API_URL"), server.apiUrl()}});
+    tessaro::ApiService api(*services.credentials, *services.prefs.store, http);
+    runSync(api.init());
+    runSync(api.setApiKey(claimed.apiKey));
+    EXPECT_EQ(runSync(api.getCategories()).size(), 6);
+
+    // A rejected code ends its attempt as rejected.
+    auto rejected =
+        morvel::PairingService::create(server.pairingUrl(), QStringLiteral("tessaro"), http, {}, 20ms);
+    auto second = rejected->performFullPairing();
+    ASSERT_TRUE(waitUntil([&] { return rejected->state() == morvel::PairingState::waitingApproval; }));
+    EXPECT_EQ(server.admin(QStringLiteral("reject"), rejected->startResult()->pairingCode), 0);
+    EXPECT_THROW(runSync(std::move(second)), morvel::PairingException);
+    EXPECT_EQ(rejected->state(), morvel::PairingState::rejected);
 }
 
 } // namespace
