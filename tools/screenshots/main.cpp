@@ -1,9 +1,12 @@
 // Renders Tessaro's screens offscreen to PNG files, in both themes and both languages, for the
 // documentation. Usage: tessaro-screenshots OUTPUT_DIR
 #include "app/core/theme/theme_mode.h"
+#include "app/features/auth/controllers/pairing_controller.h"
+#include "app/features/auth/screens/pairing_screen.h"
 #include "app/services/api_service.h"
 #include "app/splash_screen.h"
 #include "platform/credential_store.h"
+#include "platform/env_file.h"
 #include "platform/language.h"
 #include "platform/preference_store.h"
 #include "platform/service_registry.h"
@@ -26,6 +29,24 @@ bool save(QWidget& screen, const QString& path) {
         QApplication::processEvents();
     const bool ok = screen.grab().save(path);
     std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
+    return ok;
+}
+
+// The activation screen waiting for approval of a code, and after a failure. Its controller talks
+// to a pairing server that is not there, and is then set to the state to show.
+bool savePairing(const QDir& out, const QString& suffix, platform::HttpClient& http) {
+    auto& registry = platform::ServiceRegistry::instance();
+    registry.registerLazy<tessaro::PairingController>(
+        [&http] { return std::make_shared<tessaro::PairingController>(http); });
+    tessaro::PairingScreen screen;
+    auto& controller = registry.get<tessaro::PairingController>();
+    while (controller.state.get() != tessaro::PairingState::error)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    bool ok = save(screen, out.filePath(QStringLiteral("pairing_error") + suffix));
+    controller.pairingCode.set(QStringLiteral("K7M2QX"));
+    controller.expiresAt.set(QDateTime::currentDateTimeUtc().addMSecs(185'500));
+    controller.state.set(tessaro::PairingState::waitingApproval);
+    ok &= save(screen, out.filePath(QStringLiteral("pairing_waiting") + suffix));
     return ok;
 }
 
@@ -52,6 +73,8 @@ int main(int argc, char** argv) {
     registry.registerInstance<tessaro::ApiService>(
         std::make_shared<tessaro::ApiService>(credentials, preferences, http));
 
+    platform::EnvSettings::set({{QStringLiteral("KVR_BASE_URL"), QStringLiteral("http://127.0.0.1:1")}});
+
     tessaro::ThemeMode theme;
     bool ok = true;
     for (const bool dark : {false, true}) {
@@ -61,6 +84,7 @@ int main(int argc, char** argv) {
             const QString suffix = QStringLiteral("_%1_%2.png").arg(dark ? u"dark" : u"light", language);
             tessaro::SplashScreen splash(std::chrono::hours(1));
             ok &= save(splash, out.filePath(QStringLiteral("splash") + suffix));
+            ok &= savePairing(out, suffix, http);
         }
     }
     registry.clear();
