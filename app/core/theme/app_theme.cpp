@@ -1,5 +1,7 @@
 #include "app/core/theme/app_theme.h"
 
+#include "platform/icon_font.h"
+
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -146,15 +148,7 @@ void AppTheme::warmUpInterfaceFonts() {
 }
 
 QFont AppTheme::iconFont(int pixelSize) {
-    static const QString family = [] {
-        const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/MaterialIcons-Regular.ttf"));
-        const QStringList families = QFontDatabase::applicationFontFamilies(id);
-        return families.isEmpty() ? QStringLiteral("Material Icons") : families.first();
-    }();
-    QFont font(family);
-    font.setPixelSize(pixelSize);
-    font.setStyleStrategy(QFont::NoFontMerging);
-    return font;
+    return platform::iconFont(pixelSize);
 }
 
 } // namespace tessaro

@@ -1,14 +1,14 @@
 #include "app/features/auth/screens/pairing_screen.h"
 
 #include "app/core/theme/app_theme.h"
-#include "app/core/widgets/material_symbols.h"
 #include "app/core/widgets/spinner.h"
-#include "app/core/widgets/symbol_label.h"
 #include "app/features/auth/controllers/pairing_controller.h"
 #include "app/l10n/app_localizations.h"
 #include "morvel_shared/src/l10n/app_shared_localizations.h"
 #include "platform/language.h"
+#include "platform/material_symbols.h"
 #include "platform/service_registry.h"
+#include "platform/symbol_label.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -257,7 +257,7 @@ QWidget* PairingScreen::buildWaiting() {
 QWidget* PairingScreen::buildCompleted() {
     auto* body = new QWidget(this);
     auto* layout = new QVBoxLayout(body);
-    auto* check = new SymbolLabel(symbols::checkCircle, 64, kGreen, body);
+    auto* check = new platform::SymbolLabel(platform::symbols::checkCircle, 64, kGreen, body);
     check->setObjectName(QStringLiteral("pairingSuccessIcon"));
     layout->addWidget(check, 0, Qt::AlignHCenter);
     layout->addSpacing(16);
@@ -270,7 +270,7 @@ QWidget* PairingScreen::buildCompleted() {
 QWidget* PairingScreen::buildFailure() {
     auto* body = new QWidget(this);
     auto* layout = new QVBoxLayout(body);
-    auto* icon = new SymbolLabel(symbols::errorOutline, 64, kRed, body);
+    auto* icon = new platform::SymbolLabel(platform::symbols::errorOutline, 64, kRed, body);
     icon->setObjectName(QStringLiteral("pairingErrorIcon"));
     layout->addWidget(icon, 0, Qt::AlignHCenter);
     layout->addSpacing(16);

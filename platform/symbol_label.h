@@ -2,7 +2,7 @@
 
 #include <QLabel>
 
-namespace tessaro {
+namespace platform {
 
 // One symbol of the Material icon font, at a pixel size and in a colour (the text colour when none).
 class SymbolLabel : public QLabel {
@@ -17,4 +17,4 @@ private:
     char16_t m_codePoint;
 };
 
-} // namespace tessaro
+} // namespace platform

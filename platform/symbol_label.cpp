@@ -1,12 +1,12 @@
-#include "app/core/widgets/symbol_label.h"
+#include "symbol_label.h"
 
-#include "app/core/theme/app_theme.h"
+#include "icon_font.h"
 
-namespace tessaro {
+namespace platform {
 
 SymbolLabel::SymbolLabel(char16_t codePoint, int pixelSize, QWidget* parent)
     : QLabel(QString(QChar(codePoint)), parent), m_codePoint(codePoint) {
-    setFont(AppTheme::iconFont(pixelSize));
+    setFont(iconFont(pixelSize));
     setAlignment(Qt::AlignCenter);
     setFixedSize(pixelSize, pixelSize);
 }
@@ -18,4 +18,4 @@ SymbolLabel::SymbolLabel(char16_t codePoint, int pixelSize, const QColor& color,
     setPalette(tinted);
 }
 
-} // namespace tessaro
+} // namespace platform
