@@ -2,8 +2,10 @@
 
 #include "app/core/theme/theme_mode.h"
 #include "app/core/widgets/placeholder_screen.h"
+#include "app/features/about/about_content.h"
 #include "app/features/auth/controllers/pairing_controller.h"
 #include "app/features/auth/screens/pairing_screen.h"
+#include "app/features/dashboard/screens/dashboard_screen.h"
 #include "app/l10n/app_localizations.h"
 #include "app/splash_screen.h"
 #include "platform/http_client.h"
@@ -58,16 +60,14 @@ void TessaroApp::addRoutes(std::chrono::milliseconds splashDelay) {
     };
     m_router->addRoute(QStringLiteral("/"), [splashDelay] { return new SplashScreen(splashDelay); });
     m_router->addRoute(QStringLiteral("/pairing"), [] { return new PairingScreen(); });
-    m_router->addRoute(QStringLiteral("/dashboard"),
-                       placeholder([](const AppLocalizations& l) { return l.navDashboard(); }));
+    m_router->addRoute(QStringLiteral("/dashboard"), [] { return new DashboardScreen(); });
     m_router->addRoute(QStringLiteral("/consumption"),
                        placeholder([](const AppLocalizations& l) { return l.navConsumption(); }));
     m_router->addRoute(QStringLiteral("/by-machine-type"),
                        placeholder([](const AppLocalizations& l) { return l.navByMachineType(); }));
     m_router->addRoute(QStringLiteral("/by-operator"),
                        placeholder([](const AppLocalizations& l) { return l.navByOperator(); }));
-    m_router->addRoute(QStringLiteral("/about"),
-                       placeholder([](const AppLocalizations& l) { return l.navAbout(); }));
+    m_router->addRoute(QStringLiteral("/about"), [] { return new AboutScreen(); });
 }
 
 void TessaroApp::show() {

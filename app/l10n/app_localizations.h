@@ -22,6 +22,14 @@ public:
     virtual QString navByMachineType() const = 0;
     virtual QString navByOperator() const = 0;
     virtual QString navAbout() const = 0;
+    virtual QString hideMenu() const = 0;
+    virtual QString logout() const = 0;
+    virtual QString confirmLogoutTitle() const = 0;
+    virtual QString confirmLogoutText() const = 0;
+    virtual QString cardConsumptionSubtitle() const = 0;
+    virtual QString cardMachineTypeSubtitle() const = 0;
+    virtual QString cardOperatorSubtitle() const = 0;
+    virtual QString aboutDescription() const = 0;
     virtual QString startupFailed() const = 0;
     virtual QString exportCompleted() const = 0;
     virtual QString exportCancelled() const = 0;

@@ -24,6 +24,18 @@ public:
     QString navByMachineType() const override { return QStringLiteral("By Machine Type"); }
     QString navByOperator() const override { return QStringLiteral("By Operator"); }
     QString navAbout() const override { return QStringLiteral("About"); }
+    QString hideMenu() const override { return QStringLiteral("Hide menu"); }
+    QString logout() const override { return QStringLiteral("Logout"); }
+    QString confirmLogoutTitle() const override { return QStringLiteral("Confirm Logout"); }
+    QString confirmLogoutText() const override { return QStringLiteral("Are you sure you want to logout?"); }
+    QString cardConsumptionSubtitle() const override { return QStringLiteral("Overview"); }
+    QString cardMachineTypeSubtitle() const override { return QStringLiteral("Analysis by Machine Type"); }
+    QString cardOperatorSubtitle() const override { return QStringLiteral("Analysis by Operator"); }
+    QString aboutDescription() const override {
+        return QStringLiteral(
+            "Desktop application for viewing and analyzing ingredient consumption of coffee "
+            "machines. Track refills by machine, by operator, and export your data to CSV.");
+    }
     QString startupFailed() const override { return QStringLiteral("Tessaro could not start"); }
     QString exportCompleted() const override { return QStringLiteral("Export completed"); }
     QString exportCancelled() const override { return QStringLiteral("Export cancelled"); }

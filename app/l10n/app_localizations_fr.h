@@ -24,6 +24,21 @@ public:
     QString navByMachineType() const override { return QStringLiteral("Par type de machine"); }
     QString navByOperator() const override { return QStringLiteral("Par opérateur"); }
     QString navAbout() const override { return QStringLiteral("À propos"); }
+    QString hideMenu() const override { return QStringLiteral("Masquer le menu"); }
+    QString logout() const override { return QStringLiteral("Déconnexion"); }
+    QString confirmLogoutTitle() const override { return QStringLiteral("Confirmer la déconnexion"); }
+    QString confirmLogoutText() const override {
+        return QStringLiteral("Voulez-vous vraiment vous déconnecter ?");
+    }
+    QString cardConsumptionSubtitle() const override { return QStringLiteral("Vue d'ensemble"); }
+    QString cardMachineTypeSubtitle() const override { return QStringLiteral("Analyse par type de machine"); }
+    QString cardOperatorSubtitle() const override { return QStringLiteral("Analyse par opérateur"); }
+    QString aboutDescription() const override {
+        return QStringLiteral(
+            "Application desktop pour consulter et analyser les consommations d'ingrédients des "
+            "machines à café. Suivez les rechargements par machine, par opérateur, et exportez vos "
+            "données en CSV.");
+    }
     QString startupFailed() const override { return QStringLiteral("Tessaro n'a pas pu démarrer"); }
     QString exportCompleted() const override { return QStringLiteral("Export terminé"); }
     QString exportCancelled() const override { return QStringLiteral("Export annulé"); }

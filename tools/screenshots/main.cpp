@@ -1,8 +1,11 @@
 // Renders Tessaro's screens offscreen to PNG files, in both themes and both languages, for the
 // documentation. Usage: tessaro-screenshots OUTPUT_DIR
 #include "app/core/theme/theme_mode.h"
+#include "app/features/about/about_content.h"
+#include "app/features/auth/controllers/auth_controller.h"
 #include "app/features/auth/controllers/pairing_controller.h"
 #include "app/features/auth/screens/pairing_screen.h"
+#include "app/features/dashboard/screens/dashboard_screen.h"
 #include "app/services/api_service.h"
 #include "app/splash_screen.h"
 #include "platform/credential_store.h"
@@ -75,6 +78,10 @@ int main(int argc, char** argv) {
 
     platform::EnvSettings::set({{QStringLiteral("KVR_BASE_URL"), QStringLiteral("http://127.0.0.1:1")}});
 
+    auto auth = std::make_shared<tessaro::AuthController>(preferences, registry.get<tessaro::ApiService>());
+    auth->employeeName.set(QStringLiteral("Camille Laurent"));
+    registry.registerInstance<tessaro::AuthController>(auth);
+
     tessaro::ThemeMode theme;
     bool ok = true;
     for (const bool dark : {false, true}) {
@@ -85,6 +92,11 @@ int main(int argc, char** argv) {
             tessaro::SplashScreen splash(std::chrono::hours(1));
             ok &= save(splash, out.filePath(QStringLiteral("splash") + suffix));
             ok &= savePairing(out, suffix, http);
+            // March 2025, as if today were in it.
+            tessaro::DashboardScreen dashboard([] { return QDate(2025, 3, 14); });
+            ok &= save(dashboard, out.filePath(QStringLiteral("dashboard") + suffix));
+            dashboard.setSelectedIndex(4);
+            ok &= save(dashboard, out.filePath(QStringLiteral("about") + suffix));
         }
     }
     registry.clear();

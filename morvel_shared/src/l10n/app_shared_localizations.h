@@ -12,6 +12,11 @@ public:
     virtual QString retry() const = 0;
     virtual QString cancel() const = 0;
     virtual QString showMenu() const = 0;
+    virtual QString about() const = 0;
+    virtual QString contact() const = 0;
+    virtual QString copy() const = 0;
+    virtual QString send() const = 0;
+    virtual QString emailCopied() const = 0;
 
     // The catalogue in force (the interface language chosen from the system's preferences).
     static const AppSharedLocalizations& of();
@@ -23,6 +28,11 @@ public:
     QString retry() const override { return QStringLiteral("Retry"); }
     QString cancel() const override { return QStringLiteral("Cancel"); }
     QString showMenu() const override { return QStringLiteral("Show menu"); }
+    QString about() const override { return QStringLiteral("About"); }
+    QString contact() const override { return QStringLiteral("Contact"); }
+    QString copy() const override { return QStringLiteral("Copy"); }
+    QString send() const override { return QStringLiteral("Send"); }
+    QString emailCopied() const override { return QStringLiteral("Email copied"); }
 };
 
 class AppSharedLocalizationsFr final : public AppSharedLocalizations {
@@ -31,6 +41,11 @@ public:
     QString retry() const override { return QStringLiteral("Réessayer"); }
     QString cancel() const override { return QStringLiteral("Annuler"); }
     QString showMenu() const override { return QStringLiteral("Afficher le menu"); }
+    QString about() const override { return QStringLiteral("À propos"); }
+    QString contact() const override { return QStringLiteral("Contact"); }
+    QString copy() const override { return QStringLiteral("Copier"); }
+    QString send() const override { return QStringLiteral("Envoyer"); }
+    QString emailCopied() const override { return QStringLiteral("Email copié"); }
 };
 
 // By language code only: "en" or "fr"; any other raises an error.

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+namespace tessaro {
+
+// "March 2025" / "Mars 2025": the month's full name in the interface language, its first letter
+// upper-cased, and the year.
+QString monthYearText(int year, int month);
+
+} // namespace tessaro

@@ -1,0 +1,162 @@
+#include "app/features/dashboard/screens/dashboard_screen.h"
+
+#include "app/core/widgets/confirm_overlay.h"
+#include "app/features/about/about_content.h"
+#include "app/features/auth/controllers/auth_controller.h"
+#include "app/features/dashboard/widgets/analysis_placeholder.h"
+#include "app/features/dashboard/widgets/dashboard_content.h"
+#include "app/features/dashboard/widgets/sidebar.h"
+#include "app/l10n/app_localizations.h"
+#include "morvel_shared/src/l10n/app_shared_localizations.h"
+#include "platform/logger.h"
+#include "platform/service_registry.h"
+
+#include <QHBoxLayout>
+#include <QShortcut>
+
+namespace tessaro {
+
+namespace {
+
+// Nobody waits for the logout; a failure is written down rather than lost.
+QCoro::Task<> runLogout() {
+    try {
+        co_await platform::ServiceRegistry::instance().get<AuthController>().logout();
+    } catch (const platform::Error& error) {
+        platform::logLine(QStringLiteral("[Auth] Logout failed: ") + error.toString());
+    }
+}
+
+} // namespace
+
+DashboardScreen::DashboardScreen(Today today, QWidget* parent)
+    : QWidget(parent), m_today(today ? std::move(today) : Today([] { return QDate::currentDate(); })),
+      m_sidebar(new Sidebar(this)), m_layout(new QHBoxLayout(this)) {
+    setObjectName(QStringLiteral("dashboardScreen"));
+    const QDate now = m_today();
+    m_selectedYear = now.year();
+    m_selectedMonth = now.month();
+
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    m_layout->addWidget(m_sidebar);
+    connect(m_sidebar, &Sidebar::itemSelected, this, &DashboardScreen::setSelectedIndex);
+    connect(m_sidebar, &Sidebar::previousMonth, this, &DashboardScreen::_previousMonth);
+    connect(m_sidebar, &Sidebar::nextMonth, this, &DashboardScreen::_nextMonth);
+    connect(m_sidebar, &Sidebar::hideSidebar, this, &DashboardScreen::_toggleSidebar);
+    connect(m_sidebar, &Sidebar::logoutRequested, this, &DashboardScreen::_confirmLogout);
+
+    // Anywhere in the window, whatever has the focus; a held key repeats.
+    auto* toggle = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_B), this);
+    toggle->setContext(Qt::WindowShortcut);
+    connect(toggle, &QShortcut::activated, this, &DashboardScreen::_toggleSidebar);
+
+    setFocusPolicy(Qt::StrongFocus);
+    setFocus();
+    showMonth();
+    _buildScreen();
+}
+
+void DashboardScreen::setSelectedIndex(int index) {
+    if (index == m_selectedIndex && m_section)
+        return;
+    m_selectedIndex = index;
+    _buildScreen();
+}
+
+void DashboardScreen::_toggleSidebar() {
+    m_isSidebarVisible = !m_isSidebarVisible;
+    m_sidebar->setVisible(m_isSidebarVisible);
+    // The section stays, with its state; only its menu button follows.
+    if (m_sectionSidebar)
+        m_sectionSidebar(m_isSidebarVisible);
+}
+
+void DashboardScreen::_previousMonth() {
+    if (m_selectedMonth == 1) {
+        m_selectedMonth = 12;
+        --m_selectedYear;
+    } else {
+        --m_selectedMonth;
+    }
+    showMonth();
+}
+
+void DashboardScreen::_nextMonth() {
+    if (isCurrentMonth())
+        return;
+    if (m_selectedMonth == 12) {
+        m_selectedMonth = 1;
+        ++m_selectedYear;
+    } else {
+        ++m_selectedMonth;
+    }
+    showMonth();
+}
+
+// Read from the clock at each use, so a window left open over the turn of a month moves on.
+bool DashboardScreen::isCurrentMonth() const {
+    const QDate now = m_today();
+    return m_selectedYear > now.year() || (m_selectedYear == now.year() && m_selectedMonth >= now.month());
+}
+
+void DashboardScreen::showMonth() {
+    m_sidebar->setMonth(m_selectedYear, m_selectedMonth, isCurrentMonth());
+    if (m_sectionMonth)
+        m_sectionMonth(m_selectedYear, m_selectedMonth);
+}
+
+void DashboardScreen::_confirmLogout() {
+    const auto& l = AppLocalizations::of();
+    auto* dialog =
+        ConfirmOverlay::ask(this, l.confirmLogoutTitle(), l.confirmLogoutText(),
+                            morvel::AppSharedLocalizations::of().cancel(), l.logout(), [] { runLogout(); });
+    dialog->setObjectName(QStringLiteral("logoutDialog"));
+}
+
+// A fresh section on every switch: the one shown before goes with its state.
+void DashboardScreen::_buildScreen() {
+    if (m_section) {
+        m_layout->removeWidget(m_section);
+        m_section->hide();
+        m_section->deleteLater();
+    }
+    m_sectionSidebar = nullptr;
+    m_sectionMonth = nullptr;
+    const auto toggle = [this] { _toggleSidebar(); };
+    const auto analysis = [&](AnalysisPlaceholder::Title title) {
+        auto* section = new AnalysisPlaceholder(std::move(title), m_selectedYear, m_selectedMonth,
+                                                m_isSidebarVisible, toggle, this);
+        m_sectionSidebar = [section](bool visible) { section->setSidebarVisible(visible); };
+        m_sectionMonth = [section](int year, int month) { section->setMonth(year, month); };
+        return section;
+    };
+    switch (m_selectedIndex) {
+    case 1:
+        m_section = analysis([](const AppLocalizations& l) { return l.navConsumption(); });
+        break;
+    case 2:
+        m_section = analysis([](const AppLocalizations& l) { return l.navByMachineType(); });
+        break;
+    case 3:
+        m_section = analysis([](const AppLocalizations& l) { return l.navByOperator(); });
+        break;
+    case 4: {
+        auto* about = new AboutContent(m_isSidebarVisible, toggle, AboutContent::Platform::system(), this);
+        m_sectionSidebar = [about](bool visible) { about->setSidebarVisible(visible); };
+        m_section = about;
+        break;
+    }
+    default: {
+        auto* home = new DashboardContent(
+            m_isSidebarVisible, toggle, [this](int index) { setSelectedIndex(index); }, this);
+        m_sectionSidebar = [home](bool visible) { home->setSidebarVisible(visible); };
+        m_section = home;
+        break;
+    }
+    }
+    m_layout->addWidget(m_section, 1);
+    m_sidebar->setSelectedIndex(m_selectedIndex);
+}
+
+} // namespace tessaro

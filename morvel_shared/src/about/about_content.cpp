@@ -1,0 +1,198 @@
+#include "about_content.h"
+
+#include "contact.h"
+#include "contact_qr.h"
+#include "morvel_shared/src/l10n/app_shared_localizations.h"
+#include "morvel_shared/src/widgets/section_header.h"
+#include "platform/icon_font.h"
+#include "platform/language.h"
+#include "platform/material_symbols.h"
+#include "platform/symbol_label.h"
+#include "platform/transient_message.h"
+
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace morvel {
+
+namespace {
+
+constexpr int kQrSize = 120;
+
+QFrame* card(const QString& name, QWidget* parent) {
+    auto* frame = new QFrame(parent);
+    frame->setObjectName(QStringLiteral("card"));
+    frame->setProperty("section", name);
+    return frame;
+}
+
+QPushButton* raisedButton(const QString& name, char16_t symbol, QWidget* parent) {
+    auto* button = new QPushButton(parent);
+    button->setObjectName(name);
+    button->setCursor(Qt::PointingHandCursor);
+    // The symbol is drawn from the icon font onto the button's icon.
+    QPixmap icon(18, 18);
+    icon.fill(Qt::transparent);
+    {
+        QPainter painter(&icon);
+        painter.setFont(platform::iconFont(18));
+        painter.setPen(parent->palette().color(QPalette::Highlight));
+        painter.drawText(icon.rect(), Qt::AlignCenter, QString(QChar(symbol)));
+    }
+    button->setIcon(QIcon(icon));
+    return button;
+}
+
+} // namespace
+
+AboutContent::Platform AboutContent::Platform::system() {
+    return {[](QString text) -> QCoro::Task<> {
+                QGuiApplication::clipboard()->setText(text);
+                co_return;
+            },
+            [](const QUrl& url) { QDesktopServices::openUrl(url); }};
+}
+
+AboutContent::AboutContent(Text applicationName, Text subtitle, Text description, char16_t icon,
+                           QString mailSubject, bool isSidebarVisible, std::function<void()> onToggleSidebar,
+                           Platform platform, QWidget* parent)
+    : QWidget(parent), m_applicationName(std::move(applicationName)), m_subtitle(std::move(subtitle)),
+      m_description(std::move(description)), m_mailSubject(std::move(mailSubject)),
+      m_platform(std::move(platform)),
+      m_header(new SectionHeader(isSidebarVisible, std::move(onToggleSidebar), this)) {
+    setObjectName(QStringLiteral("aboutContent"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 24, 24, 0);
+    layout->setSpacing(16);
+    layout->addWidget(m_header);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* page = new QWidget(scroll);
+    auto* centre = new QHBoxLayout(page);
+    centre->setContentsMargins(0, 0, 0, 24);
+    auto* column = new QWidget(page);
+    column->setMaximumWidth(600);
+    auto* columnLayout = new QVBoxLayout(column);
+    columnLayout->setContentsMargins(0, 0, 0, 0);
+    columnLayout->setSpacing(16);
+    centre->addStretch();
+    centre->addWidget(column, 1);
+    centre->addStretch();
+
+    // What the program is.
+    auto* identity = card(QStringLiteral("identity"), column);
+    auto* identityLayout = new QVBoxLayout(identity);
+    identityLayout->setContentsMargins(24, 24, 24, 24);
+    identityLayout->setSpacing(8);
+    auto* symbol = new platform::SymbolLabel(icon, 64, palette().color(QPalette::Highlight), identity);
+    symbol->setObjectName(QStringLiteral("aboutIcon"));
+    identityLayout->addWidget(symbol, 0, Qt::AlignHCenter);
+    m_name = new QLabel(identity);
+    m_name->setObjectName(QStringLiteral("aboutName"));
+    QFont nameFont = m_name->font();
+    nameFont.setPixelSize(28);
+    nameFont.setBold(true);
+    m_name->setFont(nameFont);
+    identityLayout->addWidget(m_name, 0, Qt::AlignHCenter);
+    m_subtitleLabel = new QLabel(identity);
+    m_subtitleLabel->setObjectName(QStringLiteral("aboutSubtitle"));
+    identityLayout->addWidget(m_subtitleLabel, 0, Qt::AlignHCenter);
+    m_descriptionLabel = new QLabel(identity);
+    m_descriptionLabel->setObjectName(QStringLiteral("aboutDescription"));
+    m_descriptionLabel->setWordWrap(true);
+    m_descriptionLabel->setAlignment(Qt::AlignCenter);
+    identityLayout->addSpacing(8);
+    identityLayout->addWidget(m_descriptionLabel);
+    columnLayout->addWidget(identity);
+
+    // How to reach the makers.
+    auto* contact = card(QStringLiteral("contact"), column);
+    auto* contactLayout = new QVBoxLayout(contact);
+    contactLayout->setContentsMargins(24, 24, 24, 24);
+    m_contactHeading = new QLabel(contact);
+    QFont headingFont = m_contactHeading->font();
+    headingFont.setPixelSize(18);
+    headingFont.setBold(true);
+    m_contactHeading->setFont(headingFont);
+    contactLayout->addWidget(m_contactHeading);
+    auto* row = new QHBoxLayout;
+    auto* left = new QVBoxLayout;
+    auto* addressLine = new QHBoxLayout;
+    addressLine->addWidget(new platform::SymbolLabel(platform::symbols::email, 20, contact));
+    auto* address = new QLabel(contactEmail(), contact);
+    address->setObjectName(QStringLiteral("contactEmail"));
+    address->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    addressLine->addWidget(address, 1);
+    left->addLayout(addressLine);
+    auto* buttons = new QHBoxLayout;
+    m_copy = raisedButton(QStringLiteral("copyEmailButton"), platform::symbols::contentCopy, contact);
+    m_send = raisedButton(QStringLiteral("sendEmailButton"), platform::symbols::openInNew, contact);
+    connect(m_copy, &QPushButton::clicked, this, [this] { copyEmail(); });
+    connect(m_send, &QPushButton::clicked, this, &AboutContent::sendEmail);
+    buttons->addWidget(m_copy);
+    buttons->addWidget(m_send);
+    buttons->addStretch();
+    left->addLayout(buttons);
+    row->addLayout(left, 1);
+    auto* qr = new QLabel(contact);
+    qr->setObjectName(QStringLiteral("contactQr"));
+    qr->setFixedSize(kQrSize, kQrSize);
+    qr->setScaledContents(true);
+    qr->setPixmap(QPixmap::fromImage(qrCodeImage(contactEmail(), 4)));
+    row->addWidget(qr);
+    contactLayout->addSpacing(8);
+    contactLayout->addLayout(row);
+    columnLayout->addWidget(contact);
+    columnLayout->addStretch();
+
+    scroll->setWidget(page);
+    layout->addWidget(scroll, 1);
+
+    retranslate();
+    connect(&platform::LanguageSelection::instance(), &platform::LanguageSelection::changed, this,
+            &AboutContent::retranslate);
+}
+
+void AboutContent::setSidebarVisible(bool visible) {
+    m_header->setSidebarVisible(visible);
+}
+
+void AboutContent::retranslate() {
+    const auto& l = AppSharedLocalizations::of();
+    m_header->setTitle(l.about());
+    m_name->setText(m_applicationName());
+    m_subtitleLabel->setText(m_subtitle());
+    m_descriptionLabel->setText(m_description());
+    m_contactHeading->setText(l.contact());
+    m_copy->setText(l.copy());
+    m_send->setText(l.send());
+}
+
+QCoro::Task<> AboutContent::copyEmail() {
+    QPointer<AboutContent> self(this);
+    const auto copy = m_platform.copyToClipboard;
+    co_await copy(contactEmail());
+    // Said only while the section is still on screen.
+    if (self)
+        platform::showTransientMessage(self, AppSharedLocalizations::of().emailCopied());
+}
+
+void AboutContent::sendEmail() {
+    // Handed to the system; whether a mail program opens is not checked.
+    m_platform.openLink(QUrl(mailtoLink(contactEmail(), m_mailSubject)));
+}
+
+} // namespace morvel

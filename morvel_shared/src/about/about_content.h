@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QPushButton;
+
+namespace morvel {
+
+class SectionHeader;
+
+// The About section of the maker's applications: what the program is, and how to reach its
+// makers (address, copy, mail link, QR code). Each application fills in its own texts and symbol.
+class AboutContent : public QWidget {
+    Q_OBJECT
+public:
+    // Texts are read again when the interface language changes.
+    using Text = std::function<QString()>;
+    // The system facilities the section uses; tests replace them.
+    struct Platform {
+        std::function<QCoro::Task<>(QString)> copyToClipboard;
+        std::function<void(const QUrl&)> openLink;
+        static Platform system();
+    };
+
+    AboutContent(Text applicationName, Text subtitle, Text description, char16_t icon, QString mailSubject,
+                 bool isSidebarVisible, std::function<void()> onToggleSidebar = {},
+                 Platform platform = Platform::system(), QWidget* parent = nullptr);
+
+    void setSidebarVisible(bool visible);
+    // The two actions of the contact card.
+    QCoro::Task<> copyEmail();
+    void sendEmail();
+
+private:
+    void retranslate();
+
+    Text m_applicationName, m_subtitle, m_description;
+    QString m_mailSubject;
+    Platform m_platform;
+    SectionHeader* m_header;
+    QLabel* m_name;
+    QLabel* m_subtitleLabel;
+    QLabel* m_descriptionLabel;
+    QLabel* m_contactHeading;
+    QPushButton* m_copy;
+    QPushButton* m_send;
+};
+
+} // namespace morvel

@@ -1,0 +1,67 @@
+#include "section_header.h"
+
+#include "morvel_shared/src/l10n/app_shared_localizations.h"
+#include "platform/icon_font.h"
+#include "platform/language.h"
+#include "platform/material_symbols.h"
+
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+
+namespace morvel {
+
+SectionHeader::SectionHeader(bool isSidebarVisible, std::function<void()> onToggleSidebar, QWidget* parent)
+    : QWidget(parent), m_menu(new QToolButton(this)), m_titleLabel(new QLabel(this)),
+      m_canToggle(bool(onToggleSidebar)) {
+    m_menu->setObjectName(QStringLiteral("showMenuButton"));
+    m_menu->setFont(platform::iconFont(24));
+    m_menu->setText(QString(QChar(platform::symbols::menu)));
+    m_menu->setAutoRaise(true);
+    m_menu->setCursor(Qt::PointingHandCursor);
+    if (onToggleSidebar)
+        connect(m_menu, &QToolButton::clicked, this, [toggle = std::move(onToggleSidebar)] { toggle(); });
+    m_titleLabel->setObjectName(QStringLiteral("sectionTitle"));
+    QFont font = m_titleLabel->font();
+    font.setPixelSize(24); // the small headline
+    m_titleLabel->setFont(font);
+    m_titleLabel->setMinimumWidth(40);
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    row->addWidget(m_menu);
+    row->addWidget(m_titleLabel, 1);
+    setSidebarVisible(isSidebarVisible);
+    retranslate();
+    connect(&platform::LanguageSelection::instance(), &platform::LanguageSelection::changed, this,
+            &SectionHeader::retranslate);
+}
+
+void SectionHeader::setTitle(const QString& title) {
+    m_title = title;
+    elide();
+}
+
+void SectionHeader::setSidebarVisible(bool visible) {
+    m_menu->setVisible(!visible && m_canToggle);
+}
+
+void SectionHeader::retranslate() {
+    m_menu->setToolTip(AppSharedLocalizations::of().showMenu());
+}
+
+void SectionHeader::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    elide();
+}
+
+void SectionHeader::elide() {
+    const int width = m_titleLabel->width();
+    m_titleLabel->setText(
+        width > 0 ? QFontMetrics(m_titleLabel->font()).elidedText(m_title, Qt::ElideRight, width) : m_title);
+    m_titleLabel->setToolTip(m_titleLabel->text() == m_title ? QString() : m_title);
+}
+
+} // namespace morvel
