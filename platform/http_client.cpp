@@ -70,7 +70,17 @@ QByteArray HttpResponse::utf8() const {
 
 HttpClient::HttpClient() = default;
 
-HttpClient::~HttpClient() = default;
+HttpClient::~HttpClient() {
+    if (!m_manager)
+        return;
+    // Requests still out end with an error, so the tasks waiting for them finish instead of staying
+    // suspended for good. Their replies report it from the event loop, so the manager (which owns
+    // them) goes after that.
+    for (QNetworkReply* reply : m_manager->findChildren<QNetworkReply*>())
+        if (reply->isRunning())
+            reply->abort();
+    m_manager.release()->deleteLater();
+}
 
 QCoro::Task<HttpResponse> HttpClient::get(QUrl url, HttpHeaders headers) {
     return send("GET", std::move(url), std::move(headers), {});

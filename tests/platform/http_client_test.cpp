@@ -1,6 +1,7 @@
 #include "platform/http_client.h"
 #include "tests/support/fixture_server.h"
 #include "tests/support/run_sync.h"
+#include "tests/support/wait.h"
 
 #include <QTcpServer>
 
@@ -68,6 +69,25 @@ TEST(HttpClient, ARefusedConnectionIsATransportErrorInPlainWords) {
         EXPECT_EQ(error.kind(), platform::TransportException::Kind::ConnectionRefused);
         EXPECT_TRUE(error.toString().contains(QStringLiteral("Connection refused"))) << error.what();
     }
+}
+
+TEST(HttpClient, ARequestStillOutWhenTheClientGoesEndsWithAnError) {
+    QTcpServer silent; // accepts and never answers
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    auto http = std::make_unique<platform::HttpClient>();
+    bool failed = false;
+    auto waiting = [&]() -> QCoro::Task<> {
+        try {
+            co_await http->get(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(silent.serverPort())), {});
+        } catch (const platform::TransportException&) {
+            failed = true;
+        }
+    };
+    auto task = waiting();
+    ASSERT_TRUE(waitUntil([&] { return silent.hasPendingConnections(); }));
+    http.reset();
+    EXPECT_TRUE(waitUntil([&] { return task.isReady(); }, 2000));
+    EXPECT_TRUE(failed);
 }
 
 TEST(DecodeBody, FallsBackToUtf8) {

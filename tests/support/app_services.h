@@ -25,6 +25,10 @@ struct AppServices {
     }
     ~AppServices() {
         platform::ServiceRegistry::instance().clear();
-        QCoreApplication::processEvents();
+        // Work the services left behind (aborted requests, deferred deletions) finishes now.
+        for (int round = 0; round < 3; ++round) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
     }
 };
