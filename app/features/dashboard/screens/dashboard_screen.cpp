@@ -156,6 +156,7 @@ void DashboardScreen::_buildScreen() {
     }
     }
     m_layout->addWidget(m_section, 1);
+    m_section->show(); // at once, not at the layout's next turn
     m_sidebar->setSelectedIndex(m_selectedIndex);
 }
 
