@@ -107,6 +107,27 @@ TEST(DashboardSidebar, ControlBTogglesFromInsideASectionAndKeepsSectionAndMonth)
     EXPECT_EQ(d.screen->selectedIndex(), 2);
 }
 
+TEST(DashboardSidebar, AboutOffersItsMenuButtonOnlyWhileTheSidebarIsHidden) {
+    Dashboard d(QDate(2025, 3, 14));
+    QTest::mouseClick(d.find(QStringLiteral("navItem4")), Qt::LeftButton);
+    QWidget* about = d.find(QStringLiteral("aboutContent"));
+    ASSERT_NE(about, nullptr);
+    auto* menu = about->findChild<QToolButton*>(QStringLiteral("showMenuButton"));
+    EXPECT_FALSE(menu->isVisible());
+    QTest::mouseClick(d.find<QToolButton>(QStringLiteral("hideMenuButton")), Qt::LeftButton);
+    EXPECT_FALSE(d.sidebarShown());
+    EXPECT_TRUE(menu->isVisible());
+    QTest::mouseClick(menu, Qt::LeftButton);
+    EXPECT_TRUE(d.sidebarShown());
+    EXPECT_FALSE(menu->isVisible());
+
+    // The page of the "/about" route has nothing to show a sidebar with.
+    tessaro::AboutScreen page;
+    page.show();
+    EXPECT_FALSE(page.findChild<QToolButton*>(QStringLiteral("showMenuButton"))->isVisible());
+    EXPECT_EQ(page.findChild<QLabel*>(QStringLiteral("sectionTitle"))->text(), QStringLiteral("About"));
+}
+
 TEST(DashboardSidebar, TheEmployeeRowAppearsOnlyWithAName) {
     Dashboard d(QDate(2025, 3, 14));
     EXPECT_FALSE(d.find(QStringLiteral("employeeRow"))->isVisible());

@@ -13,6 +13,7 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QFrame>
+#include <QGraphicsDropShadowEffect>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -50,6 +51,12 @@ QPushButton* raisedButton(const QString& name, char16_t symbol, QWidget* parent)
         painter.drawText(icon.rect(), Qt::AlignCenter, QString(QChar(symbol)));
     }
     button->setIcon(QIcon(icon));
+    // Raised: a light shadow sets it off from the card it stands on.
+    auto* shadow = new QGraphicsDropShadowEffect(button);
+    shadow->setBlurRadius(6);
+    shadow->setOffset(0, 1);
+    shadow->setColor(QColor(0, 0, 0, 60));
+    button->setGraphicsEffect(shadow);
     return button;
 }
 
