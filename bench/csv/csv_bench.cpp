@@ -1,6 +1,7 @@
 // Writing the machine-type CSV of a month with one million machine records, beside a plain write of
 // the same number of bytes to the same folder (the floor).
 #include "app/core/services/csv_export_service.h"
+#include "app/core/services/csv_writer.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -54,11 +55,12 @@ QTemporaryDir& folder() {
 void ours(benchmark::State& state) {
     const QString path = folder().filePath(QStringLiteral("by_machine_type.csv"));
     const auto& month = bigMonth(); // made before the timing starts
-    qint64 bytes = 0;
+    const qint64 bytes = tessaro::CsvExportService::machineTypeCsv(month).size();
     for (auto _ : state) {
-        const QByteArray text = tessaro::CsvExportService::machineTypeCsv(month);
-        tessaro::CsvExportService::writeFile(path, text);
-        bytes = text.size();
+        // As the export does it: the records go to the file a chunk at a time as they are made.
+        tessaro::CsvExportService::writeFile(path, [&month](tessaro::CsvWriter& csv) {
+            tessaro::CsvExportService::writeMachineType(month, csv);
+        });
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * bytes);
     state.counters["MB"] = double(bytes) / 1e6;

@@ -3,6 +3,7 @@
 //   URL]
 // The API key comes from TESSARO_API_KEY, else from the credential store of an activated installation.
 #include "app/core/services/csv_export_service.h"
+#include "app/core/services/csv_writer.h"
 #include "app/services/api_service.h"
 #include "app/startup.h"
 #include "platform/credential_store.h"
@@ -69,21 +70,24 @@ std::optional<Request> parse(const QStringList& args) {
     return request;
 }
 
-QCoro::Task<QByteArray> fetchCsv(tessaro::ApiService& api, const Request& request, QString& prefix) {
+// The month is fetched whole first; its records go to the file as they are made.
+QCoro::Task<tessaro::CsvProducer> fetchCsv(tessaro::ApiService& api, const Request& request,
+                                           QString& prefix) {
     using tessaro::CsvExportService;
+    using tessaro::CsvWriter;
     if (request.kind == u"consumption") {
         prefix = QStringLiteral("consumption_");
-        co_return CsvExportService::consumptionCsv(
-            co_await api.getMonthlyBreakdown(request.year, request.month));
+        auto month = co_await api.getMonthlyBreakdown(request.year, request.month);
+        co_return [month](CsvWriter& csv) { CsvExportService::writeConsumption(month, csv); };
     }
     if (request.kind == u"by-machine-type") {
         prefix = QStringLiteral("by_machine_type_");
-        co_return CsvExportService::machineTypeCsv(
-            co_await api.getMonthlyBreakdownByMachineType(request.year, request.month));
+        auto month = co_await api.getMonthlyBreakdownByMachineType(request.year, request.month);
+        co_return [month](CsvWriter& csv) { CsvExportService::writeMachineType(month, csv); };
     }
     prefix = QStringLiteral("by_operator_");
-    co_return CsvExportService::operatorCsv(
-        co_await api.getMonthlyBreakdownByOperator(request.year, request.month));
+    auto month = co_await api.getMonthlyBreakdownByOperator(request.year, request.month);
+    co_return [month](CsvWriter& csv) { CsvExportService::writeOperator(month, csv); };
 }
 
 QCoro::Task<int> run(Request request) {
@@ -114,7 +118,7 @@ QCoro::Task<int> run(Request request) {
     }
 
     QString prefix;
-    const QByteArray csv = co_await fetchCsv(api, request, prefix);
+    const tessaro::CsvProducer csv = co_await fetchCsv(api, request, prefix);
     QString path = request.output;
     if (QFileInfo(path).isDir())
         path = QDir(path).filePath(

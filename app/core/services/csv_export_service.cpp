@@ -65,6 +65,11 @@ QString CsvExportService::suggestedName(const QString& prefix, int year, int mon
 
 QByteArray CsvExportService::consumptionCsv(const MonthlyBreakdown& breakdown) {
     CsvWriter csv;
+    writeConsumption(breakdown, csv);
+    return csv.take();
+}
+
+void CsvExportService::writeConsumption(const MonthlyBreakdown& breakdown, CsvWriter& csv) {
     titles(csv, {"Category", "Item", "Week", "Quantity", "Unit", "Visits"});
     const auto record = [&csv](const QString& item, const QString& when, const ItemTotal& total) {
         csv.empty();
@@ -87,7 +92,6 @@ QByteArray CsvExportService::consumptionCsv(const MonthlyBreakdown& breakdown) {
                     record(total.itemName, _formatDate(day.date), *dayEntry);
         }
     }
-    return csv.take();
 }
 
 QByteArray CsvExportService::machineTypeCsv(const MonthlyMachineBreakdown& breakdown) {
@@ -98,16 +102,24 @@ QByteArray CsvExportService::machineTypeCsv(const MonthlyMachineBreakdown& break
             for (const auto& week : type.weeks)
                 machines += week.machines.size();
     csv.reserve(128 + machines * 96); // a record is some 80 bytes
+    writeMachineType(breakdown, csv);
+    return csv.take();
+}
+
+void CsvExportService::writeMachineType(const MonthlyMachineBreakdown& breakdown, CsvWriter& csv) {
     titles(csv, {"Item", "Machine Type", "Week", "Serial Number", "Client", "Location", "Quantity", "Unit",
                  "Visits", "Status"});
-    for (const auto& item : breakdown.items)
-        for (const auto& type : item.machineTypes)
+    for (const auto& item : breakdown.items) {
+        // The first columns repeat on every machine of a week: made ready once.
+        const QByteArray itemField = CsvWriter::encode(item.itemName);
+        for (const auto& type : item.machineTypes) {
+            const QByteArray typeField = CsvWriter::encode(type.machineType);
             for (const auto& week : type.weeks) {
-                const QString label = weekLabel(week.week);
+                const QByteArray weekField = CsvWriter::encode(weekLabel(week.week));
                 for (const auto& machine : week.machines) {
-                    csv.text(item.itemName);
-                    csv.text(type.machineType);
-                    csv.text(label);
+                    csv.encoded(itemField);
+                    csv.encoded(typeField);
+                    csv.encoded(weekField);
                     csv.text(machine.serialNumber);
                     csv.text(machine.clientName);
                     csv.text(machine.locationName);
@@ -118,11 +130,17 @@ QByteArray CsvExportService::machineTypeCsv(const MonthlyMachineBreakdown& break
                     csv.endRecord();
                 }
             }
-    return csv.take();
+        }
+    }
 }
 
 QByteArray CsvExportService::operatorCsv(const MonthlyOperatorBreakdown& breakdown) {
     CsvWriter csv;
+    writeOperator(breakdown, csv);
+    return csv.take();
+}
+
+void CsvExportService::writeOperator(const MonthlyOperatorBreakdown& breakdown, CsvWriter& csv) {
     titles(csv, {"Item", "Week", "Operator", "Machine Type", "Serial Number", "Client", "Quantity", "Unit",
                  "Visits", "Qty/Visit", "Status"});
     for (const auto& item : breakdown.items)
@@ -156,46 +174,71 @@ QByteArray CsvExportService::operatorCsv(const MonthlyOperatorBreakdown& breakdo
                     csv.endRecord();
                 }
             }
-    return csv.take();
 }
 
 void CsvExportService::writeFile(const QString& path, const QByteArray& content) {
-    // Written beside the target and renamed over it at the end: a failure leaves the old file whole.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw platform::Error(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
-    if (file.write(content) != content.size() || !file.commit())
-        throw platform::Error(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    writeFile(path, [&content](CsvWriter& csv) { csv.formatted(content); });
 }
 
-QCoro::Task<bool> CsvExportService::_saveToFile(QByteArray text, QString fileName) {
+void CsvExportService::writeFile(const QString& path, const CsvProducer& produce) {
+    QSaveFile file(path);
+    const auto failed = [&] {
+        return platform::Error(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        throw failed();
+    // A failure midway leaves the file uncommitted: the old one stays as it was.
+    CsvWriter csv([&](const char* bytes, qsizetype size) {
+        if (file.write(bytes, size) != size)
+            throw failed();
+    });
+    produce(csv);
+    csv.finish();
+    if (!file.commit())
+        throw failed();
+}
+
+QCoro::Task<std::optional<QString>> CsvExportService::askPath(QString fileName) {
     const QString title = QStringLiteral("Exporter en CSV");
     const QString suggested = fileName + QStringLiteral(".csv");
     const QStringList extensions{QStringLiteral("csv")};
     // Named before it is awaited: g++ 12 mishandles temporaries inside a co_await expression.
     auto asking = m_dialog(title, suggested, extensions);
+    co_return co_await std::move(asking);
+}
+
+QCoro::Task<bool> CsvExportService::_saveToFile(CsvProducer produce, QString fileName) {
+    auto asking = askPath(std::move(fileName));
     const std::optional<QString> path = co_await std::move(asking);
     if (!path)
         co_return false;
-    writeFile(*path, text);
+    writeFile(*path, produce);
     co_return true;
 }
 
-// The text is made before the dialog opens: the file holds the month as it was loaded.
+QCoro::Task<bool> CsvExportService::_saveToFile(QByteArray text, QString fileName) {
+    co_return co_await _saveToFile([text](CsvWriter& csv) { csv.formatted(text); }, std::move(fileName));
+}
+
+// The records are written after the dialog, straight into the file. The export keeps its own copy
+// of the month (the lists are shared, not copied), so the file holds the month as it was loaded
+// even when the section reloads meanwhile.
 QCoro::Task<bool> CsvExportService::exportConsumptionOverview(const MonthlyBreakdown& breakdown, int month,
                                                               int year) {
-    return _saveToFile(consumptionCsv(breakdown), suggestedName(QStringLiteral("consumption_"), year, month));
+    return _saveToFile([breakdown](CsvWriter& csv) { writeConsumption(breakdown, csv); },
+                       suggestedName(QStringLiteral("consumption_"), year, month));
 }
 
 QCoro::Task<bool> CsvExportService::exportByMachineType(const MonthlyMachineBreakdown& breakdown, int month,
                                                         int year) {
-    return _saveToFile(machineTypeCsv(breakdown),
+    return _saveToFile([breakdown](CsvWriter& csv) { writeMachineType(breakdown, csv); },
                        suggestedName(QStringLiteral("by_machine_type_"), year, month));
 }
 
 QCoro::Task<bool> CsvExportService::exportByOperator(const MonthlyOperatorBreakdown& breakdown, int month,
                                                      int year) {
-    return _saveToFile(operatorCsv(breakdown), suggestedName(QStringLiteral("by_operator_"), year, month));
+    return _saveToFile([breakdown](CsvWriter& csv) { writeOperator(breakdown, csv); },
+                       suggestedName(QStringLiteral("by_operator_"), year, month));
 }
 
 } // namespace tessaro

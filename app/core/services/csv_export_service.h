@@ -19,6 +19,10 @@ namespace tessaro {
 using SaveDialog = std::function<QCoro::Task<std::optional<QString>>(
     const QString& title, const QString& suggestedName, const QStringList& extensions)>;
 
+class CsvWriter;
+// Writes a whole CSV file's records into a writer.
+using CsvProducer = std::function<void(CsvWriter&)>;
+
 // The three CSV exports of the analysis sections and the saving of the file.
 class CsvExportService {
 public:
@@ -31,20 +35,28 @@ public:
 
     // Asks for the path and writes the CSV text there; false when the user cancelled.
     QCoro::Task<bool> _saveToFile(QByteArray csv, QString fileName);
+    // The same, writing the records straight into the file as they are made.
+    QCoro::Task<bool> _saveToFile(CsvProducer produce, QString fileName);
 
     // The three files as UTF-8 text without a byte-order mark (see CsvWriter for the form).
     static QByteArray consumptionCsv(const MonthlyBreakdown& breakdown);
     static QByteArray machineTypeCsv(const MonthlyMachineBreakdown& breakdown);
     static QByteArray operatorCsv(const MonthlyOperatorBreakdown& breakdown);
+    static void writeConsumption(const MonthlyBreakdown& breakdown, CsvWriter& csv);
+    static void writeMachineType(const MonthlyMachineBreakdown& breakdown, CsvWriter& csv);
+    static void writeOperator(const MonthlyOperatorBreakdown& breakdown, CsvWriter& csv);
     // prefix + "2025-03", without extension.
     static QString suggestedName(const QString& prefix, int year, int month);
     // Writes the whole text, or leaves an existing file exactly as it was and raises the reason.
     static void writeFile(const QString& path, const QByteArray& content);
+    // The same, the records going to the file a chunk at a time as they are made.
+    static void writeFile(const QString& path, const CsvProducer& produce);
 
     static double _round2(double value);
     static QString _formatDate(const QString& text);
 
 private:
+    QCoro::Task<std::optional<QString>> askPath(QString fileName);
     SaveDialog m_dialog;
 };
 

@@ -7,30 +7,115 @@
 
 namespace tessaro {
 
-void CsvWriter::reserve(qsizetype bytes) {
-    if (bytes > m_out.size())
-        m_out.resize(bytes);
+namespace {
+
+// UTF-8 length of a UTF-16 text, and whether it needs quotes.
+struct Measure {
+    qsizetype bytes = 0;
+    qsizetype quotes = 0;
+    bool quote = false;
+};
+
+Measure measure(QStringView field) {
+    Measure m;
+    const char16_t* in = field.utf16();
+    const qsizetype n = field.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = in[i];
+        m.quotes += c == '"';
+        m.quote |= c == ',' || c == '"' || c == '\r' || c == '\n';
+        if (c < 0x80)
+            m.bytes += 1;
+        else if (c < 0x800)
+            m.bytes += 2;
+        else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(in[i + 1])) {
+            m.bytes += 4;
+            ++i;
+        } else
+            m.bytes += 3; // a lone surrogate becomes U+FFFD, three bytes as well
+    }
+    return m;
 }
 
-char* CsvWriter::room(qsizetype n) {
-    if (m_size + n > m_out.size())
-        m_out.resize(std::max(m_size + n, m_out.size() * 2 + 4096));
-    char* at = m_out.data() + m_size;
-    m_size += n;
-    return at;
+// Encodes UTF-16 as UTF-8 at out, doubling double quotes when asked; returns the end.
+char* encodeUtf8(QStringView field, char* out, bool doubleQuotes) {
+    const char16_t* in = field.utf16();
+    const qsizetype n = field.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        char32_t c = in[i];
+        if (c < 0x80) {
+            if (c == '"' && doubleQuotes)
+                *out++ = '"';
+            *out++ = char(c);
+            continue;
+        }
+        if (c < 0x800) {
+            *out++ = char(0xC0 | (c >> 6));
+            *out++ = char(0x80 | (c & 0x3F));
+            continue;
+        }
+        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(in[i + 1])) {
+            c = QChar::surrogateToUcs4(char16_t(c), in[++i]);
+            *out++ = char(0xF0 | (c >> 18));
+            *out++ = char(0x80 | ((c >> 12) & 0x3F));
+            *out++ = char(0x80 | ((c >> 6) & 0x3F));
+            *out++ = char(0x80 | (c & 0x3F));
+            continue;
+        }
+        if (QChar::isSurrogate(c))
+            c = 0xFFFD;
+        *out++ = char(0xE0 | (c >> 12));
+        *out++ = char(0x80 | ((c >> 6) & 0x3F));
+        *out++ = char(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
+} // namespace
+
+CsvWriter::CsvWriter(Sink sink, qsizetype chunkSize) : m_sink(std::move(sink)), m_chunkSize(chunkSize) {
+    m_out.resize(chunkSize);
+    m_data = m_out.data();
+    m_capacity = m_out.size();
+}
+
+void CsvWriter::reserve(qsizetype bytes) {
+    if (!m_sink && bytes > m_capacity) {
+        m_out.resize(bytes);
+        m_data = m_out.data();
+        m_capacity = m_out.size();
+    }
+}
+
+void CsvWriter::grow(qsizetype n) {
+    if (m_sink && m_size > 0)
+        flush();
+    if (m_size + n > m_capacity) {
+        m_out.resize(std::max(m_size + n, m_sink ? m_chunkSize : m_capacity * 2 + 4096));
+        m_data = m_out.data();
+        m_capacity = m_out.size();
+    }
+}
+
+void CsvWriter::flush() {
+    m_sink(m_out.constData(), m_size);
+    m_size = 0;
 }
 
 QByteArray CsvWriter::take() {
     m_out.truncate(m_size);
     m_size = 0;
+    m_data = nullptr;
+    m_capacity = 0;
     return std::move(m_out);
 }
 
-void CsvWriter::separate() {
-    if (!m_startOfRecord) {
-        *room(1) = ',';
-        return;
-    }
+void CsvWriter::finish() {
+    if (m_sink && m_size > 0)
+        flush();
+}
+
+void CsvWriter::separateRecord() {
     if (!m_firstRecord)
         std::memcpy(room(2), "\r\n", 2);
     m_firstRecord = false;
@@ -39,49 +124,79 @@ void CsvWriter::separate() {
 
 void CsvWriter::text(QStringView field) {
     separate();
-    // Most fields are plain ASCII without anything to quote: copied as they are scanned.
     const qsizetype n = field.size();
-    char* out = room(n);
     const char16_t* in = field.utf16();
+    // Most fields are plain ASCII with nothing to quote: copied while they are checked, in one
+    // pass without an early exit; any other field is taken back and written the long way.
+    char* out = room(n);
+    bool plain = true;
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = in[i];
-        if (c >= 0x80 || c == ',' || c == '"' || c == '\r' || c == '\n') {
-            m_size -= n; // take the room back and write the field the long way
-            quotedText(field);
-            return;
-        }
+        plain &= c < 0x80 && c != ',' && c != '"' && c != '\r' && c != '\n';
         out[i] = char(c);
+    }
+    if (!plain) {
+        m_size -= n;
+        quotedText(field);
     }
 }
 
 void CsvWriter::quotedText(QStringView field) {
-    const QByteArray utf8 = field.toUtf8();
-    const char* begin = utf8.constData();
-    const char* end = begin + utf8.size();
-    qsizetype quotes = 0;
-    bool quote = false;
-    for (const char* p = begin; p != end; ++p) {
-        quotes += *p == '"';
-        quote |= *p == ',' || *p == '"' || *p == '\r' || *p == '\n';
-    }
-    if (!quote) {
-        std::memcpy(room(utf8.size()), begin, size_t(utf8.size()));
+    const Measure m = measure(field);
+    if (!m.quote) {
+        encodeUtf8(field, room(m.bytes), false);
         return;
     }
-    char* out = room(utf8.size() + quotes + 2);
+    char* out = room(m.bytes + m.quotes + 2);
     *out++ = '"';
-    for (const char* p = begin; p != end; ++p) {
-        if (*p == '"')
-            *out++ = '"';
-        *out++ = *p;
-    }
+    out = encodeUtf8(field, out, true);
     *out = '"';
+}
+
+QByteArray CsvWriter::encode(QStringView field) {
+    CsvWriter one;
+    one.text(field);
+    return one.take();
+}
+
+void CsvWriter::encoded(const QByteArray& field) {
+    separate();
+    std::memcpy(room(field.size()), field.constData(), size_t(field.size()));
+}
+
+void CsvWriter::formatted(QByteArrayView bytes) {
+    // A chunk at a time, so a sink never needs room for the whole text.
+    for (qsizetype at = 0; at < bytes.size();) {
+        const qsizetype n = std::min(bytes.size() - at, m_sink ? m_chunkSize : bytes.size());
+        std::memcpy(room(n), bytes.data() + at, size_t(n));
+        at += n;
+    }
 }
 
 void CsvWriter::quantity(double value) {
     separate();
     // The product is what is rounded: 1.005 * 100 is just below 100.5, so 1.005 gives 1.0.
-    const double rounded = std::round(value * 100.0) / 100.0;
+    const double cents = std::round(value * 100.0);
+    // cents / 100 is the nearest double to that decimal, and below 1e13 no shorter decimal reads
+    // back as the same double: the shortest form is the decimal itself, written from the integer.
+    if (std::abs(cents) < 1e15 && !(cents == 0 && std::signbit(cents))) {
+        auto whole = static_cast<std::int64_t>(cents);
+        char buffer[24];
+        char* p = buffer;
+        if (whole < 0) {
+            *p++ = '-';
+            whole = -whole;
+        }
+        p = std::to_chars(p, buffer + sizeof buffer, whole / 100).ptr;
+        const int fraction = int(whole % 100);
+        *p++ = '.';
+        *p++ = char('0' + fraction / 10);
+        if (fraction % 10 != 0)
+            *p++ = char('0' + fraction % 10);
+        std::memcpy(room(p - buffer), buffer, size_t(p - buffer));
+        return;
+    }
+    const double rounded = cents / 100.0;
     char buffer[400];
     char* end = std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed).ptr;
     bool point = false;

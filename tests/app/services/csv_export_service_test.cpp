@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
+#include <random>
+
 namespace {
 
 using tessaro::CsvExportService;
@@ -50,6 +54,33 @@ TEST(CsvFormatting, RoundingQuantitiesAndDates) {
             << text;
 }
 
+// The fast way of writing a rounded quantity must give the very text of the general one: the
+// shortest form that reads back as the rounded double, with a digit after the point.
+TEST(CsvFormatting, QuantitiesMatchTheShortestRoundTripForm) {
+    const auto check = [](double value) {
+        const double rounded = CsvExportService::_round2(value);
+        char reference[400];
+        char* end =
+            std::to_chars(reference, reference + sizeof reference, rounded, std::chars_format::fixed).ptr;
+        QByteArray expected(reference, end - reference);
+        if (!expected.contains('.'))
+            expected += ".0";
+        tessaro::CsvWriter csv;
+        csv.quantity(value);
+        return csv.take() == expected;
+    };
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> mantissa(-1.0, 1.0);
+    std::uniform_int_distribution<int> exponent(-4, 16);
+    for (int i = 0; i < 200000; ++i) {
+        const double value = mantissa(random) * std::pow(10.0, exponent(random));
+        ASSERT_TRUE(check(value)) << value;
+    }
+    for (const double edge : {0.0, -0.0, -0.001, 0.004, 0.005, 0.995, -0.995, 9999999999999.99,
+                              -9999999999999.99, 1e13, 1e15, 1e20, -1e20})
+        EXPECT_TRUE(check(edge)) << edge;
+}
+
 TEST(CsvFormatting, QuotingAndLineEnds) {
     tessaro::CsvWriter csv;
     csv.text(QStringLiteral("a"));
@@ -60,7 +91,8 @@ TEST(CsvFormatting, QuotingAndLineEnds) {
     csv.text(QStringLiteral("\u00e9\nx"));
     csv.text(QStringLiteral("Cr\u00e8me"));
     csv.endRecord();
-    EXPECT_EQ(csv.take(), QByteArray("a,\"Milk, whole\"\r\n\"say \"\"hi\"\"\",,\"\xc3\xa9\nx\",Cr\xc3\xa8me"));
+    EXPECT_EQ(csv.take(),
+              QByteArray("a,\"Milk, whole\"\r\n\"say \"\"hi\"\"\",,\"\xc3\xa9\nx\",Cr\xc3\xa8me"));
 }
 
 TEST(CsvFormatting, SuggestedNames) {
@@ -82,15 +114,21 @@ TEST(CsvRecords, ConsumptionWritesMonthWeeksAndDaysOfTheMonthsItemsOnly) {
                          ",\"Milk, whole\",TOTAL,1500.0,g,3\r\n"
                          ",\"Milk, whole\",W10,0.13,,1\r\n"
                          ",\"Milk, whole\",2025-03-05,7.0,g,1"));
-    EXPECT_EQ(CsvExportService::consumptionCsv((
-                  tessaro::MonthlyBreakdown::fromJson(R"({"year":2025,"month":3})"))),
-              QByteArray("Category,Item,Week,Quantity,Unit,Visits"));
+    EXPECT_EQ(
+        CsvExportService::consumptionCsv((tessaro::MonthlyBreakdown::fromJson(R"({"year":2025,"month":3})"))),
+        QByteArray("Category,Item,Week,Quantity,Unit,Visits"));
 }
 
 TEST(CsvRecords, MachineTypeAndOperatorFiles) {
     const auto machines =
         tessaro::MonthlyMachineBreakdown::fromJson(R"({"year":2025,"month":3,"items":[{"item_name":"Milk",
         "machine_types":[{"machine_type":"Espresso","weeks":[{"week":10,"machines":[{"serial_number":"SN-1","client_name":"Café","location_name":"Hall","quantity":2.5,"unit":"ml","visit_count":2,"status":"Critical"}]},{"week":11}]}]}]})");
+    // Written to a sink in chunks far smaller than a record, the bytes are the same.
+    QByteArray streamed;
+    tessaro::CsvWriter chunked([&](const char* bytes, qsizetype size) { streamed.append(bytes, size); }, 7);
+    CsvExportService::writeMachineType(machines, chunked);
+    chunked.finish();
+    EXPECT_EQ(streamed, CsvExportService::machineTypeCsv(machines));
     EXPECT_EQ(
         CsvExportService::machineTypeCsv(machines),
         QByteArray("Item,Machine Type,Week,Serial Number,Client,Location,Quantity,Unit,Visits,Status\r\n"
