@@ -101,12 +101,19 @@ void plainWriteSynced(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * text.size());
 }
 
-BENCHMARK(ours)->Name("machine_type_csv/ours_records_text_and_write")->Unit(benchmark::kMillisecond);
-BENCHMARK(plainWrite)->Name("machine_type_csv/plain_write_same_bytes")->Unit(benchmark::kMillisecond);
+BENCHMARK(ours)
+    ->Name("machine_type_csv/ours_records_text_and_write")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(plainWrite)
+    ->Name("machine_type_csv/plain_write_same_bytes")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(plainWriteSynced)
     ->Name("machine_type_csv/plain_write_same_bytes_fsync")
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(textOnly)->Name("machine_type_csv/ours_text_only")->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(textOnly)->Name("machine_type_csv/ours_text_only")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

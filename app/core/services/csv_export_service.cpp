@@ -3,11 +3,16 @@
 #include "app/core/services/csv_writer.h"
 #include "platform/errors.h"
 #include "platform/iso8601.h"
+#include "platform/off_thread.h"
 
 #include <QRegularExpression>
 #include <QSaveFile>
 
 #include <cmath>
+
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#endif
 
 namespace tessaro {
 namespace {
@@ -188,9 +193,16 @@ void CsvExportService::writeFile(const QString& path, const CsvProducer& produce
     if (!file.open(QIODevice::WriteOnly))
         throw failed();
     // A failure midway leaves the file uncommitted: the old one stays as it was.
+    qint64 written = 0;
     CsvWriter csv([&](const char* bytes, qsizetype size) {
-        if (file.write(bytes, size) != size)
+        if (file.write(bytes, size) != size || !file.flush())
             throw failed();
+#ifdef Q_OS_LINUX
+        // Starts putting this chunk on the disk now, while the next ones are made, so the flush to
+        // the disk at the commit has little left to wait for.
+        ::sync_file_range(file.handle(), written, size, SYNC_FILE_RANGE_WRITE);
+#endif
+        written += size;
     });
     produce(csv);
     csv.finish();
@@ -212,8 +224,12 @@ QCoro::Task<bool> CsvExportService::_saveToFile(CsvProducer produce, QString fil
     const std::optional<QString> path = co_await std::move(asking);
     if (!path)
         co_return false;
-    writeFile(*path, produce);
-    co_return true;
+    // Tens of megabytes for a large month: made and written beside the interface, which stays live.
+    auto writing = platform::offThread([target = *path, produce = std::move(produce)] {
+        writeFile(target, produce);
+        return true;
+    });
+    co_return co_await std::move(writing);
 }
 
 QCoro::Task<bool> CsvExportService::_saveToFile(QByteArray text, QString fileName) {
