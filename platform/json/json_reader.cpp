@@ -79,7 +79,10 @@ std::string_view keyOf(simdjson::ondemand::field& field) {
     // The key's closing quote is the first quote after it unless the key holds an escape, and
     // parsing has already checked that the quote is there.
     const char* raw = field.key().raw();
-    const char* end = static_cast<const char*>(std::memchr(raw, '"', SIZE_MAX >> 1));
+    // Keys are short: a plain scan beats a call to memchr.
+    const char* end = raw;
+    while (*end != '"')
+        ++end;
     const std::string_view key(raw, size_t(end - raw));
     if (key.find('\\') != std::string_view::npos)
         return field.unescaped_key();

@@ -11,8 +11,9 @@
 #include "tests/support/wait.h"
 
 #include <QApplication>
-#include <QCoroSignal>
+#include <QCoroFuture>
 #include <QLabel>
+#include <QPromise>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -210,10 +211,11 @@ struct About {
     explicit About(bool sidebarVisible, bool* toggled = nullptr) {
         tessaro::AboutContent::Platform platform{[this](QString text) -> QCoro::Task<> {
                                                      copied.append(text);
-                                                     QTimer done;
-                                                     done.setSingleShot(true);
-                                                     finishCopy = [&done] { done.start(0); };
-                                                     co_await qCoro(&done, &QTimer::timeout);
+                                                     auto done = std::make_shared<QPromise<void>>();
+                                                     done->start();
+                                                     finishCopy = [done] { done->finish(); };
+                                                     auto finished = done->future();
+                                                     co_await finished;
                                                  },
                                                  [this](const QUrl& url) { opened.append(url); }};
         about = new tessaro::AboutContent(
