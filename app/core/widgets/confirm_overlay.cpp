@@ -58,7 +58,7 @@ ConfirmOverlay::ConfirmOverlay(QWidget* window, std::function<void()> onConfirm)
     m_card->setObjectName(QStringLiteral("card"));
     m_card->setFixedWidth(400);
     m_card->setStyleSheet(QStringLiteral("QFrame#card { background: %1; border-radius: 28px; }")
-                              .arg(palette().color(QPalette::Base).name()));
+                              .arg(palette().color(QPalette::Midlight).name())); // the raised surface of dialogs
     auto* centre = new QVBoxLayout(this);
     centre->addStretch();
     centre->addWidget(m_card, 0, Qt::AlignHCenter);
