@@ -75,11 +75,16 @@ HttpClient::~HttpClient() {
         return;
     // Requests still out end with an error, so the tasks waiting for them finish instead of staying
     // suspended for good. Their replies report it from the event loop, so the manager (which owns
-    // them) goes after that.
-    for (QNetworkReply* reply : m_manager->findChildren<QNetworkReply*>())
-        if (reply->isRunning())
+    // them) then goes after that; otherwise at once, closing its connections.
+    bool aborted = false;
+    for (QNetworkReply* reply : m_manager->findChildren<QNetworkReply*>()) {
+        if (reply->isRunning()) {
             reply->abort();
-    m_manager.release()->deleteLater();
+            aborted = true;
+        }
+    }
+    if (aborted)
+        m_manager.release()->deleteLater();
 }
 
 QCoro::Task<HttpResponse> HttpClient::get(QUrl url, HttpHeaders headers) {

@@ -13,9 +13,12 @@ SymbolLabel::SymbolLabel(char16_t codePoint, int pixelSize, QWidget* parent)
 
 SymbolLabel::SymbolLabel(char16_t codePoint, int pixelSize, const QColor& color, QWidget* parent)
     : SymbolLabel(codePoint, pixelSize, parent) {
-    QPalette tinted = palette();
-    tinted.setColor(QPalette::WindowText, color);
-    setPalette(tinted);
+    setColor(color);
+}
+
+void SymbolLabel::setColor(const QColor& color) {
+    // A style sheet of its own: an application style sheet would override a palette colour.
+    setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color.name(QColor::HexArgb)));
 }
 
 } // namespace platform

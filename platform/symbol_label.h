@@ -12,6 +12,8 @@ public:
     SymbolLabel(char16_t codePoint, int pixelSize, const QColor& color, QWidget* parent = nullptr);
 
     char16_t codePoint() const { return m_codePoint; }
+    // A colour of its own, kept when a theme change polishes the widgets again.
+    void setColor(const QColor& color);
 
 private:
     char16_t m_codePoint;

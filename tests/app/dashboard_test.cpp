@@ -1,4 +1,6 @@
 #include "app/app.h"
+#include "app/core/theme/app_theme.h"
+#include "app/core/theme/theme_mode.h"
 #include "app/features/about/about_content.h"
 #include "app/features/auth/controllers/auth_controller.h"
 #include "app/features/dashboard/screens/dashboard_screen.h"
@@ -261,6 +263,21 @@ TEST(AboutSection, CopyShowsTheMessageEachTimeButNotAfterLeaving) {
     a.finishCopy();
     QTest::qWait(50);
     EXPECT_EQ(a.messagesShown(), 0);
+}
+
+TEST(AboutSection, SymbolsFollowAThemeChange) {
+    tessaro::ThemeMode mode;
+    mode.applyTheme(false);
+    About a(true);
+    const auto iconColour = [&] {
+        return a.window.findChild<QLabel*>(QStringLiteral("aboutIcon"))
+            ->palette()
+            .color(QPalette::WindowText);
+    };
+    EXPECT_EQ(iconColour(), tessaro::AppTheme::lightTheme().scheme.primary);
+    mode.applyTheme(true);
+    EXPECT_TRUE(waitUntil([&] { return iconColour() == tessaro::AppTheme::darkTheme().scheme.primary; }));
+    mode.applyTheme(false);
 }
 
 TEST(AboutSection, TheMenuButtonAppearsOnlyWithTheSidebarHiddenAndSendOpensTheMailLink) {

@@ -1,3 +1,5 @@
+#include "app/core/theme/app_theme.h"
+#include "app/core/theme/theme_mode.h"
 #include "app/features/auth/controllers/pairing_controller.h"
 #include "app/features/auth/screens/pairing_screen.h"
 #include "tests/support/app_services.h"
@@ -77,6 +79,20 @@ TEST(PairingScreenCountdown, FollowsTheClockAndNeverGoesBelowZero) {
     ASSERT_TRUE(waitUntil([&] { return s.shows("0:00"); }));
     EXPECT_EQ(s.colour(), QColor(0xF4, 0x43, 0x36));
     EXPECT_EQ(s.screen->remainingSeconds.get(), 0);
+}
+
+TEST(PairingScreenCountdown, TheCodeFollowsAThemeChangeWhileShown) {
+    tessaro::ThemeMode mode;
+    mode.applyTheme(false);
+    CountdownScreen s;
+    const auto codeColour = [&] {
+        auto* code = s.screen->findChild<QLabel*>(QStringLiteral("pairingCode"));
+        return code ? code->palette().color(QPalette::WindowText) : QColor();
+    };
+    ASSERT_TRUE(waitUntil([&] { return codeColour() == tessaro::AppTheme::lightTheme().scheme.primary; }));
+    mode.applyTheme(true);
+    EXPECT_TRUE(waitUntil([&] { return codeColour() == tessaro::AppTheme::darkTheme().scheme.primary; }));
+    mode.applyTheme(false);
 }
 
 TEST(PairingScreenCountdown, TheSuccessViewHasNoButton) {

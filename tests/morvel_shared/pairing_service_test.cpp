@@ -34,12 +34,21 @@ Answer status(const char* value) {
 // A pairing attempt against a scripted server, with a clock the test sets and polls every 20 ms.
 struct Attempt {
     FixtureServer server;
-    platform::HttpClient http;
+    std::unique_ptr<platform::HttpClient> http = std::make_unique<platform::HttpClient>();
     QDateTime now = QDateTime(QDate(2031, 5, 1), QTime(10, 0), Qt::UTC);
     std::shared_ptr<morvel::PairingService> service = morvel::PairingService::create(
-        server.baseUrl(), QStringLiteral("tessaro"), http, [this] { return now; }, 20ms);
+        server.baseUrl(), QStringLiteral("tessaro"), *http, [this] { return now; }, 20ms);
     QList<PairingState> states;
 
+    ~Attempt() {
+        // No more polls; those still out end now, before the server goes.
+        service->cancel();
+        http.reset();
+        for (int round = 0; round < 3; ++round) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
     Attempt() {
         service->onStateChanged = [this](PairingState state) { states.append(state); };
         server.script(QStringLiteral("POST"), kStart, {201, kStartBody});

@@ -12,6 +12,7 @@
 
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QEvent>
 #include <QFrame>
 #include <QGraphicsDropShadowEffect>
 #include <QGuiApplication>
@@ -37,20 +38,21 @@ QFrame* card(const QString& name, QWidget* parent) {
     return frame;
 }
 
+QIcon symbolIcon(char16_t symbol, const QColor& colour) {
+    QPixmap icon(18, 18);
+    icon.fill(Qt::transparent);
+    QPainter painter(&icon);
+    painter.setFont(platform::iconFont(18));
+    painter.setPen(colour);
+    painter.drawText(icon.rect(), Qt::AlignCenter, QString(QChar(symbol)));
+    return QIcon(icon);
+}
+
 QPushButton* raisedButton(const QString& name, char16_t symbol, QWidget* parent) {
     auto* button = new QPushButton(parent);
     button->setObjectName(name);
     button->setCursor(Qt::PointingHandCursor);
-    // The symbol is drawn from the icon font onto the button's icon.
-    QPixmap icon(18, 18);
-    icon.fill(Qt::transparent);
-    {
-        QPainter painter(&icon);
-        painter.setFont(platform::iconFont(18));
-        painter.setPen(parent->palette().color(QPalette::Highlight));
-        painter.drawText(icon.rect(), Qt::AlignCenter, QString(QChar(symbol)));
-    }
-    button->setIcon(QIcon(icon));
+    button->setProperty("symbol", int(symbol));
     // Raised: a light shadow sets it off from the card it stands on.
     auto* shadow = new QGraphicsDropShadowEffect(button);
     shadow->setBlurRadius(6);
@@ -104,9 +106,9 @@ AboutContent::AboutContent(Text applicationName, Text subtitle, Text description
     auto* identityLayout = new QVBoxLayout(identity);
     identityLayout->setContentsMargins(24, 24, 24, 24);
     identityLayout->setSpacing(8);
-    auto* symbol = new platform::SymbolLabel(icon, 64, palette().color(QPalette::Highlight), identity);
-    symbol->setObjectName(QStringLiteral("aboutIcon"));
-    identityLayout->addWidget(symbol, 0, Qt::AlignHCenter);
+    m_icon = new platform::SymbolLabel(icon, 64, identity);
+    m_icon->setObjectName(QStringLiteral("aboutIcon"));
+    identityLayout->addWidget(m_icon, 0, Qt::AlignHCenter);
     m_name = new QLabel(identity);
     m_name->setObjectName(QStringLiteral("aboutName"));
     QFont nameFont = m_name->font();
@@ -169,8 +171,23 @@ AboutContent::AboutContent(Text applicationName, Text subtitle, Text description
     layout->addWidget(scroll, 1);
 
     retranslate();
+    tint();
     connect(&platform::LanguageSelection::instance(), &platform::LanguageSelection::changed, this,
             &AboutContent::retranslate);
+}
+
+void AboutContent::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // A theme change sets the palette, then the style sheet, which polishes every widget again.
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
+        tint();
+}
+
+void AboutContent::tint() {
+    const QColor primary = palette().color(QPalette::Highlight);
+    m_icon->setColor(primary);
+    for (QPushButton* button : {m_copy, m_send})
+        button->setIcon(symbolIcon(char16_t(button->property("symbol").toInt()), primary));
 }
 
 void AboutContent::setSidebarVisible(bool visible) {

@@ -8,6 +8,10 @@
 class QLabel;
 class QPushButton;
 
+namespace platform {
+class SymbolLabel;
+}
+
 namespace morvel {
 
 class SectionHeader;
@@ -35,13 +39,19 @@ public:
     QCoro::Task<> copyEmail();
     void sendEmail();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void retranslate();
+    // The symbols in the theme's primary colour, again after a theme change.
+    void tint();
 
     Text m_applicationName, m_subtitle, m_description;
     QString m_mailSubject;
     Platform m_platform;
     SectionHeader* m_header;
+    platform::SymbolLabel* m_icon;
     QLabel* m_name;
     QLabel* m_subtitleLabel;
     QLabel* m_descriptionLabel;

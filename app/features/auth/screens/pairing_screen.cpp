@@ -10,6 +10,7 @@
 #include "platform/service_registry.h"
 #include "platform/symbol_label.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QProgressBar>
@@ -25,10 +26,9 @@ const QColor kGrey(0x9E, 0x9E, 0x9E);
 const QColor kRed(0xF4, 0x43, 0x36);
 const QColor kGreen(0x4C, 0xAF, 0x50);
 
+// A style sheet of its own: an application style sheet would override a palette colour.
 void setTextColor(QLabel* label, const QColor& color) {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
 }
 
 QLabel* centredText(const QString& objectName, QWidget* parent) {
@@ -104,6 +104,15 @@ void PairingScreen::_updateCountdown() {
     // Whole seconds, rounded toward zero, never negative.
     const qint64 ms = m_now().msecsTo(*expiry);
     remainingSeconds.set(ms > 0 ? int(ms / 1000) : 0);
+}
+
+// The code box is drawn in the theme's colours: a theme change while the code is shown redraws it.
+void PairingScreen::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        m_view.reset();
+        rebuild();
+    }
 }
 
 void PairingScreen::retranslate() {

@@ -42,6 +42,9 @@ public:
 
     platform::Observable<int> remainingSeconds{0};
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     enum class View { starting, waiting, claiming, completed, failure };
 
