@@ -61,7 +61,11 @@ struct CountdownScreen {
     bool shows(const char* text) const {
         return countdown() && countdown()->text() == QString::fromLatin1(text);
     }
-    QColor colour() const { return countdown()->palette().color(QPalette::WindowText); }
+    // The colour as drawn: the label's own style sheet applies when it is polished.
+    QColor colour() const {
+        countdown()->ensurePolished();
+        return countdown()->palette().color(QPalette::WindowText);
+    }
 };
 
 TEST(PairingScreenCountdown, FollowsTheClockAndNeverGoesBelowZero) {
@@ -87,7 +91,10 @@ TEST(PairingScreenCountdown, TheCodeFollowsAThemeChangeWhileShown) {
     CountdownScreen s;
     const auto codeColour = [&] {
         auto* code = s.screen->findChild<QLabel*>(QStringLiteral("pairingCode"));
-        return code ? code->palette().color(QPalette::WindowText) : QColor();
+        if (!code)
+            return QColor();
+        code->ensurePolished();
+        return code->palette().color(QPalette::WindowText);
     };
     ASSERT_TRUE(waitUntil([&] { return codeColour() == tessaro::AppTheme::lightTheme().scheme.primary; }));
     mode.applyTheme(true);

@@ -28,7 +28,9 @@ const QColor kGreen(0x4C, 0xAF, 0x50);
 
 // A style sheet of its own: an application style sheet would override a palette colour.
 void setTextColor(QLabel* label, const QColor& color) {
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
+    const QString sheet = QStringLiteral("color: %1;").arg(color.name());
+    if (label->styleSheet() != sheet) // every second otherwise, with the countdown
+        label->setStyleSheet(sheet);
 }
 
 QLabel* centredText(const QString& objectName, QWidget* parent) {
