@@ -7,6 +7,7 @@
 #include "platform/icon_font.h"
 #include "platform/language.h"
 #include "platform/material_symbols.h"
+#include "platform/scroll_page.h"
 #include "platform/symbol_label.h"
 #include "platform/transient_message.h"
 
@@ -21,7 +22,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -85,11 +85,7 @@ AboutContent::AboutContent(Text applicationName, Text subtitle, Text description
     layout->setSpacing(16);
     layout->addWidget(m_header);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* page = new QWidget(scroll);
+    QWidget* page = platform::addScrollPage(layout, this);
     auto* centre = new QHBoxLayout(page);
     centre->setContentsMargins(0, 0, 0, 24);
     auto* column = new QWidget(page);
@@ -166,9 +162,6 @@ AboutContent::AboutContent(Text applicationName, Text subtitle, Text description
     contactLayout->addLayout(row);
     columnLayout->addWidget(contact);
     columnLayout->addStretch();
-
-    scroll->setWidget(page);
-    layout->addWidget(scroll, 1);
 
     retranslate();
     tint();

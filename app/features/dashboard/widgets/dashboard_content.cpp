@@ -6,8 +6,8 @@
 #include "morvel_shared/src/widgets/section_header.h"
 #include "platform/language.h"
 #include "platform/material_symbols.h"
+#include "platform/scroll_page.h"
 
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace tessaro {
@@ -37,11 +37,7 @@ DashboardContent::DashboardContent(bool isSidebarVisible, std::function<void()> 
     layout->setSpacing(24);
     layout->addWidget(m_header);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* page = new QWidget(scroll);
+    QWidget* page = platform::addScrollPage(layout, this);
     auto* pageLayout = new QVBoxLayout(page);
     pageLayout->setContentsMargins(4, 4, 4, 24); // room for the cards' shadows
     auto* flow = new FlowLayout(nullptr, 16);
@@ -55,8 +51,6 @@ DashboardContent::DashboardContent(bool isSidebarVisible, std::function<void()> 
     }
     pageLayout->addLayout(flow);
     pageLayout->addStretch();
-    scroll->setWidget(page);
-    layout->addWidget(scroll, 1);
 
     retranslate();
     connect(&platform::LanguageSelection::instance(), &platform::LanguageSelection::changed, this,

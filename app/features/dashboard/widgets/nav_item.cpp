@@ -3,18 +3,15 @@
 #include "platform/symbol_label.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QStyle>
 
 namespace tessaro {
 
 NavItem::NavItem(char16_t symbol, QWidget* parent)
-    : QFrame(parent), m_symbol(new platform::SymbolLabel(symbol, 22, this)), m_label(new QLabel(this)) {
+    : ClickableFrame(parent), m_symbol(new platform::SymbolLabel(symbol, 22, this)),
+      m_label(new QLabel(this)) {
     setProperty("navItem", true);
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
     m_symbol->setProperty("navSymbol", true);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 10, 16, 10);
@@ -45,18 +42,6 @@ void NavItem::setSelected(bool selected) {
         widget->style()->unpolish(widget);
         widget->style()->polish(widget);
     }
-}
-
-void NavItem::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit clicked();
-}
-
-void NavItem::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)
-        emit clicked();
-    else
-        QFrame::keyPressEvent(event);
 }
 
 } // namespace tessaro

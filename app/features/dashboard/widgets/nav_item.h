@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QFrame>
+#include "app/core/widgets/clickable_frame.h"
 
 class QLabel;
 
@@ -11,7 +11,7 @@ class SymbolLabel;
 namespace tessaro {
 
 // An entry of the sidebar: a symbol and a label, white and bold on a light tint when selected.
-class NavItem : public QFrame {
+class NavItem : public ClickableFrame {
     Q_OBJECT
 public:
     NavItem(char16_t symbol, QWidget* parent = nullptr);
@@ -19,13 +19,6 @@ public:
     QString text() const;
     void setSelected(bool selected);
     bool isSelected() const { return m_selected; }
-
-signals:
-    void clicked();
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     platform::SymbolLabel* m_symbol;

@@ -5,20 +5,16 @@
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QVBoxLayout>
 
 namespace tessaro {
 
 QuickNavCard::QuickNavCard(char16_t symbol, const QColor& colour, QWidget* parent)
-    : QFrame(parent), m_title(new QLabel(this)), m_subtitle(new QLabel(this)) {
+    : ClickableFrame(parent), m_title(new QLabel(this)), m_subtitle(new QLabel(this)) {
     setFixedWidth(kWidth);
     setMinimumHeight(160);
     setProperty("quickNavCard", true);
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
     auto* shadow = new QGraphicsDropShadowEffect(this);
     shadow->setBlurRadius(12);
     shadow->setOffset(0, 2);
@@ -64,20 +60,8 @@ void QuickNavCard::setTexts(const QString& title, const QString& subtitle) {
     m_subtitle->setText(subtitle);
 }
 
-void QuickNavCard::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit clicked();
-}
-
-void QuickNavCard::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)
-        emit clicked();
-    else
-        QFrame::keyPressEvent(event);
-}
-
 void QuickNavCard::changeEvent(QEvent* event) {
-    QFrame::changeEvent(event);
+    ClickableFrame::changeEvent(event);
     if (event->type() == QEvent::PaletteChange)
         applyColours();
 }

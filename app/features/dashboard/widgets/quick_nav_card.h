@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/core/widgets/clickable_frame.h"
 #include <QColor>
-#include <QFrame>
 
 class QLabel;
 
@@ -9,7 +9,7 @@ namespace tessaro {
 
 // A card of the home section that opens an analysis section: its symbol on a tinted square in
 // the card's colour family, a bold title and a grey subtitle. A click anywhere on it opens.
-class QuickNavCard : public QFrame {
+class QuickNavCard : public ClickableFrame {
     Q_OBJECT
 public:
     static constexpr int kWidth = 240;
@@ -17,12 +17,7 @@ public:
     QuickNavCard(char16_t symbol, const QColor& colour, QWidget* parent = nullptr);
     void setTexts(const QString& title, const QString& subtitle);
 
-signals:
-    void clicked();
-
 protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:

@@ -9,6 +9,7 @@
 #include "platform/icon_font.h"
 #include "platform/language.h"
 #include "platform/material_symbols.h"
+#include "platform/scroll_page.h"
 #include "platform/service_registry.h"
 #include "platform/symbol_label.h"
 
@@ -16,7 +17,6 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -78,12 +78,7 @@ Sidebar::Sidebar(QWidget* parent)
     layout->addLayout(brand);
     layout->addSpacing(24);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("sidebarEntries"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* entries = new QWidget(scroll);
+    QWidget* entries = platform::addScrollPage(layout, this);
     entries->setObjectName(QStringLiteral("sidebarEntriesPage"));
     auto* entriesLayout = new QVBoxLayout(entries);
     entriesLayout->setContentsMargins(0, 0, 0, 0);
@@ -97,8 +92,6 @@ Sidebar::Sidebar(QWidget* parent)
         m_items.append(item);
     }
     entriesLayout->addStretch();
-    scroll->setWidget(entries);
-    layout->addWidget(scroll, 1);
 
     layout->addWidget(m_month);
     connect(m_month, &MonthSelector::previousMonth, this, &Sidebar::previousMonth);
