@@ -189,6 +189,9 @@ TEST(DashboardLogout, CancelOrAClickOutsideChangesNothingAndLogoutEndsTheSession
     ASSERT_TRUE(waitUntil([&] { return dialog() == nullptr; }));
 
     ASSERT_TRUE(openDialog());
+    QApplication::setActiveWindow(window);
+    QTest::keyClick(dialog(), Qt::Key_B, Qt::ControlModifier); // the window behind takes no shortcut
+    EXPECT_TRUE(window->findChild<QWidget*>(QStringLiteral("sidebar"))->isVisible());
     QTest::mouseClick(dialog(), Qt::LeftButton, {}, QPoint(5, 5)); // the backdrop
     ASSERT_TRUE(waitUntil([&] { return dialog() == nullptr; }));
     EXPECT_EQ(app.router().stack(), QStringList{QStringLiteral("/dashboard")});

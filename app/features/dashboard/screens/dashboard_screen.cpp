@@ -47,9 +47,9 @@ DashboardScreen::DashboardScreen(Today today, QWidget* parent)
     connect(m_sidebar, &Sidebar::logoutRequested, this, &DashboardScreen::_confirmLogout);
 
     // Anywhere in the window, whatever has the focus; a held key repeats.
-    auto* toggle = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_B), this);
-    toggle->setContext(Qt::WindowShortcut);
-    connect(toggle, &QShortcut::activated, this, &DashboardScreen::_toggleSidebar);
+    m_toggleShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_B), this);
+    m_toggleShortcut->setContext(Qt::WindowShortcut);
+    connect(m_toggleShortcut, &QShortcut::activated, this, &DashboardScreen::_toggleSidebar);
 
     setFocusPolicy(Qt::StrongFocus);
     setFocus();
@@ -112,6 +112,9 @@ void DashboardScreen::_confirmLogout() {
         ConfirmOverlay::ask(this, l.confirmLogoutTitle(), l.confirmLogoutText(),
                             morvel::AppSharedLocalizations::of().cancel(), l.logout(), [] { runLogout(); });
     dialog->setObjectName(QStringLiteral("logoutDialog"));
+    // The dialog is modal: the window behind it takes no shortcut meanwhile.
+    m_toggleShortcut->setEnabled(false);
+    connect(dialog, &QObject::destroyed, this, [this] { m_toggleShortcut->setEnabled(true); });
 }
 
 // A fresh section on every switch: the one shown before goes with its state.

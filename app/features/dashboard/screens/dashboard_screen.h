@@ -6,6 +6,7 @@
 #include <functional>
 
 class QHBoxLayout;
+class QShortcut;
 
 namespace tessaro {
 
@@ -46,6 +47,7 @@ private:
     Sidebar* m_sidebar;
     QHBoxLayout* m_layout;
     QWidget* m_section = nullptr;
+    QShortcut* m_toggleShortcut;
     // How the shown section follows the window's state.
     std::function<void(bool)> m_sectionSidebar;
     std::function<void(int, int)> m_sectionMonth;
