@@ -140,6 +140,26 @@ TEST(Activation, ShowsTheCodeWhileWaitingAndARejectionStoresNothing) {
     EXPECT_EQ(activation.stack(), QStringList{QStringLiteral("/pairing")});
 }
 
+TEST(Activation, CredentialsThatCannotBeStoredAreAFailureWithRetry) {
+    LogCapture log;
+    Activation activation;
+    activation.services.credentials->failOn(platform::MemoryCredentialStore::Operation::Write,
+                                            QStringLiteral("The keyring is locked"));
+    activation.statuses({status("APPROVED")});
+    activation.open();
+
+    ASSERT_TRUE(waitUntil([&] { return !activation.controller().errorMessage.get().isEmpty(); }));
+    EXPECT_EQ(activation.controller().state.get(), PairingState::completed);
+    const QString message = activation.controller().errorMessage.get();
+    EXPECT_TRUE(message.contains(QStringLiteral("The keyring is locked"))) << message.toStdString();
+    EXPECT_TRUE(log.lines().contains(QStringLiteral("[Pairing] Unexpected error: ") + message));
+    // Not shown as a success: the failure and a way to try again.
+    EXPECT_EQ(activation.text("pairingError"), message);
+    EXPECT_NE(activation.find<QPushButton>("retryButton"), nullptr);
+    EXPECT_EQ(activation.stack(), QStringList{QStringLiteral("/pairing")});
+    EXPECT_FALSE(activation.storedName().isValid());
+}
+
 TEST(Activation, AnUnreachableServerShowsTheTransportErrorVerbatimInFrench) {
     LogCapture log;
     Activation activation(QStringLiteral("http://127.0.0.1:1"));

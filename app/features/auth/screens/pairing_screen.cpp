@@ -137,7 +137,8 @@ void PairingScreen::rebuild() {
         view = View::claiming;
         break;
     case PairingState::completed:
-        view = View::completed;
+        // Claimed, but the credentials could not be stored: that is no success to show.
+        view = m_controller->errorMessage.get().isEmpty() ? View::completed : View::failure;
         break;
     case PairingState::rejected:
     case PairingState::expired:
