@@ -149,9 +149,9 @@ void CsvExportService::writeOperator(const MonthlyOperatorBreakdown& breakdown, 
     titles(csv, {"Item", "Week", "Operator", "Machine Type", "Serial Number", "Client", "Quantity", "Unit",
                  "Visits", "Qty/Visit", "Status"});
     for (const auto& item : breakdown.items)
-        for (const auto& week : item.weeks)
+        for (const auto& week : item.weeks) {
+            const QString label = weekLabel(week.week);
             for (const auto& op : week.operators) {
-                const QString label = weekLabel(week.week);
                 csv.text(item.itemName);
                 csv.text(label);
                 csv.text(op.operatorName);
@@ -179,6 +179,7 @@ void CsvExportService::writeOperator(const MonthlyOperatorBreakdown& breakdown, 
                     csv.endRecord();
                 }
             }
+        }
 }
 
 void CsvExportService::writeFile(const QString& path, const QByteArray& content) {

@@ -48,11 +48,10 @@ QIcon symbolIcon(char16_t symbol, const QColor& colour) {
     return QIcon(icon);
 }
 
-QPushButton* raisedButton(const QString& name, char16_t symbol, QWidget* parent) {
+QPushButton* raisedButton(const QString& name, QWidget* parent) {
     auto* button = new QPushButton(parent);
     button->setObjectName(name);
     button->setCursor(Qt::PointingHandCursor);
-    button->setProperty("symbol", int(symbol));
     // Raised: a light shadow sets it off from the card it stands on.
     auto* shadow = new QGraphicsDropShadowEffect(button);
     shadow->setBlurRadius(6);
@@ -143,8 +142,8 @@ AboutContent::AboutContent(Text applicationName, Text subtitle, Text description
     addressLine->addWidget(address, 1);
     left->addLayout(addressLine);
     auto* buttons = new QHBoxLayout;
-    m_copy = raisedButton(QStringLiteral("copyEmailButton"), platform::symbols::contentCopy, contact);
-    m_send = raisedButton(QStringLiteral("sendEmailButton"), platform::symbols::openInNew, contact);
+    m_copy = raisedButton(QStringLiteral("copyEmailButton"), contact);
+    m_send = raisedButton(QStringLiteral("sendEmailButton"), contact);
     connect(m_copy, &QPushButton::clicked, this, [this] { copyEmail(); });
     connect(m_send, &QPushButton::clicked, this, &AboutContent::sendEmail);
     buttons->addWidget(m_copy);
@@ -179,8 +178,8 @@ void AboutContent::changeEvent(QEvent* event) {
 void AboutContent::tint() {
     const QColor primary = palette().color(QPalette::Highlight);
     m_icon->setColor(primary);
-    for (QPushButton* button : {m_copy, m_send})
-        button->setIcon(symbolIcon(char16_t(button->property("symbol").toInt()), primary));
+    m_copy->setIcon(symbolIcon(platform::symbols::contentCopy, primary));
+    m_send->setIcon(symbolIcon(platform::symbols::openInNew, primary));
 }
 
 void AboutContent::setSidebarVisible(bool visible) {

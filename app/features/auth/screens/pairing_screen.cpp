@@ -155,8 +155,7 @@ void PairingScreen::rebuild() {
             m_bodyLayout->removeWidget(m_body);
             m_body->deleteLater();
         }
-        m_statusText = m_instruction = m_code = m_countdown = m_message = nullptr;
-        m_retry = nullptr;
+        m_statusText = m_code = m_countdown = m_message = nullptr;
         m_body = buildView(view);
         m_bodyLayout->addWidget(m_body);
         m_view = view;
@@ -219,9 +218,9 @@ QWidget* PairingScreen::buildProgress(QLabel*& text) {
 QWidget* PairingScreen::buildWaiting() {
     auto* body = new QWidget(this);
     auto* layout = new QVBoxLayout(body);
-    m_instruction = centredText(QStringLiteral("pairingInstruction"), body);
-    m_instruction->setText(AppLocalizations::of().pairingInstruction());
-    layout->addWidget(m_instruction);
+    auto* instruction = centredText(QStringLiteral("pairingInstruction"), body);
+    instruction->setText(AppLocalizations::of().pairingInstruction());
+    layout->addWidget(instruction);
     layout->addSpacing(24);
 
     const QColor primary = palette().color(QPalette::Highlight);
@@ -290,10 +289,10 @@ QWidget* PairingScreen::buildFailure() {
     m_message->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(m_message);
     layout->addSpacing(24);
-    m_retry = new QPushButton(morvel::AppSharedLocalizations::of().retry(), body);
-    m_retry->setObjectName(QStringLiteral("retryButton"));
-    connect(m_retry, &QPushButton::clicked, this, [this] { m_controller->startPairing(); });
-    layout->addWidget(m_retry, 0, Qt::AlignHCenter);
+    auto* retry = new QPushButton(morvel::AppSharedLocalizations::of().retry(), body);
+    retry->setObjectName(QStringLiteral("retryButton"));
+    connect(retry, &QPushButton::clicked, this, [this] { m_controller->startPairing(); });
+    layout->addWidget(retry, 0, Qt::AlignHCenter);
     return body;
 }
 

@@ -69,11 +69,9 @@ private:
     std::optional<View> m_view;
     // The parts of the current view that change with the state's values.
     QLabel* m_statusText = nullptr;
-    QLabel* m_instruction = nullptr;
     QLabel* m_code = nullptr;
     QLabel* m_countdown = nullptr;
     QLabel* m_message = nullptr;
-    QPushButton* m_retry = nullptr;
 };
 
 } // namespace tessaro

@@ -156,13 +156,7 @@ ItemMachineBreakdown ItemMachineBreakdown::fromJson(Value& value, const Path& pa
 
 MonthlyMachineBreakdown MonthlyMachineBreakdown::fromJson(const QByteArray& utf8) {
     MonthlyMachineBreakdown breakdown;
-    fields::readMonth(utf8, [&](std::string_view key, Value& v, const Path& at) {
-        if (keyIs(key, "items")) {
-            fields::appendEach(breakdown.items, v, at);
-            return true;
-        }
-        return false;
-    });
+    breakdown.items = fields::readMonthItems<ItemMachineBreakdown>(utf8);
     return breakdown;
 }
 

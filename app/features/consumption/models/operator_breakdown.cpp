@@ -104,13 +104,7 @@ ItemOperatorBreakdown ItemOperatorBreakdown::fromJson(Value& value, const Path& 
 
 MonthlyOperatorBreakdown MonthlyOperatorBreakdown::fromJson(const QByteArray& utf8) {
     MonthlyOperatorBreakdown breakdown;
-    fields::readMonth(utf8, [&](std::string_view key, Value& v, const Path& at) {
-        if (keyIs(key, "items")) {
-            fields::appendEach(breakdown.items, v, at);
-            return true;
-        }
-        return false;
-    });
+    breakdown.items = fields::readMonthItems<ItemOperatorBreakdown>(utf8);
     return breakdown;
 }
 

@@ -85,4 +85,17 @@ void readMonth(const QByteArray& utf8, Read read) {
     required(std::move(month), Path(), "month");
 }
 
+// A month answer whose only list is "items".
+template <typename Item>
+QList<Item> readMonthItems(const QByteArray& utf8) {
+    QList<Item> items;
+    readMonth(utf8, [&](std::string_view key, Value& v, const Path& at) {
+        if (!platform::json::keyIs(key, "items"))
+            return false;
+        appendEach(items, v, at);
+        return true;
+    });
+    return items;
+}
+
 } // namespace tessaro::fields

@@ -14,14 +14,14 @@ namespace tessaro {
 
 namespace {
 
-struct CardSpec {
+struct CardKind {
     char16_t symbol;
     QColor colour;
     int section;
 };
 
 // Blue, brown and teal: each analysis keeps its colour on every visit.
-const CardSpec kCards[] = {{platform::symbols::barChart, QColor(0x21, 0x96, 0xF3), 1},
+const CardKind kCards[] = {{platform::symbols::barChart, QColor(0x21, 0x96, 0xF3), 1},
                            {platform::symbols::coffeeMaker, QColor(0x79, 0x55, 0x48), 2},
                            {platform::symbols::person, QColor(0x00, 0x96, 0x88), 3}};
 
@@ -41,11 +41,11 @@ DashboardContent::DashboardContent(bool isSidebarVisible, std::function<void()> 
     auto* pageLayout = new QVBoxLayout(page);
     pageLayout->setContentsMargins(4, 4, 4, 24); // room for the cards' shadows
     auto* flow = new FlowLayout(nullptr, 16);
-    for (const CardSpec& spec : kCards) {
-        auto* card = new QuickNavCard(spec.symbol, spec.colour, page);
-        card->setObjectName(QStringLiteral("quickNavCard%1").arg(spec.section));
+    for (const CardKind& kind : kCards) {
+        auto* card = new QuickNavCard(kind.symbol, kind.colour, page);
+        card->setObjectName(QStringLiteral("quickNavCard%1").arg(kind.section));
         connect(card, &QuickNavCard::clicked, this,
-                [onNavigate, section = spec.section] { onNavigate(section); });
+                [onNavigate, section = kind.section] { onNavigate(section); });
         flow->addWidget(card);
         m_cards.append(card);
     }

@@ -30,7 +30,6 @@ QString NavItem::text() const {
 }
 
 void NavItem::setSelected(bool selected) {
-    m_selected = selected;
     setProperty("selected", selected);
     QFont font = m_label->font();
     font.setBold(selected);

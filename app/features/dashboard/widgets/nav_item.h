@@ -18,12 +18,10 @@ public:
     void setText(const QString& text);
     QString text() const;
     void setSelected(bool selected);
-    bool isSelected() const { return m_selected; }
 
 private:
     platform::SymbolLabel* m_symbol;
     QLabel* m_label;
-    bool m_selected = false;
 };
 
 } // namespace tessaro
