@@ -1,5 +1,5 @@
 // Writing the machine-type CSV of a month with one million machine records, beside a plain write of
-// the same number of bytes to the same folder (the floor).
+// the same bytes to the same folder (the floor): into a new file, and over an existing one.
 #include "app/core/services/csv_export_service.h"
 #include "app/core/services/csv_writer.h"
 
@@ -52,12 +52,18 @@ QTemporaryDir& folder() {
     return dir;
 }
 
-void ours(benchmark::State& state) {
+// As the export does it: the records go to the file a chunk at a time as they are made. A new file
+// (exports are named after their month) or one that is replaced, which waits for the disk.
+void ours(benchmark::State& state, bool replacing) {
     const QString path = folder().filePath(QStringLiteral("by_machine_type.csv"));
     const auto& month = bigMonth(); // made before the timing starts
     const qint64 bytes = tessaro::CsvExportService::machineTypeCsv(month).size();
     for (auto _ : state) {
-        // As the export does it: the records go to the file a chunk at a time as they are made.
+        if (!replacing) {
+            state.PauseTiming();
+            QFile::remove(path);
+            state.ResumeTiming();
+        }
         tessaro::CsvExportService::writeFile(path, [&month](tessaro::CsvWriter& csv) {
             tessaro::CsvExportService::writeMachineType(month, csv);
         });
@@ -66,54 +72,59 @@ void ours(benchmark::State& state) {
     state.counters["MB"] = double(bytes) / 1e6;
 }
 
-void plainWrite(benchmark::State& state) {
+// The floor: the same bytes, already made, written to a new file or over an existing one (then
+// flushed to the disk, as a safe replacement must).
+void plainWrite(benchmark::State& state, bool replacing) {
     const QByteArray text = tessaro::CsvExportService::machineTypeCsv(bigMonth());
     const QString path = folder().filePath(QStringLiteral("plain.csv"));
     for (auto _ : state) {
+        if (!replacing) {
+            state.PauseTiming();
+            QFile::remove(path);
+            state.ResumeTiming();
+        }
         QFile file(path);
-        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        file.write(text);
-        file.close();
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text) != text.size() ||
+            !file.flush())
+            state.SkipWithError("plain write failed");
+        if (replacing)
+            ::fsync(file.handle());
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * text.size());
 }
 
-void textOnly(benchmark::State& state) {
+// The records made into text a chunk at a time and thrown away: what the formatting alone costs.
+void formatOnly(benchmark::State& state) {
     const auto& month = bigMonth();
     for (auto _ : state) {
-        QByteArray text = tessaro::CsvExportService::machineTypeCsv(month);
-        benchmark::DoNotOptimize(text);
+        qsizetype bytes = 0;
+        tessaro::CsvWriter csv([&bytes](QByteArray&, qsizetype size) { bytes += size; });
+        tessaro::CsvExportService::writeMachineType(month, csv);
+        csv.finish();
+        benchmark::DoNotOptimize(bytes);
     }
 }
 
-// The same plain write, flushed to the disk as the safe replacement of a file must be.
-void plainWriteSynced(benchmark::State& state) {
-    const QByteArray text = tessaro::CsvExportService::machineTypeCsv(bigMonth());
-    const QString path = folder().filePath(QStringLiteral("plain_synced.csv"));
-    for (auto _ : state) {
-        QFile file(path);
-        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        file.write(text);
-        file.flush();
-        ::fsync(file.handle());
-        file.close();
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * text.size());
-}
-
-BENCHMARK(ours)
-    ->Name("machine_type_csv/ours_records_text_and_write")
+BENCHMARK_CAPTURE(ours, new_file, false)
+    ->Name("machine_type_csv/ours_new_file")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK(plainWrite)
-    ->Name("machine_type_csv/plain_write_same_bytes")
+BENCHMARK_CAPTURE(plainWrite, new_file, false)
+    ->Name("machine_type_csv/plain_write_new_file")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK(plainWriteSynced)
-    ->Name("machine_type_csv/plain_write_same_bytes_fsync")
+BENCHMARK_CAPTURE(ours, replacing, true)
+    ->Name("machine_type_csv/ours_replacing_file")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK(textOnly)->Name("machine_type_csv/ours_text_only")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(plainWrite, replacing_fsync, true)
+    ->Name("machine_type_csv/plain_write_replacing_fsync")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(formatOnly)
+    ->Name("machine_type_csv/ours_format_only")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 

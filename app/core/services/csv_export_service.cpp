@@ -1,18 +1,15 @@
 #include "app/core/services/csv_export_service.h"
 
+#include "app/core/services/background_file_writer.h"
 #include "app/core/services/csv_writer.h"
 #include "platform/errors.h"
 #include "platform/iso8601.h"
 #include "platform/off_thread.h"
+#include "platform/safe_file_writer.h"
 
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <cmath>
-
-#ifdef Q_OS_LINUX
-#include <fcntl.h>
-#endif
 
 namespace tessaro {
 namespace {
@@ -187,28 +184,22 @@ void CsvExportService::writeFile(const QString& path, const QByteArray& content)
 }
 
 void CsvExportService::writeFile(const QString& path, const CsvProducer& produce) {
-    QSaveFile file(path);
+    platform::SafeFileWriter file(path);
+    // The chunks are written on a thread of their own while the next ones are made.
+    BackgroundFileWriter writer(
+        [&file](const char* bytes, qsizetype size) { return file.write(bytes, size); });
     const auto failed = [&] {
         return platform::Error(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
     };
-    if (!file.open(QIODevice::WriteOnly))
-        throw failed();
-    // A failure midway leaves the file uncommitted: the old one stays as it was.
-    qint64 written = 0;
-    CsvWriter csv([&](const char* bytes, qsizetype size) {
-        if (file.write(bytes, size) != size || !file.flush())
+    CsvWriter csv([&](QByteArray& chunk, qsizetype size) {
+        if (!writer.hand(chunk, size))
             throw failed();
-#ifdef Q_OS_LINUX
-        // Starts putting this chunk on the disk now, while the next ones are made, so the flush to
-        // the disk at the commit has little left to wait for.
-        ::sync_file_range(file.handle(), written, size, SYNC_FILE_RANGE_WRITE);
-#endif
-        written += size;
     });
     produce(csv);
     csv.finish();
-    if (!file.commit())
+    if (!writer.finish())
         throw failed();
+    file.commit();
 }
 
 QCoro::Task<std::optional<QString>> CsvExportService::askPath(QString fileName) {

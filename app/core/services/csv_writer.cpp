@@ -5,6 +5,10 @@
 #include <cmath>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace tessaro {
 
 namespace {
@@ -98,7 +102,9 @@ void CsvWriter::grow(qsizetype n) {
 }
 
 void CsvWriter::flush() {
-    m_sink(m_out.constData(), m_size);
+    m_sink(m_out, m_size);
+    m_data = m_out.data();
+    m_capacity = m_out.size();
     m_size = 0;
 }
 
@@ -130,7 +136,23 @@ void CsvWriter::text(QStringView field) {
     // pass without an early exit; any other field is taken back and written the long way.
     char* out = room(n);
     bool plain = true;
-    for (qsizetype i = 0; i < n; ++i) {
+    qsizetype i = 0;
+#ifdef __SSE2__
+    // Eight characters at a time: a million records hold several million fields.
+    const __m128i highBits = _mm_set1_epi16(short(0xFF80));
+    __m128i special = _mm_setzero_si128();
+    for (; i + 8 <= n; i += 8) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        special = _mm_or_si128(special, _mm_and_si128(c, highBits));
+        special = _mm_or_si128(special, _mm_cmpeq_epi16(c, _mm_set1_epi16(',')));
+        special = _mm_or_si128(special, _mm_cmpeq_epi16(c, _mm_set1_epi16('"')));
+        special = _mm_or_si128(special, _mm_cmpeq_epi16(c, _mm_set1_epi16('\r')));
+        special = _mm_or_si128(special, _mm_cmpeq_epi16(c, _mm_set1_epi16('\n')));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(c, c));
+    }
+    plain = _mm_movemask_epi8(_mm_cmpeq_epi8(special, _mm_setzero_si128())) == 0xFFFF;
+#endif
+    for (; i < n; ++i) {
         const char16_t c = in[i];
         plain &= c < 0x80 && c != ',' && c != '"' && c != '\r' && c != '\n';
         out[i] = char(c);

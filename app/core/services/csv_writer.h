@@ -13,7 +13,9 @@ namespace tessaro {
 // collect in memory, or go to a sink a chunk at a time, so a large file never sits whole in memory.
 class CsvWriter {
 public:
-    using Sink = std::function<void(const char* bytes, qsizetype size)>;
+    // Takes the first size bytes of chunk. It may put another buffer of the same size in chunk,
+    // which the writer fills next (so the bytes handed over can be written meanwhile).
+    using Sink = std::function<void(QByteArray& chunk, qsizetype size)>;
 
     CsvWriter() = default;
     explicit CsvWriter(Sink sink, qsizetype chunkSize = qsizetype(1) << 20);

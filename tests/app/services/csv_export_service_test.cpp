@@ -95,6 +95,28 @@ TEST(CsvFormatting, QuotingAndLineEnds) {
               QByteArray("a,\"Milk, whole\"\r\n\"say \"\"hi\"\"\",,\"\xc3\xa9\nx\",Cr\xc3\xa8me"));
 }
 
+// Fields are checked several characters at a time: a character that needs care must be seen at
+// every place in a field, in the long part and in the rest, including characters whose low byte
+// alone would look plain or like a comma.
+TEST(CsvFormatting, EveryPlaceInAFieldIsChecked) {
+    const QString specials[] = {
+        QStringLiteral(","),      QStringLiteral("\""),         QStringLiteral("\r"),
+        QStringLiteral("\n"),     QStringLiteral("\u00e9"),     QStringLiteral("\u0100"),
+        QStringLiteral("\u4e2c"), QStringLiteral("\U0001F600"), QStringLiteral("z")};
+    const QString plain = QStringLiteral("abcdefghijklmnopqrstu");
+    for (const QString& special : specials)
+        for (qsizetype at = 0; at <= plain.size(); ++at) {
+            const QString field = QString(plain).insert(at, special);
+            QByteArray expected = field.toUtf8();
+            if (field.contains(u',') || field.contains(u'"') || field.contains(u'\r') ||
+                field.contains(u'\n'))
+                expected = '"' + expected.replace("\"", "\"\"") + '"';
+            tessaro::CsvWriter csv;
+            csv.text(field);
+            EXPECT_EQ(csv.take(), expected) << "at " << at;
+        }
+}
+
 TEST(CsvFormatting, SuggestedNames) {
     EXPECT_EQ(CsvExportService::suggestedName(QStringLiteral("consumption_"), 2025, 3),
               QStringLiteral("consumption_2025-03"));
@@ -125,7 +147,8 @@ TEST(CsvRecords, MachineTypeAndOperatorFiles) {
         "machine_types":[{"machine_type":"Espresso","weeks":[{"week":10,"machines":[{"serial_number":"SN-1","client_name":"Café","location_name":"Hall","quantity":2.5,"unit":"ml","visit_count":2,"status":"Critical"}]},{"week":11}]}]}]})");
     // Written to a sink in chunks far smaller than a record, the bytes are the same.
     QByteArray streamed;
-    tessaro::CsvWriter chunked([&](const char* bytes, qsizetype size) { streamed.append(bytes, size); }, 7);
+    tessaro::CsvWriter chunked(
+        [&](QByteArray& chunk, qsizetype size) { streamed.append(chunk.constData(), size); }, 7);
     CsvExportService::writeMachineType(machines, chunked);
     chunked.finish();
     EXPECT_EQ(streamed, CsvExportService::machineTypeCsv(machines));
@@ -205,8 +228,20 @@ TEST(CsvSaving, AFailedWriteLeavesTheOldFileAndSaysWhy) {
             EXPECT_TRUE(error.toString().startsWith(QStringLiteral("Cannot write "))) << error.what();
         }
     }
+    // A failure after several chunks went to the disk, over the old file and into a new one.
+    for (const QString& path : {existing, dir.filePath(QStringLiteral("new.csv"))}) {
+        const auto failMidway = [](tessaro::CsvWriter& csv) {
+            for (int i = 0; i < 300000; ++i) {
+                csv.text(QStringLiteral("TS-000001"));
+                csv.integer(i);
+                csv.endRecord();
+            }
+            throw platform::Error(QStringLiteral("stopped"));
+        };
+        EXPECT_THROW(CsvExportService::writeFile(path, failMidway), platform::Error);
+    }
     EXPECT_EQ(read(existing), QByteArray("old,content\r\n1,2"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("keep.csv")}); // no half-written file
 }
 
