@@ -76,12 +76,29 @@ void operatorQt(benchmark::State& s) {
     qtJson(s, operatorAnswer());
 }
 
-BENCHMARK(machineOurs)->Name("machine_type/ours_full_decode")->Unit(benchmark::kMillisecond);
-BENCHMARK(machineDom)->Name("machine_type/simdjson_dom_parse")->Unit(benchmark::kMillisecond);
-BENCHMARK(machineQt)->Name("machine_type/QJsonDocument_fromJson")->Unit(benchmark::kMillisecond);
-BENCHMARK(operatorOurs)->Name("operator/ours_full_decode")->Unit(benchmark::kMillisecond);
-BENCHMARK(operatorDom)->Name("operator/simdjson_dom_parse")->Unit(benchmark::kMillisecond);
-BENCHMARK(operatorQt)->Name("operator/QJsonDocument_fromJson")->Unit(benchmark::kMillisecond);
+// Each runs warm, as a long-running program would: the first pass of QJsonDocument alone pays
+// several times its steady cost for fresh memory.
+BENCHMARK(machineOurs)
+    ->Name("machine_type/ours_full_decode")
+    ->Unit(benchmark::kMillisecond)
+    ->MinWarmUpTime(1.0);
+BENCHMARK(machineDom)
+    ->Name("machine_type/simdjson_dom_parse")
+    ->Unit(benchmark::kMillisecond)
+    ->MinWarmUpTime(1.0);
+BENCHMARK(machineQt)
+    ->Name("machine_type/QJsonDocument_fromJson")
+    ->Unit(benchmark::kMillisecond)
+    ->MinWarmUpTime(1.0);
+BENCHMARK(operatorOurs)->Name("operator/ours_full_decode")->Unit(benchmark::kMillisecond)->MinWarmUpTime(1.0);
+BENCHMARK(operatorDom)
+    ->Name("operator/simdjson_dom_parse")
+    ->Unit(benchmark::kMillisecond)
+    ->MinWarmUpTime(1.0);
+BENCHMARK(operatorQt)
+    ->Name("operator/QJsonDocument_fromJson")
+    ->Unit(benchmark::kMillisecond)
+    ->MinWarmUpTime(1.0);
 
 } // namespace
 
