@@ -2,11 +2,11 @@
 #include "app/services/api_service.h"
 #include "app/startup.h"
 #include "tests/support/app_services.h"
+#include "tests/support/files.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/run_sync.h"
 #include "tests/support/wait.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -15,9 +15,7 @@ namespace {
 
 QString writeEnv(const QTemporaryDir& dir, const QByteArray& content) {
     const QString path = dir.filePath(QStringLiteral(".env.prod"));
-    QFile file(path);
-    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    file.write(content);
+    EXPECT_TRUE(writeFile(path, content));
     return path;
 }
 

@@ -1,7 +1,7 @@
 #include "platform/env_file.h"
 #include "platform/errors.h"
+#include "tests/support/files.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -57,10 +57,7 @@ TEST(EnvFile, ReadsEveryLineAndLaterKeysWin) {
 TEST(EnvFile, LoadedSettingsAnswerByKeyAndAMissingKeyIsNoError) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral(".env.prod"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("KVR_BASE_URL=http://127.0.0.1:7001\n");
-    file.close();
+    ASSERT_TRUE(writeFile(path, "KVR_BASE_URL=http://127.0.0.1:7001\n"));
 
     platform::EnvSettings::load(path);
     EXPECT_EQ(platform::EnvSettings::value(QStringLiteral("KVR_BASE_URL")),
@@ -74,10 +71,7 @@ TEST(EnvFile, MissingOrEmptyFileIsAnError) {
                  platform::EnvFileException);
     for (const QByteArray& content : {QByteArray(), QByteArray(" \n\n")}) {
         const QString path = dir.filePath(QStringLiteral("empty"));
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(content);
-        file.close();
+        ASSERT_TRUE(writeFile(path, content));
         EXPECT_THROW(platform::EnvSettings::load(path), platform::EnvFileException);
     }
 }

@@ -1,5 +1,6 @@
 #include "platform/errors.h"
 #include "platform/safe_file_writer.h"
+#include "tests/support/files.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,18 +9,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray read(const QString& path) {
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
-}
-
-void put(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 QStringList files(const QTemporaryDir& dir) {
     return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
@@ -31,7 +20,7 @@ TEST(SafeFileWriter, WritesANewFileOrReplacesOneWhole) {
     QTemporaryDir dir;
     const QString fresh = dir.filePath(QStringLiteral("fresh.csv"));
     const QString reference = dir.filePath(QStringLiteral("reference"));
-    put(reference, "r");
+    ASSERT_TRUE(writeFile(reference, "r"));
     {
         platform::SafeFileWriter writer(fresh);
         ASSERT_TRUE(writer.write("a,b", 3));
@@ -39,18 +28,18 @@ TEST(SafeFileWriter, WritesANewFileOrReplacesOneWhole) {
         ASSERT_TRUE(writer.write("\r\n1,2", 5));
         writer.commit();
     }
-    EXPECT_EQ(read(fresh), QByteArray("a,b\r\n1,2"));
+    EXPECT_EQ(readFile(fresh), QByteArray("a,b\r\n1,2"));
     EXPECT_EQ(QFile::permissions(fresh), QFile::permissions(reference));
 
     const QString old = dir.filePath(QStringLiteral("old.csv"));
-    put(old, "old");
+    ASSERT_TRUE(writeFile(old, "old"));
     ASSERT_TRUE(QFile::setPermissions(old, QFile::ReadOwner | QFile::WriteOwner));
     {
         platform::SafeFileWriter writer(old);
         ASSERT_TRUE(writer.write("new", 3));
         writer.commit();
     }
-    EXPECT_EQ(read(old), QByteArray("new"));
+    EXPECT_EQ(readFile(old), QByteArray("new"));
     const QFileDevice::Permissions modeBits = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                               QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
                                               QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
@@ -63,12 +52,12 @@ TEST(SafeFileWriter, WritesANewFileOrReplacesOneWhole) {
 TEST(SafeFileWriter, AWriterDroppedBeforeItsCommitLeavesWhatWasThere) {
     QTemporaryDir dir;
     const QString old = dir.filePath(QStringLiteral("old.csv"));
-    put(old, "old");
+    ASSERT_TRUE(writeFile(old, "old"));
     for (const QString& path : {old, dir.filePath(QStringLiteral("new.csv"))}) {
         platform::SafeFileWriter writer(path);
         ASSERT_TRUE(writer.write("half", 4));
     }
-    EXPECT_EQ(read(old), QByteArray("old"));
+    EXPECT_EQ(readFile(old), QByteArray("old"));
     EXPECT_EQ(files(dir), QStringList{QStringLiteral("old.csv")});
 }
 
@@ -80,7 +69,7 @@ TEST(SafeFileWriter, AFileThatTurnsUpMeanwhileIsNotReplaced) {
     {
         platform::SafeFileWriter writer(path);
         ASSERT_TRUE(writer.write("ours", 4));
-        put(path, "theirs");
+        ASSERT_TRUE(writeFile(path, "theirs"));
         try {
             writer.commit();
             FAIL() << "committed over a file that turned up";
@@ -88,7 +77,7 @@ TEST(SafeFileWriter, AFileThatTurnsUpMeanwhileIsNotReplaced) {
             EXPECT_TRUE(error.toString().startsWith(QStringLiteral("Cannot write ") + path)) << error.what();
         }
     }
-    EXPECT_EQ(read(path), QByteArray("theirs"));
+    EXPECT_EQ(readFile(path), QByteArray("theirs"));
     EXPECT_EQ(files(dir), QStringList{QStringLiteral("race.csv")});
 }
 

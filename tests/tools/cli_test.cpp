@@ -1,7 +1,7 @@
+#include "tests/support/files.h"
 #include "tests/support/fixture_server.h"
 
 #include <QDir>
-#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -25,12 +25,6 @@ CliRun runCli(const QStringList& args, const QString& key = QStringLiteral("cli-
     process.start(QStringLiteral(TESSARO_BIN_DIR "/tessaro-cli"), args);
     process.waitForFinished(30000);
     return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
-}
-
-QByteArray read(const QString& path) {
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
 }
 
 QStringList exportArgs(const char* kind, const QString& output, const FixtureServer& server) {
@@ -60,21 +54,21 @@ TEST(Cli, WritesEachExportWithTheSameClientAndKey) {
     const CliRun consumption =
         runCli(exportArgs("consumption", dir.filePath(QStringLiteral("c.csv")), server));
     EXPECT_EQ(consumption.exitCode, 0) << consumption.err.toStdString();
-    EXPECT_EQ(read(dir.filePath(QStringLiteral("c.csv"))),
+    EXPECT_EQ(readFile(dir.filePath(QStringLiteral("c.csv"))),
               QByteArray("Category,Item,Week,Quantity,Unit,Visits\r\n,Milk,TOTAL,7.0,ml,1"));
 
     // A folder as output: the suggested name inside it.
     const CliRun machines = runCli(exportArgs("by-machine-type", dir.path(), server));
     EXPECT_EQ(machines.exitCode, 0) << machines.err.toStdString();
     EXPECT_EQ(
-        read(dir.filePath(QStringLiteral("by_machine_type_2025-03.csv"))),
+        readFile(dir.filePath(QStringLiteral("by_machine_type_2025-03.csv"))),
         QByteArray("Item,Machine Type,Week,Serial Number,Client,Location,Quantity,Unit,Visits,Status\r\n"
                    "Milk,E,W10,S,,,0.13,,0,normal"));
 
     const CliRun operators = runCli(exportArgs("by-operator", dir.path(), server));
     EXPECT_EQ(operators.exitCode, 0) << operators.err.toStdString();
     EXPECT_EQ(
-        read(dir.filePath(QStringLiteral("by_operator_2025-03.csv"))),
+        readFile(dir.filePath(QStringLiteral("by_operator_2025-03.csv"))),
         QByteArray(
             "Item,Week,Operator,Machine Type,Serial Number,Client,Quantity,Unit,Visits,Qty/Visit,Status\r\n"
             "Milk,W10,\"Ana, B.\",TOTAL,,,0.0,,0,0.0,normal"));
@@ -100,10 +94,7 @@ TEST(Cli, AFailedRequestWritesNothingAndWrongUsageSaysHow) {
                   {200, R"({"year":2025,"month":3,"items":[{"item_name":"Milk","visit_count":2.5}]})"});
     QTemporaryDir dir;
     const QString existing = dir.filePath(QStringLiteral("keep.csv"));
-    QFile file(existing);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("old");
-    file.close();
+    ASSERT_TRUE(writeFile(existing, "old"));
 
     const CliRun failed = runCli(exportArgs("consumption", existing, server));
     EXPECT_EQ(failed.exitCode, 1);
@@ -112,7 +103,7 @@ TEST(Cli, AFailedRequestWritesNothingAndWrongUsageSaysHow) {
     EXPECT_EQ(undecodable.exitCode, 1);
     EXPECT_TRUE(undecodable.err.contains("items[0].visit_count: expected an integer, got 2.5"))
         << undecodable.err.toStdString();
-    EXPECT_EQ(read(existing), QByteArray("old"));
+    EXPECT_EQ(readFile(existing), QByteArray("old"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("keep.csv")});
 
     for (const QStringList& args :

@@ -1,10 +1,10 @@
 #include "app/core/services/csv_export_service.h"
 #include "app/core/services/csv_writer.h"
 #include "platform/errors.h"
+#include "tests/support/files.h"
 #include "tests/support/run_sync.h"
 
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -16,12 +16,6 @@
 namespace {
 
 using tessaro::CsvExportService;
-
-QByteArray read(const QString& path) {
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
-}
 
 TEST(CsvFormatting, RoundingQuantitiesAndDates) {
     EXPECT_EQ(CsvExportService::_round2(1.005), 1.0);
@@ -205,17 +199,14 @@ TEST(CsvSaving, WritesThroughTheDialogAndACancelWritesNothing) {
 
     dialog.answer = dir.filePath(QStringLiteral("out.csv"));
     EXPECT_TRUE(runSync(service.exportByMachineType(breakdown, 3, 2025)));
-    EXPECT_EQ(read(*dialog.answer),
+    EXPECT_EQ(readFile(*dialog.answer),
               QByteArray("Item,Machine Type,Week,Serial Number,Client,Location,Quantity,Unit,Visits,Status"));
 }
 
 TEST(CsvSaving, AFailedWriteLeavesTheOldFileAndSaysWhy) {
     QTemporaryDir dir;
     const QString existing = dir.filePath(QStringLiteral("keep.csv"));
-    QFile file(existing);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("old,content\r\n1,2");
-    file.close();
+    ASSERT_TRUE(writeFile(existing, "old,content\r\n1,2"));
 
     // A path that is a folder, and a path in a folder that does not exist.
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.csv")));
@@ -240,7 +231,7 @@ TEST(CsvSaving, AFailedWriteLeavesTheOldFileAndSaysWhy) {
         };
         EXPECT_THROW(CsvExportService::writeFile(path, failMidway), platform::Error);
     }
-    EXPECT_EQ(read(existing), QByteArray("old,content\r\n1,2"));
+    EXPECT_EQ(readFile(existing), QByteArray("old,content\r\n1,2"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("keep.csv")}); // no half-written file
 }
