@@ -145,13 +145,17 @@ QByteArray CsvExportService::operatorCsv(const MonthlyOperatorBreakdown& breakdo
 void CsvExportService::writeOperator(const MonthlyOperatorBreakdown& breakdown, CsvWriter& csv) {
     titles(csv, {"Item", "Week", "Operator", "Machine Type", "Serial Number", "Client", "Quantity", "Unit",
                  "Visits", "Qty/Visit", "Status"});
-    for (const auto& item : breakdown.items)
+    // The first columns repeat on every machine of an operator: made ready once, as in the
+    // machine-type file.
+    for (const auto& item : breakdown.items) {
+        const QByteArray itemField = CsvWriter::encode(item.itemName);
         for (const auto& week : item.weeks) {
-            const QString label = weekLabel(week.week);
+            const QByteArray weekField = CsvWriter::encode(weekLabel(week.week));
             for (const auto& op : week.operators) {
-                csv.text(item.itemName);
-                csv.text(label);
-                csv.text(op.operatorName);
+                const QByteArray operatorField = CsvWriter::encode(op.operatorName);
+                csv.encoded(itemField);
+                csv.encoded(weekField);
+                csv.encoded(operatorField);
                 csv.text(QStringLiteral("TOTAL"));
                 csv.empty();
                 csv.empty();
@@ -162,9 +166,9 @@ void CsvExportService::writeOperator(const MonthlyOperatorBreakdown& breakdown, 
                 csv.text(op.status);
                 csv.endRecord();
                 for (const auto& machine : op.machines) {
-                    csv.text(item.itemName);
-                    csv.text(label);
-                    csv.text(op.operatorName);
+                    csv.encoded(itemField);
+                    csv.encoded(weekField);
+                    csv.encoded(operatorField);
                     csv.text(machine.machineType);
                     csv.text(machine.serialNumber);
                     csv.text(machine.clientName);
@@ -177,6 +181,7 @@ void CsvExportService::writeOperator(const MonthlyOperatorBreakdown& breakdown, 
                 }
             }
         }
+    }
 }
 
 void CsvExportService::writeFile(const QString& path, const QByteArray& content) {
