@@ -1,7 +1,7 @@
 // Writing the machine-type CSV of a month with one million machine records, beside a plain write of
 // the same bytes to the same folder (the floor): into a new file, and over an existing one.
-#include "app/core/services/csv_export_service.h"
-#include "app/core/services/csv_writer.h"
+#include "app/domain/services/csv_export_service.h"
+#include "app/domain/services/csv_writer.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 // Decoding of large month answers: our strict decoders beside simdjson's raw DOM parse of the same
 // bytes (the floor) and QJsonDocument::fromJson (what Qt alone would do).
-#include "app/features/consumption/models/machine_breakdown.h"
-#include "app/features/consumption/models/operator_breakdown.h"
+#include "app/domain/models/machine_breakdown.h"
+#include "app/domain/models/operator_breakdown.h"
 #include "sample_data.h"
 
 #include <QJsonDocument>

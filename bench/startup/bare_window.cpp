@@ -1,6 +1,6 @@
 // The floor for Tessaro's start-up: a plain Qt Widgets window of the same size that quits after
 // its first painted frame, built with the same compiler and flags.
-#include "platform/first_frame.h"
+#include "platform/widgets/first_frame.h"
 
 #include <QApplication>
 #include <QLabel>

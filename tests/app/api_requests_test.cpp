@@ -1,5 +1,5 @@
-#include "app/services/api_exception.h"
-#include "app/services/api_service.h"
+#include "app/domain/services/api_exception.h"
+#include "app/domain/services/api_service.h"
 #include "tests/support/app_services.h"
 #include "tests/support/fixture_server.h"
 #include "tests/support/run_sync.h"

@@ -1,4 +1,4 @@
-#include "app/services/api_service.h"
+#include "app/domain/services/api_service.h"
 #include "tests/support/app_services.h"
 #include "tests/support/run_sync.h"
 

@@ -1,13 +1,13 @@
-#include "app/app.h"
-#include "app/core/theme/app_theme.h"
-#include "app/core/theme/theme_mode.h"
-#include "app/features/about/about_content.h"
-#include "app/features/auth/controllers/auth_controller.h"
-#include "app/features/dashboard/screens/dashboard_screen.h"
-#include "app/services/api_service.h"
-#include "app/startup.h"
+#include "app/domain/services/api_service.h"
+#include "app/interface/app.h"
+#include "app/interface/features/about/about_content.h"
+#include "app/interface/features/auth/controllers/auth_controller.h"
+#include "app/interface/features/dashboard/screens/dashboard_screen.h"
+#include "app/interface/startup.h"
+#include "app/interface/theme/app_theme.h"
+#include "app/interface/theme/theme_mode.h"
 #include "morvel_shared/src/about/contact.h"
-#include "platform/router.h"
+#include "platform/widgets/router.h"
 #include "tests/support/app_services.h"
 #include "tests/support/run_sync.h"
 #include "tests/support/wait.h"
@@ -85,7 +85,7 @@ TEST(DashboardMonth, AWindowLeftOpenOverTheTurnOfAMonthCanStepIntoTheNewOne) {
 
 TEST(DashboardSidebar, ControlBTogglesFromInsideASectionAndKeepsSectionAndMonth) {
     Dashboard d(QDate(2025, 3, 14));
-    QTest::mouseClick(d.find(QStringLiteral("navItem2")), Qt::LeftButton);
+    QTest::mouseClick(d.find(QStringLiteral("navItemByMachineType")), Qt::LeftButton);
     d.step("previousMonthButton");
     QWidget* section = d.find(QStringLiteral("analysisSection"));
     ASSERT_NE(section, nullptr);
@@ -107,12 +107,12 @@ TEST(DashboardSidebar, ControlBTogglesFromInsideASectionAndKeepsSectionAndMonth)
     EXPECT_FALSE(menu()->isVisible());
     EXPECT_EQ(d.find(QStringLiteral("analysisSection")), section);
     EXPECT_EQ(d.month(), QStringLiteral("February 2025"));
-    EXPECT_EQ(d.screen->selectedIndex(), 2);
+    EXPECT_EQ(d.screen->selectedSection(), tessaro::DashboardSection::ByMachineType);
 }
 
 TEST(DashboardSidebar, AboutOffersItsMenuButtonOnlyWhileTheSidebarIsHidden) {
     Dashboard d(QDate(2025, 3, 14));
-    QTest::mouseClick(d.find(QStringLiteral("navItem4")), Qt::LeftButton);
+    QTest::mouseClick(d.find(QStringLiteral("navItemAbout")), Qt::LeftButton);
     QWidget* about = d.find(QStringLiteral("aboutContent"));
     ASSERT_NE(about, nullptr);
     auto* menu = about->findChild<QToolButton*>(QStringLiteral("showMenuButton"));
@@ -143,26 +143,27 @@ TEST(DashboardSidebar, TheEmployeeRowAppearsOnlyWithAName) {
 }
 
 TEST(DashboardHome, EachCardOpensItsSectionAndSelectsItsEntry) {
-    for (int index = 1; index <= 3; ++index) {
+    for (const tessaro::DashboardSection section : tessaro::kAnalysisSections) {
         Dashboard d(QDate(2025, 3, 14));
-        QTest::mouseClick(d.find(QStringLiteral("quickNavCard%1").arg(index)), Qt::LeftButton);
-        EXPECT_EQ(d.screen->selectedIndex(), index);
-        EXPECT_TRUE(d.find(QStringLiteral("navItem%1").arg(index))->property("selected").toBool());
-        EXPECT_FALSE(d.find(QStringLiteral("navItem0"))->property("selected").toBool());
+        const QString key = tessaro::sectionKey(section);
+        QTest::mouseClick(d.find(QStringLiteral("quickNavCard") + key), Qt::LeftButton);
+        EXPECT_EQ(d.screen->selectedSection(), section);
+        EXPECT_TRUE(d.find(QStringLiteral("navItem") + key)->property("selected").toBool());
+        EXPECT_FALSE(d.find(QStringLiteral("navItemHome"))->property("selected").toBool());
         EXPECT_TRUE(waitUntil([&] { return d.find(QStringLiteral("dashboardContent")) == nullptr; }));
     }
 }
 
 TEST(DashboardHome, CardsWrapInANarrowWindow) {
     Dashboard d(QDate(2025, 3, 14));
-    const auto top = [&](int index) {
-        QWidget* card = d.find(QStringLiteral("quickNavCard%1").arg(index));
+    const auto top = [&](const char* key) {
+        QWidget* card = d.find(QStringLiteral("quickNavCard") + QLatin1String(key));
         return card->mapTo(d.screen.get(), QPoint(0, 0)).y();
     };
-    ASSERT_TRUE(waitUntil([&] { return top(1) == top(3); }));
+    ASSERT_TRUE(waitUntil([&] { return top("Consumption") == top("ByOperator"); }));
     d.screen->resize(850, 800); // 600 for the section: two cards to a row
-    ASSERT_TRUE(waitUntil([&] { return top(3) > top(1); }));
-    EXPECT_EQ(top(1), top(2));
+    ASSERT_TRUE(waitUntil([&] { return top("ByOperator") > top("Consumption"); }));
+    EXPECT_EQ(top("Consumption"), top("ByMachineType"));
 }
 
 TEST(DashboardLogout, CancelOrAClickOutsideChangesNothingAndLogoutEndsTheSession) {

@@ -1,8 +1,8 @@
-#include "app/l10n/app_localizations.h"
-#include "app/services/api_service.h"
-#include "app/splash_screen.h"
+#include "app/domain/services/api_service.h"
+#include "app/interface/l10n/app_localizations.h"
+#include "app/interface/splash_screen.h"
 #include "morvel_shared/src/l10n/app_shared_localizations.h"
-#include "platform/language.h"
+#include "platform/core/language.h"
 #include "tests/support/app_services.h"
 
 #include <QLabel>

@@ -1,5 +1,5 @@
-#include "app/core/theme/app_theme.h"
-#include "app/core/theme/theme_mode.h"
+#include "app/interface/theme/app_theme.h"
+#include "app/interface/theme/theme_mode.h"
 
 #include <QApplication>
 #include <QSignalSpy>

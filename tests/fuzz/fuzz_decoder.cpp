@@ -1,9 +1,9 @@
 // libFuzzer target for one strict decoder, chosen at build time by TESSARO_FUZZ_DECODER. Any input
 // must give either records or a platform error: never a crash, a hang or a sanitizer report.
-#include "app/features/consumption/models/category.h"
-#include "app/features/consumption/models/machine_breakdown.h"
-#include "app/features/consumption/models/operator_breakdown.h"
-#include "app/features/consumption/models/tally.h"
+#include "app/domain/models/category.h"
+#include "app/domain/models/machine_breakdown.h"
+#include "app/domain/models/monthly_breakdown.h"
+#include "app/domain/models/operator_breakdown.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "app/startup.h"
+#include "app/interface/startup.h"
 #include "morvel_shared/src/utils/data_migration_service.h"
-#include "platform/credential_store.h"
+#include "platform/core/credential_store.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/run_sync.h"
 #include "tests/support/temp_preferences.h"

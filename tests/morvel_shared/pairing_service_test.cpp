@@ -1,6 +1,6 @@
 #include "morvel_shared/src/pairing/pairing_exception.h"
 #include "morvel_shared/src/pairing/pairing_service.h"
-#include "platform/http_client.h"
+#include "platform/core/http_client.h"
 #include "tests/support/fixture_server.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/run_sync.h"

@@ -1,5 +1,5 @@
-#include "platform/env_file.h"
-#include "platform/errors.h"
+#include "platform/core/env_file.h"
+#include "platform/core/errors.h"
 #include "tests/support/files.h"
 
 #include <QTemporaryDir>

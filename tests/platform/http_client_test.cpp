@@ -1,4 +1,4 @@
-#include "platform/http_client.h"
+#include "platform/core/http_client.h"
 #include "tests/support/fixture_server.h"
 #include "tests/support/run_sync.h"
 #include "tests/support/wait.h"

@@ -1,4 +1,4 @@
-#include "platform/iso8601.h"
+#include "platform/core/iso8601.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/language.h"
+#include "platform/core/language.h"
 
 #include <gtest/gtest.h>
 

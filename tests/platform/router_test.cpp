@@ -1,5 +1,5 @@
-#include "platform/router.h"
-#include "platform/service_registry.h"
+#include "platform/core/service_registry.h"
+#include "platform/widgets/router.h"
 
 #include <QCoreApplication>
 #include <QLabel>

@@ -1,5 +1,5 @@
-#include "platform/errors.h"
-#include "platform/safe_file_writer.h"
+#include "platform/core/errors.h"
+#include "platform/core/safe_file_writer.h"
 #include "tests/support/files.h"
 
 #include <QDir>

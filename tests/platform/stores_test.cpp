@@ -1,5 +1,5 @@
-#include "platform/credential_store.h"
-#include "platform/errors.h"
+#include "platform/core/credential_store.h"
+#include "platform/core/errors.h"
 #include "tests/support/run_sync.h"
 #include "tests/support/temp_preferences.h"
 

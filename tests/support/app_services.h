@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/credential_store.h"
-#include "platform/env_file.h"
-#include "platform/http_client.h"
-#include "platform/service_registry.h"
+#include "platform/core/credential_store.h"
+#include "platform/core/env_file.h"
+#include "platform/core/http_client.h"
+#include "platform/core/service_registry.h"
 #include "tests/support/temp_preferences.h"
 
 #include <QCoreApplication>

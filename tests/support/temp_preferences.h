@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/preference_store.h"
+#include "platform/core/preference_store.h"
 
 #include <QSettings>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
-#include "app/features/consumption/models/machine_breakdown.h"
-#include "app/features/consumption/models/operator_breakdown.h"
-#include "app/features/consumption/models/tally.h"
+#include "app/domain/models/machine_breakdown.h"
+#include "app/domain/models/monthly_breakdown.h"
+#include "app/domain/models/operator_breakdown.h"
 #include "sample_data.h"
 
 #include <QHash>

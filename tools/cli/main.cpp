@@ -2,14 +2,14 @@
 //   tessaro-cli export consumption|by-machine-type|by-operator --year Y --month M --output PATH [--api-url
 //   URL]
 // The API key comes from TESSARO_API_KEY, else from the credential store of an activated installation.
-#include "app/core/services/csv_export_service.h"
-#include "app/core/services/csv_writer.h"
-#include "app/services/api_service.h"
-#include "app/startup.h"
-#include "platform/credential_store.h"
-#include "platform/env_file.h"
-#include "platform/http_client.h"
-#include "platform/preference_store.h"
+#include "app/domain/services/api_service.h"
+#include "app/domain/services/csv_export_service.h"
+#include "app/domain/services/csv_writer.h"
+#include "app/domain/services/export_kind.h"
+#include "platform/core/credential_store.h"
+#include "platform/core/env_file.h"
+#include "platform/core/http_client.h"
+#include "platform/core/preference_store.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -24,14 +24,20 @@ namespace {
 constexpr int kFailure = 1;
 constexpr int kUsage = 2;
 
-const char* const kUsageText =
-    "usage: tessaro-cli export consumption|by-machine-type|by-operator --year Y --month M --output PATH "
-    "[--api-url URL]\n"
-    "  The API key is taken from TESSARO_API_KEY, else from this installation's credential store.\n"
-    "  When PATH is a folder, the file gets its suggested name (consumption_2025-03.csv) inside it.\n";
+QString usageText() {
+    QStringList kinds;
+    for (const tessaro::ExportKindInfo& info : tessaro::exportKinds())
+        kinds.append(info.name.toString());
+    return QStringLiteral("usage: tessaro-cli export %1 --year Y --month M --output PATH [--api-url URL]\n"
+                          "  The API key is taken from TESSARO_API_KEY, else from this installation's "
+                          "credential store.\n"
+                          "  When PATH is a folder, the file gets its suggested name (%2.csv) inside it.\n")
+        .arg(kinds.join(QLatin1Char('|')),
+             tessaro::CsvExportService::suggestedName(tessaro::ExportKind::Consumption, 2025, 3));
+}
 
 struct Request {
-    QString kind;
+    tessaro::ExportKind kind = tessaro::ExportKind::Consumption;
     int year = 0;
     int month = 0;
     QString output;
@@ -42,10 +48,10 @@ std::optional<Request> parse(const QStringList& args) {
     if (args.size() < 2 || args[0] != u"export")
         return std::nullopt;
     Request request;
-    request.kind = args[1];
-    if (request.kind != u"consumption" && request.kind != u"by-machine-type" &&
-        request.kind != u"by-operator")
+    const std::optional<tessaro::ExportKind> kind = tessaro::exportKindNamed(args[1]);
+    if (!kind)
         return std::nullopt;
+    request.kind = *kind;
     for (qsizetype i = 2; i < args.size(); i += 2) {
         if (i + 1 >= args.size())
             return std::nullopt;
@@ -71,21 +77,21 @@ std::optional<Request> parse(const QStringList& args) {
 }
 
 // The month is fetched whole first; its records go to the file as they are made.
-QCoro::Task<tessaro::CsvProducer> fetchCsv(tessaro::ApiService& api, const Request& request,
-                                           QString& prefix) {
+QCoro::Task<tessaro::CsvProducer> fetchCsv(tessaro::ApiService& api, const Request& request) {
     using tessaro::CsvExportService;
     using tessaro::CsvWriter;
-    if (request.kind == u"consumption") {
-        prefix = QStringLiteral("consumption_");
+    switch (request.kind) {
+    case tessaro::ExportKind::Consumption: {
         auto month = co_await api.getMonthlyBreakdown(request.year, request.month);
         co_return [month](CsvWriter& csv) { CsvExportService::writeConsumption(month, csv); };
     }
-    if (request.kind == u"by-machine-type") {
-        prefix = QStringLiteral("by_machine_type_");
+    case tessaro::ExportKind::ByMachineType: {
         auto month = co_await api.getMonthlyBreakdownByMachineType(request.year, request.month);
         co_return [month](CsvWriter& csv) { CsvExportService::writeMachineType(month, csv); };
     }
-    prefix = QStringLiteral("by_operator_");
+    case tessaro::ExportKind::ByOperator:
+        break;
+    }
     auto month = co_await api.getMonthlyBreakdownByOperator(request.year, request.month);
     co_return [month](CsvWriter& csv) { CsvExportService::writeOperator(month, csv); };
 }
@@ -117,12 +123,11 @@ QCoro::Task<int> run(Request request) {
         co_return kFailure;
     }
 
-    QString prefix;
-    const tessaro::CsvProducer csv = co_await fetchCsv(api, request, prefix);
+    const tessaro::CsvProducer csv = co_await fetchCsv(api, request);
     QString path = request.output;
     if (QFileInfo(path).isDir())
         path = QDir(path).filePath(
-            tessaro::CsvExportService::suggestedName(prefix, request.year, request.month) +
+            tessaro::CsvExportService::suggestedName(request.kind, request.year, request.month) +
             QStringLiteral(".csv"));
     tessaro::CsvExportService::writeFile(path, csv);
     std::fprintf(stdout, "%s\n", qPrintable(path));
@@ -137,7 +142,7 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("Tessaro"));
     const std::optional<Request> request = parse(QCoreApplication::arguments().mid(1));
     if (!request) {
-        std::fputs(kUsageText, stderr);
+        std::fputs(qPrintable(usageText()), stderr);
         return kUsage;
     }
     int exitCode = kFailure;

@@ -1,18 +1,18 @@
 // Renders Tessaro's screens offscreen to PNG files, in both themes and both languages, for the
 // documentation. Usage: tessaro-screenshots OUTPUT_DIR
-#include "app/core/theme/theme_mode.h"
-#include "app/features/about/about_content.h"
-#include "app/features/auth/controllers/auth_controller.h"
-#include "app/features/auth/controllers/pairing_controller.h"
-#include "app/features/auth/screens/pairing_screen.h"
-#include "app/features/dashboard/screens/dashboard_screen.h"
-#include "app/services/api_service.h"
-#include "app/splash_screen.h"
-#include "platform/credential_store.h"
-#include "platform/env_file.h"
-#include "platform/language.h"
-#include "platform/preference_store.h"
-#include "platform/service_registry.h"
+#include "app/domain/services/api_service.h"
+#include "app/interface/features/about/about_content.h"
+#include "app/interface/features/auth/controllers/auth_controller.h"
+#include "app/interface/features/auth/controllers/pairing_controller.h"
+#include "app/interface/features/auth/screens/pairing_screen.h"
+#include "app/interface/features/dashboard/screens/dashboard_screen.h"
+#include "app/interface/splash_screen.h"
+#include "app/interface/theme/theme_mode.h"
+#include "platform/core/credential_store.h"
+#include "platform/core/env_file.h"
+#include "platform/core/language.h"
+#include "platform/core/preference_store.h"
+#include "platform/core/service_registry.h"
 
 #include <QApplication>
 #include <QDir>
@@ -92,10 +92,10 @@ int main(int argc, char** argv) {
             tessaro::SplashScreen splash(std::chrono::hours(1));
             ok &= save(splash, out.filePath(QStringLiteral("splash") + suffix));
             ok &= savePairing(out, suffix, http);
-            // March 2025, as if today were in it.
-            tessaro::DashboardScreen dashboard([] { return QDate(2025, 3, 14); });
+            // September, the longest month name in both languages, as if today were in it.
+            tessaro::DashboardScreen dashboard([] { return QDate(2026, 9, 14); });
             ok &= save(dashboard, out.filePath(QStringLiteral("dashboard") + suffix));
-            dashboard.setSelectedIndex(4);
+            dashboard.setSelectedSection(tessaro::DashboardSection::About);
             ok &= save(dashboard, out.filePath(QStringLiteral("about") + suffix));
         }
     }

@@ -4,12 +4,13 @@
 #include "contact_qr.h"
 #include "morvel_shared/src/l10n/app_shared_localizations.h"
 #include "morvel_shared/src/widgets/section_header.h"
-#include "platform/icon_font.h"
-#include "platform/language.h"
-#include "platform/material_symbols.h"
-#include "platform/scroll_page.h"
-#include "platform/symbol_label.h"
-#include "platform/transient_message.h"
+#include "platform/core/detached_task.h"
+#include "platform/core/language.h"
+#include "platform/widgets/icon_font.h"
+#include "platform/widgets/material_symbols.h"
+#include "platform/widgets/scroll_page.h"
+#include "platform/widgets/symbol_label.h"
+#include "platform/widgets/transient_message.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
@@ -144,7 +145,8 @@ AboutContent::AboutContent(Text applicationName, Text subtitle, Text description
     auto* buttons = new QHBoxLayout;
     m_copy = raisedButton(QStringLiteral("copyEmailButton"), contact);
     m_send = raisedButton(QStringLiteral("sendEmailButton"), contact);
-    connect(m_copy, &QPushButton::clicked, this, [this] { copyEmail(); });
+    connect(m_copy, &QPushButton::clicked, this,
+            [this] { platform::detach(copyEmail(), QStringLiteral("Copying the contact address")); });
     connect(m_send, &QPushButton::clicked, this, &AboutContent::sendEmail);
     buttons->addWidget(m_copy);
     buttons->addWidget(m_send);

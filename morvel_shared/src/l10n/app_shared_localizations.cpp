@@ -1,6 +1,6 @@
 #include "app_shared_localizations.h"
 
-#include "platform/language.h"
+#include "platform/core/language.h"
 
 namespace morvel {
 

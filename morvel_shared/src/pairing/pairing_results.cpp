@@ -1,7 +1,7 @@
 #include "pairing_results.h"
 
-#include "platform/iso8601.h"
-#include "platform/json/json_reader.h"
+#include "platform/core/iso8601.h"
+#include "platform/core/json/json_reader.h"
 
 namespace morvel {
 

@@ -1,9 +1,9 @@
 #include "pairing_service.h"
 
 #include "pairing_exception.h"
-#include "platform/http_client.h"
-#include "platform/json/json_reader.h"
-#include "platform/logger.h"
+#include "platform/core/http_client.h"
+#include "platform/core/json/json_reader.h"
+#include "platform/core/logger.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -1,8 +1,8 @@
 #include "data_migration_service.h"
 
-#include "platform/logger.h"
-#include "platform/preference_store.h"
-#include "platform/service_registry.h"
+#include "platform/core/logger.h"
+#include "platform/core/preference_store.h"
+#include "platform/core/service_registry.h"
 
 namespace morvel {
 namespace {

@@ -1,9 +1,9 @@
 #include "section_header.h"
 
 #include "morvel_shared/src/l10n/app_shared_localizations.h"
-#include "platform/icon_font.h"
-#include "platform/language.h"
-#include "platform/material_symbols.h"
+#include "platform/core/language.h"
+#include "platform/widgets/icon_font.h"
+#include "platform/widgets/material_symbols.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -50,6 +50,7 @@ void SectionHeader::setSidebarVisible(bool visible) {
 
 void SectionHeader::retranslate() {
     m_menu->setToolTip(AppSharedLocalizations::of().showMenu());
+    m_menu->setAccessibleName(AppSharedLocalizations::of().showMenu());
 }
 
 void SectionHeader::resizeEvent(QResizeEvent* event) {

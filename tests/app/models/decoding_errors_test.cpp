@@ -1,7 +1,7 @@
-#include "app/features/consumption/models/category.h"
-#include "app/features/consumption/models/machine_breakdown.h"
-#include "app/features/consumption/models/operator_breakdown.h"
-#include "app/features/consumption/models/tally.h"
+#include "app/domain/models/category.h"
+#include "app/domain/models/machine_breakdown.h"
+#include "app/domain/models/monthly_breakdown.h"
+#include "app/domain/models/operator_breakdown.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/core/services/background_file_writer.h"
+#include "app/domain/services/background_file_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "app/core/services/csv_export_service.h"
-#include "app/core/services/csv_writer.h"
-#include "platform/errors.h"
+#include "app/domain/services/csv_export_service.h"
+#include "app/domain/services/csv_writer.h"
+#include "platform/core/errors.h"
 #include "tests/support/files.h"
 #include "tests/support/run_sync.h"
 

@@ -1,0 +1,72 @@
+#include "app/domain/models/monthly_breakdown.h"
+
+#include "app/domain/models/record_fields.h"
+
+namespace tessaro {
+
+using namespace platform::json;
+
+ItemTotal ItemTotal::fromJson(Value& value, const Path& path) {
+    std::optional<QString> name;
+    ItemTotal total;
+    forEachField(value, path, [&](std::string_view key, Value& v, const Path& at) {
+        if (fields::readFigure(key, v, at, total))
+            return;
+        if (keyIs(key, "item_name"))
+            name = optionalString(v, at);
+        else
+            skip(v, at);
+    });
+    total.itemName = fields::required(std::move(name), path, "item_name");
+    return total;
+}
+
+DayBreakdown DayBreakdown::fromJson(Value& value, const Path& path) {
+    std::optional<QString> date;
+    DayBreakdown day;
+    forEachField(value, path, [&](std::string_view key, Value& v, const Path& at) {
+        if (keyIs(key, "date"))
+            date = optionalString(v, at);
+        else if (keyIs(key, "totals"))
+            fields::appendEach(day.totals, v, at);
+        else
+            skip(v, at);
+    });
+    day.date = fields::required(std::move(date), path, "date");
+    return day;
+}
+
+WeekBreakdown WeekBreakdown::fromJson(Value& value, const Path& path) {
+    std::optional<qint64> number;
+    WeekBreakdown week;
+    forEachField(value, path, [&](std::string_view key, Value& v, const Path& at) {
+        if (keyIs(key, "week"))
+            number = optionalInteger(v, at);
+        else if (keyIs(key, "totals"))
+            fields::appendEach(week.totals, v, at);
+        else if (keyIs(key, "days"))
+            fields::appendEach(week.days, v, at);
+        else
+            skip(v, at);
+    });
+    week.week = fields::required(std::move(number), path, "week");
+    return week;
+}
+
+MonthlyBreakdown MonthlyBreakdown::fromJson(const QByteArray& utf8) {
+    MonthlyBreakdown tally;
+    fields::readMonth(utf8, [&](std::string_view key, Value& v, const Path& at) {
+        if (keyIs(key, "totals")) {
+            fields::appendEach(tally.totals, v, at);
+            return true;
+        }
+        if (keyIs(key, "weeks")) {
+            fields::appendEach(tally.weeks, v, at);
+            return true;
+        }
+        return false;
+    });
+    return tally;
+}
+
+} // namespace tessaro

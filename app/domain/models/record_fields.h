@@ -1,0 +1,101 @@
+#pragma once
+
+#include "platform/core/json/json_reader.h"
+
+#include <QList>
+
+#include <optional>
+
+// Shorthands the record decoders share.
+namespace tessaro::fields {
+
+using platform::json::Path;
+using platform::json::Value;
+
+using platform::json::required;
+
+inline double number(Value& v, const Path& p) {
+    return platform::json::optionalNumber(v, p).value_or(0.0);
+}
+inline qint64 integer(Value& v, const Path& p) {
+    return platform::json::optionalInteger(v, p).value_or(0);
+}
+inline QString text(Value& v, const Path& p) {
+    return platform::json::optionalString(v, p).value_or(QString());
+}
+inline QString status(Value& v, const Path& p) {
+    return platform::json::optionalString(v, p).value_or(QStringLiteral("normal"));
+}
+
+// The figures most records carry: "quantity", "unit", "visit_count" and "status", for the members
+// the record has. True when the key was one of them.
+template <typename Record>
+bool readFigure(std::string_view key, Value& v, const Path& at, Record& record) {
+    using platform::json::keyIs;
+    if (keyIs(key, "quantity")) {
+        record.quantity = number(v, at);
+        return true;
+    }
+    if (keyIs(key, "unit")) {
+        record.unit = platform::json::optionalString(v, at);
+        return true;
+    }
+    if constexpr (requires { record.visitCount; }) {
+        if (keyIs(key, "visit_count")) {
+            record.visitCount = integer(v, at);
+            return true;
+        }
+    }
+    if constexpr (requires { record.status; }) {
+        if (keyIs(key, "status")) {
+            record.status = status(v, at);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Decodes a list of objects into records, in the server's order; null is an empty list.
+template <typename Record, typename List>
+void appendEach(List& list, Value& value, const Path& path) {
+    platform::json::forEachObject(value, path,
+                                  [&](Value& v, const Path& at) { list.append(Record::fromJson(v, at)); });
+}
+
+template <typename Record>
+void appendEach(QList<Record>& list, Value& value, const Path& path) {
+    appendEach<Record, QList<Record>>(list, value, path);
+}
+
+// A month answer: "year" and "month" are required integers, read and not used; every other key goes
+// to read, which returns false for a key it does not know.
+template <typename Read>
+void readMonth(const QByteArray& utf8, Read read) {
+    using platform::json::keyIs;
+    std::optional<qint64> year, month;
+    platform::json::Document(utf8).forEachRootField([&](std::string_view key, Value& v, const Path& at) {
+        if (keyIs(key, "year"))
+            year = platform::json::optionalInteger(v, at);
+        else if (keyIs(key, "month"))
+            month = platform::json::optionalInteger(v, at);
+        else if (!read(key, v, at))
+            platform::json::skip(v, at);
+    });
+    required(std::move(year), Path(), "year");
+    required(std::move(month), Path(), "month");
+}
+
+// A month answer whose only list is "items".
+template <typename Item>
+QList<Item> readMonthItems(const QByteArray& utf8) {
+    QList<Item> items;
+    readMonth(utf8, [&](std::string_view key, Value& v, const Path& at) {
+        if (!platform::json::keyIs(key, "items"))
+            return false;
+        appendEach(items, v, at);
+        return true;
+    });
+    return items;
+}
+
+} // namespace tessaro::fields

@@ -1,0 +1,148 @@
+#include "app/domain/services/api_service.h"
+
+#include "app/domain/services/api_exception.h"
+#include "platform/core/credential_store.h"
+#include "platform/core/env_file.h"
+#include "platform/core/off_thread.h"
+#include "platform/core/preference_store.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace tessaro {
+
+ApiService::ApiService(platform::CredentialStore& credentials, platform::PreferenceStore& preferences,
+                       platform::HttpClient& http)
+    : m_credentials(credentials), m_preferences(preferences), m_http(http) {}
+
+QCoro::Task<ApiService*> ApiService::init() {
+    if (m_initialised)
+        throw platform::Error(QStringLiteral("ApiService is already initialised"));
+    m_initialised = true;
+    m_baseUrl = platform::EnvSettings::value(QStringLiteral("TESSARO_API_URL")).value_or(kDefaultBaseUrl);
+
+    m_apiKey = co_await m_credentials.read(kApiKeyKey);
+    if (!m_apiKey) {
+        // Older installations kept the key among the plain preferences: move it to the secure store.
+        if (auto legacy = co_await m_preferences.getString(kApiKeyKey)) {
+            co_await m_credentials.write(kApiKeyKey, *legacy);
+            co_await m_preferences.remove(kApiKeyKey);
+            m_apiKey = *legacy;
+        }
+    }
+    co_return this;
+}
+
+QCoro::Task<> ApiService::setApiKey(QString key) {
+    m_apiKey = key;
+    co_await m_credentials.write(kApiKeyKey, key);
+}
+
+QCoro::Task<> ApiService::clearApiKey() {
+    m_apiKey.reset();
+    co_await m_credentials.remove(kApiKeyKey);
+    co_await m_preferences.remove(kApiKeyKey);
+}
+
+platform::HttpHeaders ApiService::_headers() const {
+    platform::HttpHeaders headers{{QStringLiteral("Content-Type"), QStringLiteral("application/json")}};
+    if (m_apiKey)
+        headers.insert(QStringLiteral("Authorization"), QStringLiteral("Bearer ") + *m_apiKey);
+    return headers;
+}
+
+QUrl ApiService::_url(const QString& path, std::optional<std::pair<int, int>> month) const {
+    QString text = m_baseUrl + path;
+    if (month)
+        text += QStringLiteral("?year=%1&month=%2").arg(month->first).arg(month->second);
+    return QUrl(text);
+}
+
+QCoro::Task<platform::HttpResponse> ApiService::_get(QUrl url, platform::Cancellation cancel) {
+    // The headers are taken now: a key set or cleared meanwhile applies to later requests.
+    platform::HttpHeaders headers = _headers();
+    co_return co_await m_http.get(std::move(url), std::move(headers), std::move(cancel));
+}
+
+namespace {
+
+bool isSuccess(int status) {
+    return status >= 200 && status <= 299;
+}
+
+// The message of an error answer: its "error", else its "message", else "Unknown error", when
+// that is a text; the raw body in every other case.
+QString errorMessage(const QString& body) {
+    const QJsonDocument document = QJsonDocument::fromJson(body.toUtf8());
+    if (!document.isObject())
+        return body;
+    const QJsonObject object = document.object();
+    QJsonValue chosen = object.value(QStringLiteral("error"));
+    if (chosen.isNull() || chosen.isUndefined())
+        chosen = object.value(QStringLiteral("message"));
+    if (chosen.isNull() || chosen.isUndefined())
+        return QStringLiteral("Unknown error");
+    return chosen.isString() ? chosen.toString() : body;
+}
+
+} // namespace
+
+QByteArray ApiService::_handleResponse(const platform::HttpResponse& response) {
+    if (!isSuccess(response.statusCode))
+        throw ApiException(response.statusCode, errorMessage(response.body()));
+    QByteArray json = response.utf8();
+    if (json.isEmpty())
+        json = QByteArrayLiteral("{}");
+    return json;
+}
+
+QByteArray ApiService::_handleListResponse(const platform::HttpResponse& response) {
+    if (!isSuccess(response.statusCode))
+        throw ApiException(response.statusCode, response.body());
+    return response.utf8();
+}
+
+QCoro::Task<QList<Category>> ApiService::getCategories(platform::Cancellation cancel) {
+    const auto response = co_await _get(_url(QStringLiteral("/enums/categories")), cancel);
+    co_return Category::listFromJson(_handleListResponse(response));
+}
+
+QCoro::Task<QList<ItemWithCategory>> ApiService::getItems(platform::Cancellation cancel) {
+    const auto response = co_await _get(_url(QStringLiteral("/enums/items")), cancel);
+    co_return ItemWithCategory::listFromJson(_handleListResponse(response));
+}
+
+template <typename Record>
+QCoro::Task<Record> ApiService::_getMonth(const QString& path, int year, int month,
+                                          platform::Cancellation cancel) {
+    const auto response = co_await _get(_url(path, std::pair{year, month}), cancel);
+    QByteArray json = _handleResponse(response);
+    // A month called off before its decode starts skips it; one already decoding is dropped after.
+    auto decoding = platform::offThread([json = std::move(json), cancel] {
+        cancel.throwIfCancelled();
+        return Record::fromJson(json);
+    });
+    Record record = co_await std::move(decoding);
+    cancel.throwIfCancelled();
+    co_return record;
+}
+
+QCoro::Task<MonthlyBreakdown> ApiService::getMonthlyBreakdown(int year, int month,
+                                                              platform::Cancellation cancel) {
+    return _getMonth<MonthlyBreakdown>(QStringLiteral("/results/monthly-breakdown"), year, month,
+                                       std::move(cancel));
+}
+
+QCoro::Task<MonthlyMachineBreakdown>
+ApiService::getMonthlyBreakdownByMachineType(int year, int month, platform::Cancellation cancel) {
+    return _getMonth<MonthlyMachineBreakdown>(QStringLiteral("/results/monthly-breakdown-by-machine-type"),
+                                              year, month, std::move(cancel));
+}
+
+QCoro::Task<MonthlyOperatorBreakdown>
+ApiService::getMonthlyBreakdownByOperator(int year, int month, platform::Cancellation cancel) {
+    return _getMonth<MonthlyOperatorBreakdown>(QStringLiteral("/results/monthly-breakdown-by-operator"), year,
+                                               month, std::move(cancel));
+}
+
+} // namespace tessaro

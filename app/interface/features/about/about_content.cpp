@@ -1,0 +1,25 @@
+#include "app/interface/features/about/about_content.h"
+
+#include "app/interface/l10n/app_localizations.h"
+#include "platform/widgets/material_symbols.h"
+
+#include <QVBoxLayout>
+
+namespace tessaro {
+
+AboutContent::AboutContent(bool isSidebarVisible, std::function<void()> onToggleSidebar, Platform platform,
+                           QWidget* parent)
+    : morvel::AboutContent([] { return QStringLiteral("Tessaro"); },
+                           [] { return AppLocalizations::of().appSubtitle(); },
+                           [] { return AppLocalizations::of().aboutDescription(); },
+                           platform::symbols::analytics, QStringLiteral("Tessaro"), isSidebarVisible,
+                           std::move(onToggleSidebar), std::move(platform), parent) {}
+
+AboutScreen::AboutScreen(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("aboutScreen"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new AboutContent(true, {}, AboutContent::Platform::system(), this));
+}
+
+} // namespace tessaro

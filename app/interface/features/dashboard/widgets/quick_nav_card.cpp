@@ -1,0 +1,82 @@
+#include "app/interface/features/dashboard/widgets/quick_nav_card.h"
+
+#include "platform/widgets/symbol_label.h"
+
+#include <QEvent>
+#include <QGraphicsDropShadowEffect>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace tessaro {
+
+QuickNavCard::QuickNavCard(char16_t symbol, const QColor& colour, QWidget* parent)
+    : platform::ClickableFrame(parent), m_title(new QLabel(this)), m_subtitle(new QLabel(this)) {
+    setFixedWidth(kWidth);
+    setMinimumHeight(160);
+    setProperty("quickNavCard", true);
+    auto* shadow = new QGraphicsDropShadowEffect(this);
+    shadow->setBlurRadius(12);
+    shadow->setOffset(0, 2);
+    shadow->setColor(QColor(0, 0, 0, 30));
+    setGraphicsEffect(shadow);
+
+    auto* square = new QFrame(this);
+    square->setObjectName(QStringLiteral("cardSymbolSquare"));
+    square->setFixedSize(48, 48);
+    QColor tint = colour;
+    tint.setAlpha(26);
+    square->setStyleSheet(
+        QStringLiteral("QFrame#cardSymbolSquare { background: rgba(%1, %2, %3, %4); border-radius: 8px; }")
+            .arg(tint.red())
+            .arg(tint.green())
+            .arg(tint.blue())
+            .arg(tint.alpha()));
+    auto* squareLayout = new QVBoxLayout(square);
+    squareLayout->setContentsMargins(0, 0, 0, 0);
+    squareLayout->addWidget(new platform::SymbolLabel(symbol, 28, colour, square), 0, Qt::AlignCenter);
+
+    QFont titleFont = m_title->font();
+    titleFont.setPixelSize(16);
+    titleFont.setBold(true);
+    m_title->setFont(titleFont);
+    m_title->setObjectName(QStringLiteral("cardTitle"));
+    m_subtitle->setObjectName(QStringLiteral("cardSubtitle"));
+    m_subtitle->setWordWrap(true);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 20, 20, 20);
+    layout->setSpacing(6);
+    layout->addWidget(square);
+    layout->addSpacing(10);
+    layout->addWidget(m_title);
+    layout->addWidget(m_subtitle);
+    layout->addStretch();
+    applyColours();
+}
+
+void QuickNavCard::setTexts(const QString& title, const QString& subtitle) {
+    m_title->setText(title);
+    m_subtitle->setText(subtitle);
+}
+
+void QuickNavCard::changeEvent(QEvent* event) {
+    ClickableFrame::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        applyColours();
+}
+
+// White in the light theme; the raised surface of the dark theme, where white would glare.
+void QuickNavCard::applyColours() {
+    const bool dark = QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
+    const QColor card = dark ? QGuiApplication::palette().color(QPalette::AlternateBase) : QColor(Qt::white);
+    const QString sheet =
+        QStringLiteral("QFrame[quickNavCard=\"true\"] { background: %1; border-radius: 12px; }"
+                       "QFrame[quickNavCard=\"true\"]:focus { border: 2px solid %2; }"
+                       "QLabel#cardSubtitle { color: #9E9E9E; }")
+            .arg(card.name(), QGuiApplication::palette().color(QPalette::Highlight).name());
+    if (styleSheet() != sheet)
+        setStyleSheet(sheet);
+}
+
+} // namespace tessaro

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+
+namespace tessaro {
+
+// The application's own texts, in English and French.
+class AppLocalizations {
+public:
+    virtual ~AppLocalizations() = default;
+    virtual QString localeName() const = 0;
+    virtual QString appSubtitle() const = 0;
+    virtual QString deviceActivation() const = 0;
+    virtual QString pairingStarting() const = 0;
+    virtual QString pairingInstruction() const = 0;
+    virtual QString pairingClaiming() const = 0;
+    virtual QString pairingSucceeded() const = 0;
+    virtual QString pairingRejected() const = 0;
+    virtual QString pairingExpired() const = 0;
+    virtual QString navDashboard() const = 0;
+    virtual QString navConsumption() const = 0;
+    virtual QString navByMachineType() const = 0;
+    virtual QString navByOperator() const = 0;
+    virtual QString navAbout() const = 0;
+    virtual QString hideMenu() const = 0;
+    virtual QString previousMonth() const = 0;
+    virtual QString nextMonth() const = 0;
+    virtual QString logout() const = 0;
+    virtual QString confirmLogoutTitle() const = 0;
+    virtual QString confirmLogoutText() const = 0;
+    virtual QString cardConsumptionSubtitle() const = 0;
+    virtual QString cardMachineTypeSubtitle() const = 0;
+    virtual QString cardOperatorSubtitle() const = 0;
+    virtual QString aboutDescription() const = 0;
+    virtual QString startupFailed() const = 0;
+    virtual QString exportCompleted() const = 0;
+    virtual QString exportCancelled() const = 0;
+    // The reason follows as received.
+    virtual QString exportFailed(const QString& reason) const = 0;
+
+    // The catalogue in force (the interface language chosen from the system's preferences).
+    static const AppLocalizations& of();
+};
+
+// By language code only: "en" or "fr"; any other raises an error.
+const AppLocalizations& lookupAppLocalizations(const QString& localeName);
+
+// Loader of the application catalogue (for the toolkit's list of catalogues).
+struct AppLocalizationsDelegate {
+    static bool isSupported(const QString& localeName);
+    static const AppLocalizations& load(const QString& localeName);
+    static bool shouldReload() { return false; }
+};
+
+} // namespace tessaro

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "app/interface/l10n/app_localizations.h"
+
+namespace tessaro {
+
+class AppLocalizationsEn final : public AppLocalizations {
+public:
+    QString localeName() const override { return QStringLiteral("en"); }
+    QString appSubtitle() const override { return QStringLiteral("Refill Accounting"); }
+    QString deviceActivation() const override { return QStringLiteral("Device Activation"); }
+    QString pairingStarting() const override { return QStringLiteral("Starting activation..."); }
+    QString pairingInstruction() const override {
+        return QStringLiteral("Give this code to your administrator to activate this device.");
+    }
+    QString pairingClaiming() const override { return QStringLiteral("Retrieving credentials..."); }
+    QString pairingSucceeded() const override { return QStringLiteral("Activation successful!"); }
+    QString pairingRejected() const override {
+        return QStringLiteral("Activation rejected by administrator.");
+    }
+    QString pairingExpired() const override { return QStringLiteral("Activation code expired."); }
+    QString navDashboard() const override { return QStringLiteral("Dashboard"); }
+    QString navConsumption() const override { return QStringLiteral("Consumption"); }
+    QString navByMachineType() const override { return QStringLiteral("By Machine Type"); }
+    QString navByOperator() const override { return QStringLiteral("By Operator"); }
+    QString navAbout() const override { return QStringLiteral("About"); }
+    QString hideMenu() const override { return QStringLiteral("Hide menu"); }
+    QString previousMonth() const override { return QStringLiteral("Previous month"); }
+    QString nextMonth() const override { return QStringLiteral("Next month"); }
+    QString logout() const override { return QStringLiteral("Logout"); }
+    QString confirmLogoutTitle() const override { return QStringLiteral("Confirm Logout"); }
+    QString confirmLogoutText() const override { return QStringLiteral("Are you sure you want to logout?"); }
+    QString cardConsumptionSubtitle() const override { return QStringLiteral("Overview"); }
+    QString cardMachineTypeSubtitle() const override { return QStringLiteral("Analysis by Machine Type"); }
+    QString cardOperatorSubtitle() const override { return QStringLiteral("Analysis by Operator"); }
+    QString aboutDescription() const override {
+        return QStringLiteral(
+            "Desktop application for viewing and analyzing ingredient consumption of coffee "
+            "machines. Track refills by machine, by operator, and export your data to CSV.");
+    }
+    QString startupFailed() const override { return QStringLiteral("Tessaro could not start"); }
+    QString exportCompleted() const override { return QStringLiteral("Export completed"); }
+    QString exportCancelled() const override { return QStringLiteral("Export cancelled"); }
+    QString exportFailed(const QString& reason) const override {
+        return QStringLiteral("Export failed: %1").arg(reason);
+    }
+};
+
+} // namespace tessaro

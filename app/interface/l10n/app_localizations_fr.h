@@ -1,0 +1,52 @@
+#pragma once
+
+#include "app/interface/l10n/app_localizations.h"
+
+namespace tessaro {
+
+class AppLocalizationsFr final : public AppLocalizations {
+public:
+    QString localeName() const override { return QStringLiteral("fr"); }
+    QString appSubtitle() const override { return QStringLiteral("Comptabilité des rechargements"); }
+    QString deviceActivation() const override { return QStringLiteral("Activation appareil"); }
+    QString pairingStarting() const override { return QStringLiteral("Activation en cours..."); }
+    QString pairingInstruction() const override {
+        return QStringLiteral("Communiquez ce code à votre administrateur pour activer cet appareil.");
+    }
+    QString pairingClaiming() const override { return QStringLiteral("Récupération des identifiants..."); }
+    QString pairingSucceeded() const override { return QStringLiteral("Activation réussie !"); }
+    QString pairingRejected() const override {
+        return QStringLiteral("Activation refusée par l'administrateur.");
+    }
+    QString pairingExpired() const override { return QStringLiteral("Code d'activation expiré."); }
+    QString navDashboard() const override { return QStringLiteral("Tableau de bord"); }
+    QString navConsumption() const override { return QStringLiteral("Consommation"); }
+    QString navByMachineType() const override { return QStringLiteral("Par type de machine"); }
+    QString navByOperator() const override { return QStringLiteral("Par opérateur"); }
+    QString navAbout() const override { return QStringLiteral("À propos"); }
+    QString hideMenu() const override { return QStringLiteral("Masquer le menu"); }
+    QString previousMonth() const override { return QStringLiteral("Mois précédent"); }
+    QString nextMonth() const override { return QStringLiteral("Mois suivant"); }
+    QString logout() const override { return QStringLiteral("Déconnexion"); }
+    QString confirmLogoutTitle() const override { return QStringLiteral("Confirmer la déconnexion"); }
+    QString confirmLogoutText() const override {
+        return QStringLiteral("Voulez-vous vraiment vous déconnecter ?");
+    }
+    QString cardConsumptionSubtitle() const override { return QStringLiteral("Vue d'ensemble"); }
+    QString cardMachineTypeSubtitle() const override { return QStringLiteral("Analyse par type de machine"); }
+    QString cardOperatorSubtitle() const override { return QStringLiteral("Analyse par opérateur"); }
+    QString aboutDescription() const override {
+        return QStringLiteral(
+            "Application desktop pour consulter et analyser les consommations d'ingrédients des "
+            "machines à café. Suivez les rechargements par machine, par opérateur, et exportez vos "
+            "données en CSV.");
+    }
+    QString startupFailed() const override { return QStringLiteral("Tessaro n'a pas pu démarrer"); }
+    QString exportCompleted() const override { return QStringLiteral("Export terminé"); }
+    QString exportCancelled() const override { return QStringLiteral("Export annulé"); }
+    QString exportFailed(const QString& reason) const override {
+        return QStringLiteral("Échec de l'export : %1").arg(reason);
+    }
+};
+
+} // namespace tessaro

@@ -1,0 +1,81 @@
+#include "app/interface/app.h"
+#include "app/interface/l10n/app_localizations.h"
+#include "app/interface/splash_screen.h"
+#include "app/interface/startup.h"
+#include "app/interface/theme/app_theme.h"
+#include "app/interface/theme/theme_mode.h"
+#include "platform/core/credential_store.h"
+#include "platform/core/http_client.h"
+#include "platform/core/preference_store.h"
+#include "platform/core/service_registry.h"
+#include "platform/widgets/first_frame.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+// A start-up failure must never end the program silently.
+void reportStartupFailure(const QString& text) {
+    std::fprintf(stderr, "Tessaro: start-up failed: %s\n", qPrintable(text));
+    const QString platformName = QGuiApplication::platformName();
+    if (platformName != u"offscreen" && platformName != u"minimal")
+        QMessageBox::critical(nullptr, QStringLiteral("Tessaro"),
+                              tessaro::AppLocalizations::of().startupFailed() + QStringLiteral("\n\n") +
+                                  text);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Tessaro"));
+    QApplication::setApplicationName(QStringLiteral("Tessaro"));
+
+    // Fonts and colours are prepared beside start-up, which mostly waits for the credential store.
+    QFuture<void> warmUp = QtConcurrent::run(&tessaro::AppTheme::warmUp);
+    tessaro::ThemeMode* themeMode = nullptr;
+    QTimer::singleShot(0, &app, [&themeMode, &app] {
+        themeMode = new tessaro::ThemeMode(&app);
+        tessaro::AppTheme::warmUpInterfaceFonts();
+    });
+
+    auto& registry = platform::ServiceRegistry::instance();
+    registry.registerInstance<platform::PreferenceStore>(
+        std::make_shared<platform::SettingsPreferenceStore>());
+    registry.registerInstance<platform::CredentialStore>(
+        std::make_shared<platform::KeychainCredentialStore>(QStringLiteral("Tessaro")));
+    registry.registerLazy<platform::HttpClient>([] { return std::make_shared<platform::HttpClient>(); });
+
+    std::unique_ptr<tessaro::TessaroApp> frame;
+    int failure = 0;
+    auto start = [&]() -> QCoro::Task<> {
+        try {
+            co_await tessaro::runStartup();
+            frame = std::make_unique<tessaro::TessaroApp>(tessaro::SplashScreen::kDelay, themeMode);
+            if (qEnvironmentVariableIsSet("TESSARO_EXIT_AFTER_FIRST_FRAME"))
+                platform::quitAfterFirstFrame(frame->window());
+            frame->show();
+        } catch (const std::exception& error) {
+            reportStartupFailure(QString::fromUtf8(error.what()));
+            failure = 1;
+            QCoreApplication::exit(failure);
+        }
+    };
+    auto task = start();
+    // The failure may come before the event loop runs, when exit() has no effect.
+    if (failure) {
+        warmUp.waitForFinished();
+        return failure;
+    }
+    const int code = app.exec();
+    warmUp.waitForFinished();
+    frame.reset();
+    registry.clear();
+    return failure ? failure : code;
+}

@@ -1,0 +1,49 @@
+#include "app/interface/startup.h"
+
+#include "app/domain/services/api_service.h"
+#include "app/interface/features/auth/controllers/auth_controller.h"
+#include "platform/core/credential_store.h"
+#include "platform/core/env_file.h"
+#include "platform/core/logger.h"
+#include "platform/core/preference_store.h"
+#include "platform/core/service_registry.h"
+
+namespace tessaro {
+
+QList<morvel::Migration> tessaroMigrations(platform::CredentialStore& credentials) {
+    return {
+        // 0 → 1: forget the credentials of the application this one replaced.
+        [&credentials]() -> QCoro::Task<> {
+            try {
+                co_await credentials.remove(QStringLiteral("quillon_credentials"));
+            } catch (const platform::PlatformException&) {
+                // The store could not delete it: nothing more can be done, and the step counts as done.
+            }
+        },
+    };
+}
+
+QCoro::Task<> runStartup(QString envPath) {
+    platform::EnvSettings::load(envPath);
+    platform::logLine(QStringLiteral("[Env] Chargé: .env.prod"));
+
+    auto& registry = platform::ServiceRegistry::instance();
+    co_await morvel::DataMigrationService::run(QStringLiteral("tessaro"),
+                                               tessaroMigrations(registry.get<platform::CredentialStore>()));
+    co_await _initializeServices();
+}
+
+QCoro::Task<> _initializeServices() {
+    auto& registry = platform::ServiceRegistry::instance();
+    auto& preferences = registry.get<platform::PreferenceStore>();
+    auto api = std::make_shared<ApiService>(registry.get<platform::CredentialStore>(), preferences,
+                                            registry.get<platform::HttpClient>());
+    co_await api->init();
+    registry.registerInstance<ApiService>(api);
+
+    auto auth = std::make_shared<AuthController>(preferences, *api);
+    registry.registerInstance<AuthController>(auth);
+    auth->start();
+}
+
+} // namespace tessaro

@@ -1,0 +1,154 @@
+#include "app/interface/theme/app_theme.h"
+
+#include "platform/widgets/icon_font.h"
+
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGuiApplication>
+
+namespace tessaro {
+namespace {
+
+QString css(const QColor& color) {
+    return color.name(QColor::HexArgb);
+}
+
+QPalette paletteFrom(const platform::ColorScheme& s) {
+    QPalette p;
+    const auto setAll = [&p](QPalette::ColorRole role, const QColor& color) {
+        p.setColor(QPalette::All, role, color);
+    };
+    setAll(QPalette::Window, s.surface);
+    setAll(QPalette::WindowText, s.onSurface);
+    setAll(QPalette::Base, s.surfaceContainerLowest);
+    setAll(QPalette::AlternateBase, s.surfaceContainerLow);
+    setAll(QPalette::Text, s.onSurface);
+    setAll(QPalette::PlaceholderText, s.onSurfaceVariant);
+    setAll(QPalette::Button, s.surfaceContainerHigh);
+    setAll(QPalette::ButtonText, s.primary);
+    setAll(QPalette::BrightText, s.error);
+    setAll(QPalette::Highlight, s.primary);
+    setAll(QPalette::HighlightedText, s.onPrimary);
+    setAll(QPalette::Link, s.primary);
+    setAll(QPalette::ToolTipBase, s.inverseSurface);
+    setAll(QPalette::ToolTipText, s.onInverseSurface);
+    setAll(QPalette::Light, s.surfaceContainerHighest);
+    setAll(QPalette::Midlight, s.surfaceContainerHigh);
+    setAll(QPalette::Mid, s.outlineVariant);
+    setAll(QPalette::Dark, s.outline);
+    setAll(QPalette::Shadow, s.shadow);
+    QColor disabled = s.onSurface;
+    disabled.setAlphaF(0.38f);
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, role, disabled);
+    return p;
+}
+
+QString styleSheetFrom(const platform::ColorScheme& s) {
+    QString sheet =
+        QStringLiteral(R"(
+QWidget#card { background: %1; border-radius: 12px; }
+QPushButton { background: %2; color: %3; border: none; border-radius: 8px; padding: 8px 20px; font-weight: 500; }
+QPushButton:hover { background: %4; }
+QPushButton:disabled { background: %5; color: %6; }
+QPushButton[flat="true"] { background: transparent; color: %3; }
+QLineEdit, QPlainTextEdit, QComboBox { background: %7; color: %8; border: 1px solid %9; border-radius: 8px; padding: 8px 12px; }
+QLineEdit:focus, QPlainTextEdit:focus { border: 2px solid %3; }
+QToolTip { background: %10; color: %11; border: none; padding: 4px 8px; }
+QProgressBar { background: %12; border: none; border-radius: 2px; max-height: 4px; }
+QProgressBar::chunk { background: %3; border-radius: 2px; }
+QLabel[role="muted"] { color: %13; }
+)")
+            .arg(css(s.surfaceContainerLow), css(s.surfaceContainerLow), css(s.primary),
+                 css(s.surfaceContainerHigh), css(s.surfaceContainerHighest), css(s.onSurfaceVariant),
+                 css(s.surfaceContainerHighest), css(s.onSurface), css(s.outline))
+            .arg(css(s.inverseSurface), css(s.onInverseSurface), css(s.primaryContainer),
+                 css(s.onSurfaceVariant));
+    if (!s.dark) {
+        sheet += QStringLiteral(R"(
+QHeaderView::section { background: #F5F5F5; }
+QTableView::item:selected { background: rgba(33, 150, 243, 26); color: %1; }
+QTableView::item:hover { background: rgba(158, 158, 158, 13); }
+)")
+                     .arg(css(s.onSurface));
+    }
+    return sheet;
+}
+
+} // namespace
+
+const Theme& AppTheme::lightTheme() {
+    static const Theme theme = build(false);
+    return theme;
+}
+
+const Theme& AppTheme::darkTheme() {
+    static const Theme theme = build(true);
+    return theme;
+}
+
+Theme AppTheme::build(bool dark) {
+    Theme theme;
+    theme.scheme = platform::ColorScheme::fromSeed(kSeed, dark);
+    theme.palette = paletteFrom(theme.scheme);
+    theme.styleSheet = styleSheetFrom(theme.scheme);
+    return theme;
+}
+
+QFont AppTheme::font(TextStyle style) {
+    // The Material 3 type scale: pixel size and weight of each style.
+    struct Scale {
+        int pixels;
+        QFont::Weight weight;
+    };
+    Scale scale{14, QFont::Normal};
+    switch (style) {
+    case TextStyle::headlineLarge:
+        scale = {32, QFont::Normal};
+        break;
+    case TextStyle::headlineMedium:
+        scale = {28, QFont::Normal};
+        break;
+    case TextStyle::headlineSmall:
+        scale = {24, QFont::Normal};
+        break;
+    case TextStyle::titleLarge:
+        scale = {22, QFont::Normal};
+        break;
+    case TextStyle::titleMedium:
+        scale = {16, QFont::Medium};
+        break;
+    case TextStyle::bodyLarge:
+        scale = {16, QFont::Normal};
+        break;
+    case TextStyle::bodyMedium:
+        scale = {14, QFont::Normal};
+        break;
+    case TextStyle::labelLarge:
+        scale = {14, QFont::Medium};
+        break;
+    }
+    QFont font = QGuiApplication::font();
+    font.setPixelSize(scale.pixels);
+    font.setWeight(scale.weight);
+    return font;
+}
+
+void AppTheme::warmUp() {
+    // Only what is shared between threads: the schemes, the font registry and fontconfig's cache.
+    lightTheme();
+    darkTheme();
+    QFontDatabase::families();
+    iconFont(24);
+}
+
+void AppTheme::warmUpInterfaceFonts() {
+    for (TextStyle style : {TextStyle::headlineLarge, TextStyle::bodyLarge})
+        QFontMetrics(font(style)).horizontalAdvance(QStringLiteral("Tessaro"));
+}
+
+QFont AppTheme::iconFont(int pixelSize) {
+    return platform::iconFont(pixelSize);
+}
+
+} // namespace tessaro

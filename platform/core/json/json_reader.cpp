@@ -1,0 +1,309 @@
+#include "platform/core/json/json_reader.h"
+
+#include <QLocale>
+#include <QStringList>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace platform::json {
+namespace {
+
+using simdjson::ondemand::json_type;
+using simdjson::ondemand::number_type;
+
+QString fromView(std::string_view text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+// Answers repeat the same texts (units, statuses, clients, dates) thousands of times: each is made
+// into a QString once and shared after that. Direct-mapped, one table per thread: a slot holds the
+// last text that hashed to it. A slot from an earlier document is stale, since its bytes lay in that
+// document's buffer.
+class TextCache {
+public:
+    void startDocument() { ++m_generation; }
+    QString get(std::string_view text);
+
+private:
+    struct Slot {
+        std::uint64_t generation = 0;
+        std::string_view bytes;
+        QString text;
+    };
+    std::uint64_t m_generation = 0;
+    std::vector<Slot> m_slots = std::vector<Slot>(4096);
+};
+
+thread_local TextCache threadTexts;
+thread_local bool readingDocument = false;
+
+// A decoded string as a QString, shared with its earlier copies in the same document.
+QString sharedText(std::string_view text) {
+    return readingDocument ? threadTexts.get(text) : fromView(text);
+}
+
+std::uint64_t hashBytes(std::string_view text) {
+    // FNV-1a: short texts, and only the slot matters.
+    std::uint64_t hash = 1469598103934665603ULL;
+    for (const char c : text)
+        hash = (hash ^ std::uint8_t(c)) * 1099511628211ULL;
+    return hash;
+}
+
+} // namespace
+
+// The bytes are copied into the slot's QString only when the slot holds another text. The view
+// points into the parser's string buffer, which lives as long as the document.
+QString TextCache::get(std::string_view text) {
+    Slot& slot = m_slots[hashBytes(text) & (m_slots.size() - 1)];
+    const bool same = slot.generation == m_generation && slot.bytes.size() == text.size() &&
+                      (text.empty() || std::memcmp(slot.bytes.data(), text.data(), text.size()) == 0);
+    if (!same) {
+        slot.generation = m_generation;
+        slot.bytes = text;
+        slot.text = fromView(text);
+    }
+    return slot.text;
+}
+
+QByteArray withJsonPadding(QByteArrayView bytes) {
+    QByteArray padded;
+    padded.reserve(bytes.size() + qsizetype(simdjson::SIMDJSON_PADDING));
+    padded.append(bytes);
+    return padded;
+}
+
+std::string_view keyOf(simdjson::ondemand::field& field) {
+    // The key's closing quote is the first quote after it unless the key holds an escape, and
+    // parsing has already checked that the quote is there.
+    const char* raw = field.key().raw();
+    // Keys are short: a plain scan beats a call to memchr.
+    const char* end = raw;
+    while (*end != '"')
+        ++end;
+    const std::string_view key(raw, size_t(end - raw));
+    if (key.find('\\') != std::string_view::npos)
+        return field.unescaped_key();
+    return key;
+}
+
+QString Path::toString() const {
+    QStringList parts;
+    for (const Path* p = this; p != nullptr && p->m_parent != nullptr; p = p->m_parent) {
+        if (p->m_index >= 0)
+            parts.prepend(QStringLiteral("[%1]").arg(p->m_index));
+        else
+            parts.prepend(QLatin1Char('.') + fromView(p->m_key));
+    }
+    QString text = parts.join(QString());
+    if (text.startsWith(QLatin1Char('.')))
+        text.remove(0, 1);
+    return text.isEmpty() ? QStringLiteral("$") : text;
+}
+
+void fail(const Path& path, const QString& what) {
+    throw DecodingException(path.toString() + QStringLiteral(": ") + what);
+}
+
+void rethrow(const simdjson::simdjson_error& error, const Path& path) {
+    fail(path,
+         QStringLiteral("invalid JSON (%1)").arg(QString::fromUtf8(simdjson::error_message(error.error()))));
+}
+
+QString describe(Value& value) {
+    std::string_view token = value.raw_json_token();
+    // A container's token is its first character only.
+    while (!token.empty() &&
+           (token.back() == ' ' || token.back() == '\n' || token.back() == '\r' || token.back() == '\t'))
+        token.remove_suffix(1);
+    QString text = fromView(token.substr(0, 40));
+    if (token.size() > 40)
+        text += QStringLiteral("...");
+    if (text == u"{")
+        return QStringLiteral("an object");
+    if (text == u"[")
+        return QStringLiteral("a list");
+    return text;
+}
+
+bool isNull(Value& value, const Path& path) {
+    try {
+        return value.type() == json_type::null && value.is_null();
+    } catch (const simdjson::simdjson_error& error) {
+        rethrow(error, path);
+    }
+}
+
+namespace {
+
+// A value of one JSON type, or null: read gives the value (or nothing when it does not fit, as 3.0
+// for an integer); null gives nothing; anything else fails naming what was expected.
+template <typename T, typename Read>
+std::optional<T> readOptional(Value& value, const Path& path, json_type type, const char* expected,
+                              Read read) {
+    try {
+        const json_type actual = value.type();
+        if (actual == type) {
+            if (std::optional<T> result = read(value))
+                return result;
+        } else if (actual == json_type::null && value.is_null()) {
+            return std::nullopt;
+        }
+    } catch (const simdjson::simdjson_error& error) {
+        rethrow(error, path);
+    }
+    fail(path, QStringLiteral("expected %1, got %2").arg(QLatin1String(expected), describe(value)));
+}
+
+} // namespace
+
+std::optional<QString> optionalString(Value& value, const Path& path) {
+    return readOptional<QString>(value, path, json_type::string, "a text",
+                                 [](Value& v) { return std::optional(sharedText(v.get_string())); });
+}
+
+void checkString(Value& value, const Path& path) {
+    readOptional<bool>(value, path, json_type::string, "a text", [](Value& v) {
+        (void)std::string_view(v.get_string());
+        return std::optional(true);
+    });
+}
+
+std::optional<double> optionalNumber(Value& value, const Path& path) {
+    return readOptional<double>(value, path, json_type::number, "a number",
+                                [](Value& v) { return std::optional(double(v.get_double())); });
+}
+
+std::optional<std::int64_t> optionalInteger(Value& value, const Path& path) {
+    // 3.0 and 3e0 are numbers but not integers; so is anything beyond 64 bits.
+    return readOptional<std::int64_t>(value, path, json_type::number, "an integer",
+                                      [](Value& v) -> std::optional<std::int64_t> {
+                                          if (v.get_number_type() != number_type::signed_integer)
+                                              return std::nullopt;
+                                          return std::int64_t(v.get_int64());
+                                      });
+}
+
+std::optional<QString> optionalAnyAsText(Value& value, const Path& path) {
+    try {
+        switch (value.type()) {
+        case json_type::string:
+            return fromView(value.get_string());
+        case json_type::null:
+            if (value.is_null())
+                return std::nullopt;
+            fail(path, QStringLiteral("invalid JSON"));
+        case json_type::number:
+            if (value.get_number_type() == number_type::floating_point_number) {
+                // As a number prints: the shortest form that reads back, 2.0 and not 2.
+                QString text = QString::number(value.get_double(), 'g', QLocale::FloatingPointShortest);
+                if (!text.contains(u'.') && !text.contains(u'e') && !text.contains(u'n') &&
+                    !text.contains(u'i'))
+                    text += QStringLiteral(".0");
+                return text;
+            }
+            break;
+        case json_type::boolean:
+            return value.get_bool() ? QStringLiteral("true") : QStringLiteral("false");
+        case json_type::object:
+        case json_type::array:
+            skip(value, path);
+            return describe(value);
+        }
+    } catch (const simdjson::simdjson_error& error) {
+        rethrow(error, path);
+    }
+    // An integer as written: 17 gives "17".
+    return describe(value);
+}
+
+void skip(Value& value, const Path& path) {
+    try {
+        switch (value.type()) {
+        case json_type::object:
+            forEachField(value, path,
+                         [](std::string_view, Value& field, const Path& at) { skip(field, at); });
+            return;
+        case json_type::array:
+            forEachObject(value, path, [](Value& element, const Path& at) { skip(element, at); });
+            return;
+        case json_type::number:
+            if (value.get_number_type() == number_type::signed_integer)
+                (void)std::int64_t(value.get_int64());
+            else
+                (void)double(value.get_double());
+            return;
+        case json_type::string:
+            (void)std::string_view(value.get_string());
+            return;
+        case json_type::boolean:
+            (void)bool(value.get_bool());
+            return;
+        case json_type::null:
+            if (!value.is_null())
+                fail(path, QStringLiteral("invalid JSON"));
+            return;
+        }
+    } catch (const simdjson::simdjson_error& error) {
+        rethrow(error, path);
+    }
+}
+
+namespace {
+
+struct ThreadParser {
+    simdjson::ondemand::parser parser;
+    std::vector<char> buffer;
+    bool busy = false;
+};
+
+thread_local ThreadParser threadParser;
+
+} // namespace
+
+Document::Document(const QByteArray& utf8) {
+    // One document at a time per thread: the parser is shared.
+    if (threadParser.busy)
+        throw Error(QStringLiteral("A JSON document is already being read on this thread"));
+    threadParser.busy = true;
+    readingDocument = true;
+    threadTexts.startDocument();
+    // Bytes that already have the parser's padding behind them are read where they are; others
+    // are copied into the thread's padded buffer.
+    const size_t size = size_t(utf8.size());
+    simdjson::padded_string_view input;
+    if (size_t(utf8.capacity()) >= size + simdjson::SIMDJSON_PADDING) {
+        input = simdjson::padded_string_view(utf8.constData(), size, size_t(utf8.capacity()));
+    } else {
+        auto& buffer = threadParser.buffer;
+        if (buffer.size() < size + simdjson::SIMDJSON_PADDING)
+            buffer.resize(size + simdjson::SIMDJSON_PADDING);
+        std::memcpy(buffer.data(), utf8.constData(), size);
+        std::memset(buffer.data() + size, 0, simdjson::SIMDJSON_PADDING);
+        input = simdjson::padded_string_view(buffer.data(), size, buffer.size());
+    }
+    try {
+        m_document = threadParser.parser.iterate(input);
+    } catch (const simdjson::simdjson_error& error) {
+        // No destructor runs for a document that was never made.
+        readingDocument = false;
+        threadParser.busy = false;
+        rethrow(error, Path());
+    }
+}
+
+Document::~Document() {
+    readingDocument = false;
+    threadParser.busy = false;
+}
+
+void Document::finish(const Path& root) {
+    // Past the root value there must be nothing left.
+    const char* rest = nullptr;
+    if (m_document.current_location().get(rest) != simdjson::OUT_OF_BOUNDS)
+        fail(root, QStringLiteral("invalid JSON (text after the value)"));
+}
+
+} // namespace platform::json

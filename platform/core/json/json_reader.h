@@ -1,0 +1,196 @@
+#pragma once
+
+#include "platform/core/errors.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <simdjson.h>
+
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <string_view>
+
+// Strict reading of JSON answers over simdjson's On-Demand parser. Every type test names the JSON
+// path of the value it rejects: "items[0].weeks[2].visit_count: expected an integer, got 3.0".
+namespace platform::json {
+
+using Value = simdjson::ondemand::value;
+using Object = simdjson::ondemand::object;
+
+// Where a value sits in the answer. Lives on the stack of the decoder and is turned into text only
+// when something is wrong.
+class Path {
+public:
+    Path() = default;
+    Path(const Path& parent, std::string_view key) : m_parent(&parent), m_key(key) {}
+    Path(const Path& parent, std::int64_t index) : m_parent(&parent), m_index(index) {}
+    QString toString() const;
+
+private:
+    const Path* m_parent = nullptr;
+    std::string_view m_key;
+    std::int64_t m_index = -1;
+};
+
+[[noreturn]] void fail(const Path& path, const QString& what);
+// The value as written in the answer, shortened, for error messages.
+QString describe(Value& value);
+
+bool isNull(Value& value, const Path& path);
+// Null gives nothing; any other type than the one named fails.
+std::optional<QString> optionalString(Value& value, const Path& path);
+std::optional<double> optionalNumber(Value& value, const Path& path);
+std::optional<std::int64_t> optionalInteger(Value& value, const Path& path);
+// Any JSON value as text: a string as it is, a number or a boolean as written. Null gives nothing.
+std::optional<QString> optionalAnyAsText(Value& value, const Path& path);
+// Checks that a value is a text or null, without keeping it.
+void checkString(Value& value, const Path& path);
+// Reads and checks a value whose content is not used, so malformed JSON there still fails.
+void skip(Value& value, const Path& path);
+
+// A required value: fails at the record's path when the key was missing or null.
+template <typename T>
+T required(std::optional<T>&& value, const Path& record, const char* key) {
+    if (!value)
+        fail(Path(record, key), QStringLiteral("required, missing or null"));
+    return std::move(*value);
+}
+
+// A copy of bytes with room behind them for the parser's padding, so they are read in place.
+QByteArray withJsonPadding(QByteArrayView bytes);
+
+// Whether a key is the given name: the length is known at compile time, so the comparison is inlined.
+template <std::size_t N>
+inline bool keyIs(std::string_view key, const char (&name)[N]) {
+    return key.size() == N - 1 && std::memcmp(key.data(), name, N - 1) == 0;
+}
+
+// A field's key, unescaped. Keys almost never hold escapes, so the raw text serves as it is.
+std::string_view keyOf(simdjson::ondemand::field& field);
+
+// Calls f(key, value, path) for every field of an object value.
+template <typename F>
+void forEachField(Value& value, const Path& path, F&& f);
+// Calls f(element, path) for every element of a list of objects; null is an empty list.
+template <typename F>
+void forEachObject(Value& value, const Path& path, F&& f);
+
+// A parsed answer. Bytes with room for simdjson's padding behind them (see withJsonPadding) are
+// read in place; others are copied into a padded buffer. The parser and the buffer belong to
+// the thread and are reused from one answer to the next, so a large answer does not pay again for
+// fresh memory; they go with the thread (pool threads end after a while without work).
+class Document {
+public:
+    explicit Document(const QByteArray& utf8);
+    ~Document();
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
+    // The root, which must be an object: calls f(key, value, path) for each field.
+    template <typename F>
+    void forEachRootField(F&& f);
+    // The root, which must be a list of objects (null is an empty list): calls f(element, path).
+    template <typename F>
+    void forEachRootObject(F&& f);
+
+private:
+    void finish(const Path& root);
+    simdjson::ondemand::document m_document;
+};
+
+// Turns a simdjson failure into a decoding error at the path.
+[[noreturn]] void rethrow(const simdjson::simdjson_error& error, const Path& path);
+
+template <typename F>
+void forEachField(Value& value, const Path& path, F&& f) {
+    Object object;
+    try {
+        if (value.type() != simdjson::ondemand::json_type::object)
+            fail(path, QStringLiteral("expected an object, got %1").arg(describe(value)));
+        object = value.get_object();
+    } catch (const simdjson::simdjson_error& error) {
+        rethrow(error, path);
+    }
+    for (auto result : object) {
+        std::string_view key;
+        Value fieldValue;
+        try {
+            simdjson::ondemand::field field = std::move(result);
+            key = keyOf(field);
+            fieldValue = field.value();
+        } catch (const simdjson::simdjson_error& error) {
+            rethrow(error, path);
+        }
+        f(key, fieldValue, Path(path, key));
+    }
+}
+
+template <typename F>
+void forEachObject(Value& value, const Path& path, F&& f) {
+    if (isNull(value, path))
+        return;
+    simdjson::ondemand::array array;
+    try {
+        if (value.type() != simdjson::ondemand::json_type::array)
+            fail(path, QStringLiteral("expected a list, got %1").arg(describe(value)));
+        array = value.get_array();
+    } catch (const simdjson::simdjson_error& error) {
+        rethrow(error, path);
+    }
+    std::int64_t index = 0;
+    for (auto element : array) {
+        Value elementValue;
+        const Path at(path, index++);
+        try {
+            elementValue = element.value();
+        } catch (const simdjson::simdjson_error& error) {
+            rethrow(error, at);
+        }
+        f(elementValue, at);
+    }
+}
+
+template <typename F>
+void Document::forEachRootField(F&& f) {
+    const Path root;
+    try {
+        if (m_document.type() != simdjson::ondemand::json_type::object)
+            fail(root, QStringLiteral("expected an object"));
+        Object object = m_document.get_object();
+        for (auto result : object) {
+            simdjson::ondemand::field field = std::move(result);
+            const std::string_view key = keyOf(field);
+            Value value = field.value();
+            f(key, value, Path(root, key));
+        }
+    } catch (const simdjson::simdjson_error& error) {
+        rethrow(error, root);
+    }
+    finish(root);
+}
+
+template <typename F>
+void Document::forEachRootObject(F&& f) {
+    const Path root;
+    try {
+        const simdjson::ondemand::json_type type = m_document.type();
+        if (type == simdjson::ondemand::json_type::null) {
+            if (!m_document.is_null())
+                fail(root, QStringLiteral("expected a list"));
+        } else if (type != simdjson::ondemand::json_type::array) {
+            fail(root, QStringLiteral("expected a list"));
+        } else {
+            std::int64_t index = 0;
+            for (auto element : m_document.get_array()) {
+                Value value = element.value();
+                f(value, Path(root, index++));
+            }
+        }
+    } catch (const simdjson::simdjson_error& error) {
+        rethrow(error, root);
+    }
+    finish(root);
+}
+
+} // namespace platform::json

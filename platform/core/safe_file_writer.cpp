@@ -1,0 +1,78 @@
+#include "platform/core/safe_file_writer.h"
+
+#include "platform/core/errors.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QSaveFile>
+
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#endif
+
+namespace platform {
+
+SafeFileWriter::SafeFileWriter(const QString& path) : m_path(path) {
+    const QFileInfo target(path);
+    // A link, even one that leads nowhere, is there: QSaveFile writes through it.
+    m_replacing = target.exists() || target.isSymLink();
+    if (m_replacing) {
+        m_file = std::make_unique<QSaveFile>(path);
+        if (!m_file->open(QIODevice::WriteOnly))
+            fail();
+        return;
+    }
+    // A name of its own beside the target, made only if nothing has it.
+    const QString part = QStringLiteral("%1.%2.part")
+                             .arg(path)
+                             .arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'));
+    m_file = std::make_unique<QFile>(part);
+    if (!m_file->open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        fail();
+}
+
+SafeFileWriter::~SafeFileWriter() {
+    // QSaveFile drops its own file; the part file of a new one is removed here.
+    if (!m_committed && !m_replacing) {
+        m_file->close();
+        static_cast<QFile*>(m_file.get())->remove();
+    }
+}
+
+bool SafeFileWriter::write(const char* bytes, qsizetype size) {
+    if (m_file->write(bytes, size) != size || !m_file->flush())
+        return false;
+#ifdef Q_OS_LINUX
+    // Starts putting these bytes on the disk now, so the flush to the disk at the commit has
+    // little left to wait for.
+    if (m_replacing)
+        ::sync_file_range(m_file->handle(), m_written, size, SYNC_FILE_RANGE_WRITE);
+#endif
+    m_written += size;
+    return true;
+}
+
+void SafeFileWriter::commit() {
+    if (m_replacing) {
+        if (!static_cast<QSaveFile*>(m_file.get())->commit())
+            fail();
+        m_committed = true;
+        return;
+    }
+    auto* part = static_cast<QFile*>(m_file.get());
+    part->close();
+    if (part->error() != QFileDevice::NoError)
+        fail();
+    // Never over a file that turned up meanwhile (rename refuses to replace one): it was not
+    // flushed for, and it is not ours.
+    if (!part->rename(m_path))
+        fail();
+    m_committed = true;
+}
+
+void SafeFileWriter::fail() const {
+    throw Error(QStringLiteral("Cannot write %1: %2").arg(m_path, m_file->errorString()));
+}
+
+} // namespace platform
