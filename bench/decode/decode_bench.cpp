@@ -1,7 +1,12 @@
-// Decoding of large month answers: our strict decoders beside simdjson's raw DOM parse of the same
-// bytes (the floor) and QJsonDocument::fromJson (what Qt alone would do).
-#include "app/domain/models/machine_breakdown.h"
-#include "app/domain/models/operator_breakdown.h"
+// Decoding of large month answers, on each processor kernel of our decoders:
+//   ours_<kernel>            our strict decoders, answer to records
+//   simdjson_dom_<kernel>    simdjson's DOM parse of the same bytes, no records (the floor)
+//   QJsonDocument_fromJson   Qt's parse alone
+//   QJsonDocument_records    Qt's parse plus the same records read from its tree (the fair peer)
+#include "app/domain/models/decoder_entries.h"
+#include "platform/core/json/json_kernel.h"
+#include "platform/core/json/json_reader.h"
+#include "qt_json_decoder.h"
 #include "sample_data.h"
 
 #include <QJsonDocument>
@@ -10,6 +15,8 @@
 #include <simdjson.h>
 
 namespace {
+
+using namespace tessaro;
 
 // About 20 MB each, held the way the HTTP client hands them over (with room for the padding): the sample
 // data's machines multiplied until the answer is that large.
@@ -29,77 +36,117 @@ const QByteArray& operatorAnswer() {
     return json;
 }
 
-template <typename Record>
-void ours(benchmark::State& state, const QByteArray& json) {
-    for (auto _ : state) {
-        Record record = Record::fromJson(json);
-        benchmark::DoNotOptimize(record);
-    }
+void bytes(benchmark::State& state, const QByteArray& json) {
     state.SetBytesProcessed(int64_t(state.iterations()) * json.size());
     state.counters["MB"] = double(json.size()) / 1e6;
 }
 
-void simdjsonDom(benchmark::State& state, const QByteArray& json) {
+// The same records whichever way they were made: item, type or week counts and a total.
+template <typename Month>
+double checksum(const Month& month) {
+    double sum = double(month.items.size());
+    for (const auto& item : month.items) {
+        sum += item.quantity;
+        for (const auto& week : item.weeks)
+            sum += week.quantity + double(week.operators.size());
+    }
+    return sum;
+}
+template <>
+double checksum(const MonthlyMachineBreakdown& month) {
+    double sum = double(month.items.size());
+    for (const auto& item : month.items)
+        for (const auto& type : item.machineTypes)
+            for (const auto& week : type.weeks)
+                sum += week.quantity + double(week.machines.size());
+    return sum;
+}
+
+template <typename Month>
+void decode(benchmark::State& state, const QByteArray& json, Month (*decoder)(const QByteArray&),
+            Month (*reference)(const QByteArray&)) {
+    if (checksum(decoder(json)) != checksum(reference(json))) {
+        state.SkipWithError("the records differ from our decoder's");
+        return;
+    }
+    for (auto _ : state) {
+        Month month = decoder(json);
+        benchmark::DoNotOptimize(month);
+    }
+    bytes(state, json);
+}
+
+void simdjsonDom(benchmark::State& state, const QByteArray& json, const char* implementation) {
+    const simdjson::implementation* chosen = simdjson::get_available_implementations()[implementation];
+    if (!chosen || !chosen->supported_by_runtime_system()) {
+        state.SkipWithError("this processor cannot run that simdjson kernel");
+        return;
+    }
+    const simdjson::implementation* before = simdjson::get_active_implementation();
+    simdjson::get_active_implementation() = chosen;
     simdjson::dom::parser parser;
     const simdjson::padded_string padded(json.constData(), size_t(json.size()));
     for (auto _ : state) {
         simdjson::dom::element root = parser.parse(padded);
         benchmark::DoNotOptimize(root);
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * json.size());
+    simdjson::get_active_implementation() = before;
+    bytes(state, json);
 }
 
-void qtJson(benchmark::State& state, const QByteArray& json) {
+void qtParse(benchmark::State& state, const QByteArray& json) {
     for (auto _ : state) {
         QJsonDocument document = QJsonDocument::fromJson(json);
         benchmark::DoNotOptimize(document);
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * json.size());
-}
-
-void machineOurs(benchmark::State& s) {
-    ours<tessaro::MonthlyMachineBreakdown>(s, machineAnswer());
-}
-void machineDom(benchmark::State& s) {
-    simdjsonDom(s, machineAnswer());
-}
-void machineQt(benchmark::State& s) {
-    qtJson(s, machineAnswer());
-}
-void operatorOurs(benchmark::State& s) {
-    ours<tessaro::MonthlyOperatorBreakdown>(s, operatorAnswer());
-}
-void operatorDom(benchmark::State& s) {
-    simdjsonDom(s, operatorAnswer());
-}
-void operatorQt(benchmark::State& s) {
-    qtJson(s, operatorAnswer());
+    bytes(state, json);
 }
 
 // Each runs warm, as a long-running program would: the first pass of QJsonDocument alone pays
 // several times its steady cost for fresh memory.
-BENCHMARK(machineOurs)
-    ->Name("machine_type/ours_full_decode")
-    ->Unit(benchmark::kMillisecond)
-    ->MinWarmUpTime(1.0);
-BENCHMARK(machineDom)
-    ->Name("machine_type/simdjson_dom_parse")
-    ->Unit(benchmark::kMillisecond)
-    ->MinWarmUpTime(1.0);
-BENCHMARK(machineQt)
-    ->Name("machine_type/QJsonDocument_fromJson")
-    ->Unit(benchmark::kMillisecond)
-    ->MinWarmUpTime(1.0);
-BENCHMARK(operatorOurs)->Name("operator/ours_full_decode")->Unit(benchmark::kMillisecond)->MinWarmUpTime(1.0);
-BENCHMARK(operatorDom)
-    ->Name("operator/simdjson_dom_parse")
-    ->Unit(benchmark::kMillisecond)
-    ->MinWarmUpTime(1.0);
-BENCHMARK(operatorQt)
-    ->Name("operator/QJsonDocument_fromJson")
-    ->Unit(benchmark::kMillisecond)
-    ->MinWarmUpTime(1.0);
+void registerAll() {
+    const auto add = [](const std::string& name, auto function) {
+        benchmark::RegisterBenchmark(name.c_str(), function)
+            ->Unit(benchmark::kMillisecond)
+            ->MinWarmUpTime(1.0);
+    };
+    const auto ours = [](auto decoder, auto reference, const QByteArray& (*answer)()) {
+        return [=](benchmark::State& s) { decode(s, answer(), decoder, reference); };
+    };
+    for (const auto& [kind, answer] : {std::pair{std::string("machine_type"), &machineAnswer},
+                                       std::pair{std::string("operator"), &operatorAnswer}}) {
+        const bool machine = kind == "machine_type";
+        if (machine) {
+            add(kind + "/ours_avx2", ours(&decoding::avx2::monthlyMachineBreakdown,
+                                          &decoding::avx2::monthlyMachineBreakdown, answer));
+            add(kind + "/ours_baseline", ours(&decoding::baseline::monthlyMachineBreakdown,
+                                              &decoding::avx2::monthlyMachineBreakdown, answer));
+            add(kind + "/QJsonDocument_records",
+                ours(&qtpeer::machineBreakdown, &decoding::baseline::monthlyMachineBreakdown, answer));
+        } else {
+            add(kind + "/ours_avx2", ours(&decoding::avx2::monthlyOperatorBreakdown,
+                                          &decoding::avx2::monthlyOperatorBreakdown, answer));
+            add(kind + "/ours_baseline", ours(&decoding::baseline::monthlyOperatorBreakdown,
+                                              &decoding::avx2::monthlyOperatorBreakdown, answer));
+            add(kind + "/QJsonDocument_records",
+                ours(&qtpeer::operatorBreakdown, &decoding::baseline::monthlyOperatorBreakdown, answer));
+        }
+        add(kind + "/simdjson_dom_avx2",
+            [answer](benchmark::State& s) { simdjsonDom(s, answer(), "haswell"); });
+        add(kind + "/simdjson_dom_baseline",
+            [answer](benchmark::State& s) { simdjsonDom(s, answer(), "fallback"); });
+        add(kind + "/QJsonDocument_fromJson", [answer](benchmark::State& s) { qtParse(s, answer()); });
+    }
+}
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (!platform::json::avx2KernelAvailable())
+        std::fputs("decode_bench: this processor has no AVX2 kernel; its rows will fail\n", stderr);
+    registerAll();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

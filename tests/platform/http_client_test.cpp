@@ -3,7 +3,11 @@
 #include "tests/support/run_sync.h"
 #include "tests/support/wait.h"
 
+#include <QPointer>
 #include <QTcpServer>
+#include <QTcpSocket>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -88,6 +92,65 @@ TEST(HttpClient, ARequestStillOutWhenTheClientGoesEndsWithAnError) {
     http.reset();
     EXPECT_TRUE(waitUntil([&] { return task.isReady(); }, 2000));
     EXPECT_TRUE(failed);
+}
+
+// A server that sends the head and the first part of a long body, then waits; it notes whether the
+// client closed the connection before the body was complete.
+struct HalfAnsweringServer {
+    QTcpServer server;
+    QPointer<QTcpSocket> socket;
+    bool bodyStarted = false;
+    bool closedEarly = false;
+    int connections = 0;
+    HalfAnsweringServer() {
+        server.listen(QHostAddress::LocalHost);
+        QObject::connect(&server, &QTcpServer::newConnection, [this] {
+            ++connections;
+            socket = server.nextPendingConnection();
+            QObject::connect(socket, &QTcpSocket::readyRead, [this] {
+                if (bodyStarted || !socket->readAll().contains("\r\n\r\n"))
+                    return;
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
+                              "Content-Length: 1000000\r\n\r\n{\"items\": [");
+                socket->flush();
+                bodyStarted = true;
+            });
+            QObject::connect(socket, &QTcpSocket::disconnected, [this] { closedEarly = true; });
+        });
+    }
+    QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/api").arg(server.serverPort())); }
+};
+
+TEST(HttpClient, ACancelledRequestClosesItsConnectionAndEndsAsCancelled) {
+    HalfAnsweringServer server;
+    platform::HttpClient client;
+    platform::Cancellation cancel;
+    std::optional<QString> outcome;
+    auto waiting = [&]() -> QCoro::Task<> {
+        try {
+            co_await client.get(server.url(), {}, cancel);
+            outcome = QStringLiteral("answer");
+        } catch (const platform::CancelledException&) {
+            outcome = QStringLiteral("cancelled");
+        } catch (const platform::Error& error) {
+            outcome = error.toString();
+        }
+    };
+    auto task = waiting();
+    ASSERT_TRUE(waitUntil([&] { return server.bodyStarted; }));
+    EXPECT_FALSE(outcome.has_value());
+    cancel.cancel();
+    ASSERT_TRUE(waitUntil([&] { return task.isReady(); }, 2000));
+    EXPECT_EQ(outcome, QStringLiteral("cancelled"));
+    // The server sees the connection end with its answer unfinished.
+    EXPECT_TRUE(waitUntil([&] { return server.closedEarly; }, 2000));
+
+    // Cancelled before it is sent: no connection at all.
+    platform::Cancellation early;
+    early.cancel();
+    EXPECT_THROW(runSync(client.get(server.url(), {}, early)), platform::CancelledException);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(server.connections, 1);
 }
 
 TEST(DecodeBody, FallsBackToUtf8) {

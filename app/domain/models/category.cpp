@@ -1,12 +1,13 @@
 #include "app/domain/models/category.h"
 
-#include "app/domain/models/record_fields.h"
+#include "app/domain/models/decoder_entries.h"
+#include "app/domain/models/record_decoding.h"
 
-namespace tessaro {
+namespace tessaro::decoding::TESSARO_JSON_KERNEL {
 
 using namespace platform::json;
 
-Category Category::fromJson(Value& value, const Path& path) {
+void read(Value& value, const Path& path, Category& out) {
     std::optional<QString> id, name;
     Category category;
     forEachField(value, path, [&](std::string_view key, Value& v, const Path& at) {
@@ -21,16 +22,26 @@ Category Category::fromJson(Value& value, const Path& path) {
     });
     category.categoryId = fields::required(std::move(id), path, "category_id");
     category.categoryName = fields::required(std::move(name), path, "category_name");
-    return category;
+    out = std::move(category);
 }
 
-QList<Category> Category::listFromJson(const QByteArray& utf8) {
-    QList<Category> list;
-    Document(utf8).forEachRootObject([&](Value& v, const Path& at) { list.append(fromJson(v, at)); });
+// A list of objects at the root, null being an empty list.
+template <typename Record>
+QList<Record> rootList(const QByteArray& utf8) {
+    QList<Record> list;
+    Document(utf8).forEachRootObject([&](Value& v, const Path& at) {
+        Record record;
+        read(v, at, record);
+        list.append(std::move(record));
+    });
     return list;
 }
 
-ItemWithCategory ItemWithCategory::fromJson(Value& value, const Path& path) {
+QList<Category> categories(const QByteArray& utf8) {
+    return rootList<Category>(utf8);
+}
+
+void read(Value& value, const Path& path, ItemWithCategory& out) {
     std::optional<QString> itemId, name;
     ItemWithCategory item;
     forEachField(value, path, [&](std::string_view key, Value& v, const Path& at) {
@@ -47,13 +58,11 @@ ItemWithCategory ItemWithCategory::fromJson(Value& value, const Path& path) {
     });
     fields::required(std::move(itemId), path, "item_id");
     item.name = fields::required(std::move(name), path, "name");
-    return item;
+    out = std::move(item);
 }
 
-QList<ItemWithCategory> ItemWithCategory::listFromJson(const QByteArray& utf8) {
-    QList<ItemWithCategory> list;
-    Document(utf8).forEachRootObject([&](Value& v, const Path& at) { list.append(fromJson(v, at)); });
-    return list;
+QList<ItemWithCategory> items(const QByteArray& utf8) {
+    return rootList<ItemWithCategory>(utf8);
 }
 
-} // namespace tessaro
+} // namespace tessaro::decoding::TESSARO_JSON_KERNEL

@@ -1,8 +1,9 @@
 #include "app/domain/models/machine_breakdown.h"
 
-#include "app/domain/models/record_fields.h"
+#include "app/domain/models/decoder_entries.h"
+#include "app/domain/models/record_decoding.h"
 
-namespace tessaro {
+namespace tessaro::decoding::TESSARO_JSON_KERNEL {
 
 using namespace platform::json;
 
@@ -25,7 +26,7 @@ void checkDayFigures(Value& value, const Path& path) {
 
 } // namespace
 
-void MachineDayBreakdown::fromJson(Value& value, const Path& path) {
+void checkMachineDay(Value& value, const Path& path) {
     bool hasDate = false;
     bool figuresFromTotals = false;
     // The day's own figures are checked only when it has no first totals element. One pass reads
@@ -66,7 +67,7 @@ void MachineDayBreakdown::fromJson(Value& value, const Path& path) {
         throw *ownFiguresError;
 }
 
-ConsumptionStats ConsumptionStats::fromJson(Value& value, const Path& path) {
+void read(Value& value, const Path& path, ConsumptionStats& out) {
     ConsumptionStats stats;
     forEachField(value, path, [&](std::string_view key, Value& v, const Path& at) {
         if (keyIs(key, "threshold_elevated"))
@@ -78,10 +79,10 @@ ConsumptionStats ConsumptionStats::fromJson(Value& value, const Path& path) {
         else
             skip(v, at);
     });
-    return stats;
+    out = std::move(stats);
 }
 
-MachineDetail MachineDetail::fromJson(Value& value, const Path& path) {
+void read(Value& value, const Path& path, MachineDetail& out) {
     MachineDetail machine;
     forEachField(value, path, [&](std::string_view key, Value& v, const Path& at) {
         if (fields::readFigure(key, v, at, machine))
@@ -93,15 +94,14 @@ MachineDetail MachineDetail::fromJson(Value& value, const Path& path) {
         else if (keyIs(key, "location_name"))
             machine.locationName = fields::text(v, at);
         else if (keyIs(key, "days"))
-            forEachObject(
-                v, at, [](Value& day, const Path& dayPath) { MachineDayBreakdown::fromJson(day, dayPath); });
+            forEachObject(v, at, [](Value& day, const Path& dayPath) { checkMachineDay(day, dayPath); });
         else
             skip(v, at);
     });
-    return machine;
+    out = std::move(machine);
 }
 
-WeekMachineBreakdown WeekMachineBreakdown::fromJson(Value& value, const Path& path) {
+void read(Value& value, const Path& path, WeekMachineBreakdown& out) {
     std::optional<qint64> number;
     WeekMachineBreakdown week;
     forEachField(value, path, [&](std::string_view key, Value& v, const Path& at) {
@@ -112,15 +112,18 @@ WeekMachineBreakdown WeekMachineBreakdown::fromJson(Value& value, const Path& pa
         else if (keyIs(key, "machines"))
             fields::appendEach(week.machines, v, at);
         else if (keyIs(key, "stats"))
-            week.stats = isNull(v, at) ? std::nullopt : std::optional(ConsumptionStats::fromJson(v, at));
+            if (isNull(v, at))
+                week.stats.reset();
+            else
+                read(v, at, week.stats.emplace());
         else
             skip(v, at);
     });
     week.week = fields::required(std::move(number), path, "week");
-    return week;
+    out = std::move(week);
 }
 
-MachineTypeBreakdown MachineTypeBreakdown::fromJson(Value& value, const Path& path) {
+void read(Value& value, const Path& path, MachineTypeBreakdown& out) {
     std::optional<QString> name;
     MachineTypeBreakdown type;
     forEachField(value, path, [&](std::string_view key, Value& v, const Path& at) {
@@ -134,10 +137,10 @@ MachineTypeBreakdown MachineTypeBreakdown::fromJson(Value& value, const Path& pa
             skip(v, at);
     });
     type.machineType = fields::required(std::move(name), path, "machine_type");
-    return type;
+    out = std::move(type);
 }
 
-ItemMachineBreakdown ItemMachineBreakdown::fromJson(Value& value, const Path& path) {
+void read(Value& value, const Path& path, ItemMachineBreakdown& out) {
     std::optional<QString> name;
     ItemMachineBreakdown item;
     forEachField(value, path, [&](std::string_view key, Value& v, const Path& at) {
@@ -151,13 +154,13 @@ ItemMachineBreakdown ItemMachineBreakdown::fromJson(Value& value, const Path& pa
             skip(v, at);
     });
     item.itemName = fields::required(std::move(name), path, "item_name");
-    return item;
+    out = std::move(item);
 }
 
-MonthlyMachineBreakdown MonthlyMachineBreakdown::fromJson(const QByteArray& utf8) {
+MonthlyMachineBreakdown monthlyMachineBreakdown(const QByteArray& utf8) {
     MonthlyMachineBreakdown breakdown;
     breakdown.items = fields::readMonthItems<ItemMachineBreakdown>(utf8);
     return breakdown;
 }
 
-} // namespace tessaro
+} // namespace tessaro::decoding::TESSARO_JSON_KERNEL

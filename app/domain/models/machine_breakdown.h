@@ -1,8 +1,9 @@
 #pragma once
 
 #include "app/domain/models/anomaly_status.h"
-#include "platform/core/json/json_reader.h"
+#include "platform/core/errors.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -11,15 +12,11 @@
 namespace tessaro {
 
 // A machine day is checked and dropped: nothing of it is kept.
-struct MachineDayBreakdown {
-    static void fromJson(platform::json::Value& value, const platform::json::Path& path);
-};
+struct MachineDayBreakdown {};
 
 struct ConsumptionStats {
     double thresholdElevated = 0.0;
     double thresholdCritical = 0.0;
-
-    static ConsumptionStats fromJson(platform::json::Value& value, const platform::json::Path& path);
 };
 
 struct MachineDetail {
@@ -31,8 +28,6 @@ struct MachineDetail {
     qint64 visitCount = 0;
     QString status = kStatusNormal;
     TESSARO_STATUS_TESTS
-
-    static MachineDetail fromJson(platform::json::Value& value, const platform::json::Path& path);
 };
 
 struct WeekMachineBreakdown {
@@ -44,8 +39,6 @@ struct WeekMachineBreakdown {
     QList<MachineDetail> machines;
     std::optional<ConsumptionStats> stats;
     TESSARO_STATUS_TESTS
-
-    static WeekMachineBreakdown fromJson(platform::json::Value& value, const platform::json::Path& path);
 };
 
 struct MachineTypeBreakdown {
@@ -54,8 +47,6 @@ struct MachineTypeBreakdown {
     std::optional<QString> unit;
     qint64 visitCount = 0;
     QList<WeekMachineBreakdown> weeks;
-
-    static MachineTypeBreakdown fromJson(platform::json::Value& value, const platform::json::Path& path);
 };
 
 struct ItemMachineBreakdown {
@@ -66,8 +57,6 @@ struct ItemMachineBreakdown {
     QString status = kStatusNormal;
     QList<MachineTypeBreakdown> machineTypes;
     TESSARO_STATUS_TESTS
-
-    static ItemMachineBreakdown fromJson(platform::json::Value& value, const platform::json::Path& path);
 };
 
 // The month's breakdown by machine type, down to single machines.

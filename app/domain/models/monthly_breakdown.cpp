@@ -1,12 +1,13 @@
 #include "app/domain/models/monthly_breakdown.h"
 
-#include "app/domain/models/record_fields.h"
+#include "app/domain/models/decoder_entries.h"
+#include "app/domain/models/record_decoding.h"
 
-namespace tessaro {
+namespace tessaro::decoding::TESSARO_JSON_KERNEL {
 
 using namespace platform::json;
 
-ItemTotal ItemTotal::fromJson(Value& value, const Path& path) {
+void read(Value& value, const Path& path, ItemTotal& out) {
     std::optional<QString> name;
     ItemTotal total;
     forEachField(value, path, [&](std::string_view key, Value& v, const Path& at) {
@@ -18,10 +19,10 @@ ItemTotal ItemTotal::fromJson(Value& value, const Path& path) {
             skip(v, at);
     });
     total.itemName = fields::required(std::move(name), path, "item_name");
-    return total;
+    out = std::move(total);
 }
 
-DayBreakdown DayBreakdown::fromJson(Value& value, const Path& path) {
+void read(Value& value, const Path& path, DayBreakdown& out) {
     std::optional<QString> date;
     DayBreakdown day;
     forEachField(value, path, [&](std::string_view key, Value& v, const Path& at) {
@@ -33,10 +34,10 @@ DayBreakdown DayBreakdown::fromJson(Value& value, const Path& path) {
             skip(v, at);
     });
     day.date = fields::required(std::move(date), path, "date");
-    return day;
+    out = std::move(day);
 }
 
-WeekBreakdown WeekBreakdown::fromJson(Value& value, const Path& path) {
+void read(Value& value, const Path& path, WeekBreakdown& out) {
     std::optional<qint64> number;
     WeekBreakdown week;
     forEachField(value, path, [&](std::string_view key, Value& v, const Path& at) {
@@ -50,10 +51,10 @@ WeekBreakdown WeekBreakdown::fromJson(Value& value, const Path& path) {
             skip(v, at);
     });
     week.week = fields::required(std::move(number), path, "week");
-    return week;
+    out = std::move(week);
 }
 
-MonthlyBreakdown MonthlyBreakdown::fromJson(const QByteArray& utf8) {
+MonthlyBreakdown monthlyBreakdown(const QByteArray& utf8) {
     MonthlyBreakdown tally;
     fields::readMonth(utf8, [&](std::string_view key, Value& v, const Path& at) {
         if (keyIs(key, "totals")) {
@@ -69,4 +70,4 @@ MonthlyBreakdown MonthlyBreakdown::fromJson(const QByteArray& utf8) {
     return tally;
 }
 
-} // namespace tessaro
+} // namespace tessaro::decoding::TESSARO_JSON_KERNEL

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "platform/core/json/json_reader.h"
+#include "platform/core/errors.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -15,23 +16,17 @@ struct ItemTotal {
     double quantity = 0.0;
     std::optional<QString> unit;
     qint64 visitCount = 0;
-
-    static ItemTotal fromJson(platform::json::Value& value, const platform::json::Path& path);
 };
 
 struct DayBreakdown {
     QString date; // as sent, not parsed here
     QList<ItemTotal> totals;
-
-    static DayBreakdown fromJson(platform::json::Value& value, const platform::json::Path& path);
 };
 
 struct WeekBreakdown {
     qint64 week = 0;
     QList<ItemTotal> totals;
     QList<DayBreakdown> days;
-
-    static WeekBreakdown fromJson(platform::json::Value& value, const platform::json::Path& path);
 };
 
 // The monthly tally: each item's totals for the month, by week and by day.

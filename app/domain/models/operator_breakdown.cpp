@@ -1,19 +1,20 @@
 #include "app/domain/models/operator_breakdown.h"
 
-#include "app/domain/models/machine_breakdown.h"
-#include "app/domain/models/record_fields.h"
+#include "app/domain/models/decoder_entries.h"
+#include "app/domain/models/record_decoding.h"
 
-namespace tessaro {
+namespace tessaro::decoding::TESSARO_JSON_KERNEL {
 
 using namespace platform::json;
 
-OperatorConsumptionStats OperatorConsumptionStats::fromJson(Value& value, const Path& path) {
+void read(Value& value, const Path& path, OperatorConsumptionStats& out) {
     // The same keys and types as the machine-type thresholds.
-    const ConsumptionStats stats = ConsumptionStats::fromJson(value, path);
-    return {stats.thresholdElevated, stats.thresholdCritical};
+    ConsumptionStats stats;
+    read(value, path, stats);
+    out = OperatorConsumptionStats{stats.thresholdElevated, stats.thresholdCritical};
 }
 
-OperatorMachineDetail OperatorMachineDetail::fromJson(Value& value, const Path& path) {
+void read(Value& value, const Path& path, OperatorMachineDetail& out) {
     OperatorMachineDetail machine;
     forEachField(value, path, [&](std::string_view key, Value& v, const Path& at) {
         if (fields::readFigure(key, v, at, machine))
@@ -28,15 +29,14 @@ OperatorMachineDetail OperatorMachineDetail::fromJson(Value& value, const Path& 
             machine.locationName = fields::text(v, at);
         else if (keyIs(key, "days"))
             // Operator machine days follow the same rules as machine-type days.
-            forEachObject(
-                v, at, [](Value& day, const Path& dayPath) { MachineDayBreakdown::fromJson(day, dayPath); });
+            forEachObject(v, at, [](Value& day, const Path& dayPath) { checkMachineDay(day, dayPath); });
         else
             skip(v, at);
     });
-    return machine;
+    out = std::move(machine);
 }
 
-OperatorComparison OperatorComparison::fromJson(Value& value, const Path& path) {
+void read(Value& value, const Path& path, OperatorComparison& out) {
     OperatorComparison comparison;
     std::optional<QString> name;
     forEachField(value, path, [&](std::string_view key, Value& v, const Path& at) {
@@ -56,10 +56,10 @@ OperatorComparison OperatorComparison::fromJson(Value& value, const Path& path) 
             skip(v, at);
     });
     comparison.operatorName = name && !name->isEmpty() ? *name : comparison.operatorId;
-    return comparison;
+    out = std::move(comparison);
 }
 
-WeekOperatorBreakdown WeekOperatorBreakdown::fromJson(Value& value, const Path& path) {
+void read(Value& value, const Path& path, WeekOperatorBreakdown& out) {
     std::optional<qint64> number;
     WeekOperatorBreakdown week;
     forEachField(value, path, [&](std::string_view key, Value& v, const Path& at) {
@@ -76,16 +76,18 @@ WeekOperatorBreakdown WeekOperatorBreakdown::fromJson(Value& value, const Path& 
         else if (keyIs(key, "operators"))
             fields::appendEach(week.operators, v, at);
         else if (keyIs(key, "stats"))
-            week.stats =
-                isNull(v, at) ? std::nullopt : std::optional(OperatorConsumptionStats::fromJson(v, at));
+            if (isNull(v, at))
+                week.stats.reset();
+            else
+                read(v, at, week.stats.emplace());
         else
             skip(v, at);
     });
     week.week = fields::required(std::move(number), path, "week");
-    return week;
+    out = std::move(week);
 }
 
-ItemOperatorBreakdown ItemOperatorBreakdown::fromJson(Value& value, const Path& path) {
+void read(Value& value, const Path& path, ItemOperatorBreakdown& out) {
     std::optional<QString> name;
     ItemOperatorBreakdown item;
     forEachField(value, path, [&](std::string_view key, Value& v, const Path& at) {
@@ -99,13 +101,13 @@ ItemOperatorBreakdown ItemOperatorBreakdown::fromJson(Value& value, const Path& 
             skip(v, at);
     });
     item.itemName = fields::required(std::move(name), path, "item_name");
-    return item;
+    out = std::move(item);
 }
 
-MonthlyOperatorBreakdown MonthlyOperatorBreakdown::fromJson(const QByteArray& utf8) {
+MonthlyOperatorBreakdown monthlyOperatorBreakdown(const QByteArray& utf8) {
     MonthlyOperatorBreakdown breakdown;
     breakdown.items = fields::readMonthItems<ItemOperatorBreakdown>(utf8);
     return breakdown;
 }
 
-} // namespace tessaro
+} // namespace tessaro::decoding::TESSARO_JSON_KERNEL

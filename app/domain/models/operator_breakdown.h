@@ -1,8 +1,9 @@
 #pragma once
 
 #include "app/domain/models/anomaly_status.h"
-#include "platform/core/json/json_reader.h"
+#include "platform/core/errors.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -13,8 +14,6 @@ namespace tessaro {
 struct OperatorConsumptionStats {
     double thresholdElevated = 0.0;
     double thresholdCritical = 0.0;
-
-    static OperatorConsumptionStats fromJson(platform::json::Value& value, const platform::json::Path& path);
 };
 
 struct OperatorMachineDetail {
@@ -27,8 +26,6 @@ struct OperatorMachineDetail {
     qint64 visitCount = 0;
     QString status = kStatusNormal;
     TESSARO_STATUS_TESTS
-
-    static OperatorMachineDetail fromJson(platform::json::Value& value, const platform::json::Path& path);
 };
 
 struct OperatorComparison {
@@ -42,8 +39,6 @@ struct OperatorComparison {
     QList<OperatorMachineDetail> machines;
 
     bool isElevated() const { return isElevatedStatus(status); }
-
-    static OperatorComparison fromJson(platform::json::Value& value, const platform::json::Path& path);
 };
 
 struct WeekOperatorBreakdown {
@@ -52,8 +47,6 @@ struct WeekOperatorBreakdown {
     std::optional<QString> unit;
     QList<OperatorComparison> operators;
     std::optional<OperatorConsumptionStats> stats;
-
-    static WeekOperatorBreakdown fromJson(platform::json::Value& value, const platform::json::Path& path);
 };
 
 struct ItemOperatorBreakdown {
@@ -64,8 +57,6 @@ struct ItemOperatorBreakdown {
     QString status = kStatusNormal;
     QList<WeekOperatorBreakdown> weeks;
     TESSARO_STATUS_TESTS
-
-    static ItemOperatorBreakdown fromJson(platform::json::Value& value, const platform::json::Path& path);
 };
 
 // The month's breakdown by operator, down to the machines each operator serviced.

@@ -233,7 +233,10 @@ QCoro::Task<bool> CsvExportService::_saveToFile(CsvProducer produce, QString fil
 }
 
 QCoro::Task<bool> CsvExportService::_saveToFile(QByteArray text, QString fileName) {
-    co_return co_await _saveToFile([text](CsvWriter& csv) { csv.formatted(text); }, std::move(fileName));
+    // Named before it is awaited: g++ 12 destroys the lambda temporary of a co_await expression twice.
+    CsvProducer produce = [text](CsvWriter& csv) { csv.formatted(text); };
+    auto saving = _saveToFile(std::move(produce), std::move(fileName));
+    co_return co_await std::move(saving);
 }
 
 // The records are written after the dialog, straight into the file. The export keeps its own copy

@@ -7,7 +7,13 @@
 #include <cstring>
 #include <vector>
 
+// The AVX2 kernel is built for Haswell-class processors: simdjson must have taken its AVX2 parser.
+#if defined(TESSARO_JSON_KERNEL_AVX2) && !(SIMDJSON_CAN_ALWAYS_RUN_HASWELL || SIMDJSON_CAN_ALWAYS_RUN_ICELAKE)
+#error "the AVX2 kernel must be compiled with AVX2, BMI, PCLMUL and LZCNT"
+#endif
+
 namespace platform::json {
+inline namespace TESSARO_JSON_KERNEL {
 namespace {
 
 using simdjson::ondemand::json_type;
@@ -306,4 +312,5 @@ void Document::finish(const Path& root) {
         fail(root, QStringLiteral("invalid JSON (text after the value)"));
 }
 
+} // namespace TESSARO_JSON_KERNEL
 } // namespace platform::json

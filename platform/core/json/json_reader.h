@@ -12,9 +12,16 @@
 #include <optional>
 #include <string_view>
 
+// The reader is built once per processor kernel (see json_kernel.h): each build lives in a
+// namespace of its own, so the two never mix.
+#ifndef TESSARO_JSON_KERNEL
+#define TESSARO_JSON_KERNEL baseline
+#endif
+
 // Strict reading of JSON answers over simdjson's On-Demand parser. Every type test names the JSON
 // path of the value it rejects: "items[0].weeks[2].visit_count: expected an integer, got 3.0".
 namespace platform::json {
+inline namespace TESSARO_JSON_KERNEL {
 
 using Value = simdjson::ondemand::value;
 using Object = simdjson::ondemand::object;
@@ -193,4 +200,5 @@ void Document::forEachRootObject(F&& f) {
     finish(root);
 }
 
+} // namespace TESSARO_JSON_KERNEL
 } // namespace platform::json

@@ -1,7 +1,10 @@
 #include "app/domain/models/category.h"
+#include "app/domain/models/decoder_entries.h"
 #include "app/domain/models/machine_breakdown.h"
 #include "app/domain/models/monthly_breakdown.h"
 #include "app/domain/models/operator_breakdown.h"
+#include "platform/core/json/json_kernel.h"
+#include "sample_data.h"
 
 #include <gtest/gtest.h>
 
@@ -99,6 +102,75 @@ TEST(ReferenceDecoding, ListsNullsAndDuplicates) {
     ASSERT_EQ(items.size(), 2); // both kept; the section decides
     EXPECT_EQ(items[0].categoryId, QString());
     EXPECT_EQ(items[1].categoryId, QStringLiteral("c1"));
+}
+
+} // namespace
+
+namespace {
+
+// Both processor kernels of the decoders give the same records for the same answer, and the one
+// chosen is the fastest this processor runs unless the portable one is asked for.
+TEST(DecoderKernels, BothKernelsGiveTheSameRecordsAndTheChoiceFollowsTheProcessor) {
+    const devserver::SampleData data({7, 1});
+    const auto machineJson = QByteArray::fromStdString(data.machineTypeBreakdownJson({2025, 3}));
+    const auto operatorJson = QByteArray::fromStdString(data.operatorBreakdownJson({2025, 3}));
+    const auto tallyJson = QByteArray::fromStdString(data.monthlyBreakdownJson({2025, 3}));
+    const auto sameMachine = [](const MonthlyMachineBreakdown& a, const MonthlyMachineBreakdown& b) {
+        ASSERT_EQ(a.items.size(), b.items.size());
+        for (qsizetype i = 0; i < a.items.size(); ++i) {
+            EXPECT_EQ(a.items[i].itemName, b.items[i].itemName);
+            ASSERT_EQ(a.items[i].machineTypes.size(), b.items[i].machineTypes.size());
+            for (qsizetype t = 0; t < a.items[i].machineTypes.size(); ++t) {
+                const auto& x = a.items[i].machineTypes[t];
+                const auto& y = b.items[i].machineTypes[t];
+                EXPECT_EQ(x.machineType, y.machineType);
+                ASSERT_EQ(x.weeks.size(), y.weeks.size());
+                for (qsizetype w = 0; w < x.weeks.size(); ++w) {
+                    EXPECT_EQ(x.weeks[w].quantity, y.weeks[w].quantity);
+                    EXPECT_EQ(x.weeks[w].status, y.weeks[w].status);
+                    ASSERT_EQ(x.weeks[w].machines.size(), y.weeks[w].machines.size());
+                    for (qsizetype m = 0; m < x.weeks[w].machines.size(); ++m)
+                        EXPECT_EQ(x.weeks[w].machines[m].serialNumber, y.weeks[w].machines[m].serialNumber);
+                }
+            }
+        }
+    };
+
+#if TESSARO_HAS_AVX2_KERNEL
+    if (platform::json::avx2KernelAvailable()) {
+        sameMachine(decoding::baseline::monthlyMachineBreakdown(machineJson),
+                    decoding::avx2::monthlyMachineBreakdown(machineJson));
+        const auto operatorsBaseline = decoding::baseline::monthlyOperatorBreakdown(operatorJson);
+        const auto operatorsAvx2 = decoding::avx2::monthlyOperatorBreakdown(operatorJson);
+        ASSERT_EQ(operatorsBaseline.items.size(), operatorsAvx2.items.size());
+        EXPECT_EQ(operatorsBaseline.items[0].weeks[0].operators[0].operatorName,
+                  operatorsAvx2.items[0].weeks[0].operators[0].operatorName);
+        EXPECT_EQ(decoding::baseline::monthlyBreakdown(tallyJson).totals.size(),
+                  decoding::avx2::monthlyBreakdown(tallyJson).totals.size());
+        // The same error, word for word, from either kernel.
+        const QByteArray wrong =
+            R"({"year":2025,"month":3,"items":[{"item_name":"Milk","visit_count":3.0}]})";
+        QString baselineError, avx2Error;
+        try {
+            decoding::baseline::monthlyMachineBreakdown(wrong);
+        } catch (const platform::DecodingException& error) {
+            baselineError = error.toString();
+        }
+        try {
+            decoding::avx2::monthlyMachineBreakdown(wrong);
+        } catch (const platform::DecodingException& error) {
+            avx2Error = error.toString();
+        }
+        EXPECT_EQ(baselineError, QStringLiteral("items[0].visit_count: expected an integer, got 3.0"));
+        EXPECT_EQ(avx2Error, baselineError);
+    }
+#endif
+
+    const bool forced = qgetenv("TESSARO_JSON_KERNEL") == "baseline";
+    const auto expected = !forced && platform::json::avx2KernelAvailable()
+                              ? platform::json::JsonKernel::Avx2
+                              : platform::json::JsonKernel::Baseline;
+    EXPECT_EQ(platform::json::jsonKernel(), expected);
 }
 
 } // namespace

@@ -1,16 +1,45 @@
 #pragma once
 
+#include "app/domain/models/category.h"
+#include "app/domain/models/machine_breakdown.h"
+#include "app/domain/models/monthly_breakdown.h"
+#include "app/domain/models/operator_breakdown.h"
 #include "platform/core/json/json_reader.h"
 
 #include <QList>
 
 #include <optional>
 
-// Shorthands the record decoders share.
-namespace tessaro::fields {
+// The record decoders of one processor kernel (see platform/core/json/json_kernel.h): every
+// decoder source is built once per kernel, into the kernel's own namespace.
+namespace tessaro::decoding::TESSARO_JSON_KERNEL {
 
 using platform::json::Path;
 using platform::json::Value;
+
+// One reader per record, chosen by the record it fills.
+void read(Value& value, const Path& path, Category& out);
+void read(Value& value, const Path& path, ItemWithCategory& out);
+void read(Value& value, const Path& path, ItemTotal& out);
+void read(Value& value, const Path& path, DayBreakdown& out);
+void read(Value& value, const Path& path, WeekBreakdown& out);
+void read(Value& value, const Path& path, ConsumptionStats& out);
+void read(Value& value, const Path& path, MachineDetail& out);
+void read(Value& value, const Path& path, WeekMachineBreakdown& out);
+void read(Value& value, const Path& path, MachineTypeBreakdown& out);
+void read(Value& value, const Path& path, ItemMachineBreakdown& out);
+void read(Value& value, const Path& path, OperatorConsumptionStats& out);
+void read(Value& value, const Path& path, OperatorMachineDetail& out);
+void read(Value& value, const Path& path, OperatorComparison& out);
+void read(Value& value, const Path& path, WeekOperatorBreakdown& out);
+void read(Value& value, const Path& path, ItemOperatorBreakdown& out);
+// A machine day is checked and dropped: nothing of it is kept.
+void checkMachineDay(Value& value, const Path& path);
+
+} // namespace tessaro::decoding::TESSARO_JSON_KERNEL
+
+// Shorthands the record decoders share.
+namespace tessaro::decoding::TESSARO_JSON_KERNEL::fields {
 
 using platform::json::required;
 
@@ -58,8 +87,11 @@ bool readFigure(std::string_view key, Value& v, const Path& at, Record& record) 
 // Decodes a list of objects into records, in the server's order; null is an empty list.
 template <typename Record, typename List>
 void appendEach(List& list, Value& value, const Path& path) {
-    platform::json::forEachObject(value, path,
-                                  [&](Value& v, const Path& at) { list.append(Record::fromJson(v, at)); });
+    platform::json::forEachObject(value, path, [&](Value& v, const Path& at) {
+        Record record;
+        read(v, at, record);
+        list.append(std::move(record));
+    });
 }
 
 template <typename Record>
@@ -98,4 +130,4 @@ QList<Item> readMonthItems(const QByteArray& utf8) {
     return items;
 }
 
-} // namespace tessaro::fields
+} // namespace tessaro::decoding::TESSARO_JSON_KERNEL::fields

@@ -1,0 +1,35 @@
+#include "app/domain/models/decoder_entries.h"
+#include "platform/core/json/json_kernel.h"
+
+// Every answer is decoded by the build for this processor.
+#if TESSARO_HAS_AVX2_KERNEL
+#define TESSARO_DECODE(entry, utf8)                                                                          \
+    (platform::json::jsonKernel() == platform::json::JsonKernel::Avx2 ? decoding::avx2::entry(utf8)          \
+                                                                      : decoding::baseline::entry(utf8))
+#else
+#define TESSARO_DECODE(entry, utf8) decoding::baseline::entry(utf8)
+#endif
+
+namespace tessaro {
+
+QList<Category> Category::listFromJson(const QByteArray& utf8) {
+    return TESSARO_DECODE(categories, utf8);
+}
+
+QList<ItemWithCategory> ItemWithCategory::listFromJson(const QByteArray& utf8) {
+    return TESSARO_DECODE(items, utf8);
+}
+
+MonthlyBreakdown MonthlyBreakdown::fromJson(const QByteArray& utf8) {
+    return TESSARO_DECODE(monthlyBreakdown, utf8);
+}
+
+MonthlyMachineBreakdown MonthlyMachineBreakdown::fromJson(const QByteArray& utf8) {
+    return TESSARO_DECODE(monthlyMachineBreakdown, utf8);
+}
+
+MonthlyOperatorBreakdown MonthlyOperatorBreakdown::fromJson(const QByteArray& utf8) {
+    return TESSARO_DECODE(monthlyOperatorBreakdown, utf8);
+}
+
+} // namespace tessaro

@@ -1,0 +1,61 @@
+#include "platform/core/cancellation.h"
+#include "platform/core/detached_task.h"
+#include "platform/core/errors.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/wait.h"
+
+#include "platform/core/off_thread.h"
+
+#include <QTimer>
+
+#include <thread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Suspends for a moment, so the task is still running when it is detached.
+QCoro::Task<int> aMoment() {
+    return platform::offThread([] {
+        std::this_thread::sleep_for(5ms);
+        return 0;
+    });
+}
+
+QCoro::Task<int> failLater(QString text) {
+    co_await aMoment();
+    throw platform::Error(std::move(text));
+}
+
+QCoro::Task<> finishLater(bool& done, bool cancelled) {
+    co_await aMoment();
+    done = true;
+    if (cancelled)
+        throw platform::CancelledException();
+}
+
+TEST(DetachedTask, AFailureThatEscapesIsLoggedOnceWithWhatWasBeingDone) {
+    LogCapture log;
+    platform::detach(failLater(QStringLiteral("Cannot write /tmp/x.csv:\nDisk full")),
+                     QStringLiteral("Saving the export"));
+    ASSERT_TRUE(waitUntil([&] { return !log.lines().isEmpty(); }));
+    // Nothing more comes after the one line.
+    waitUntil([] { return false; }, 40);
+    EXPECT_EQ(log.lines(), QStringList{QStringLiteral(
+                               "[Task] Saving the export failed: Cannot write /tmp/x.csv: Disk full")});
+}
+
+TEST(DetachedTask, ASuccessOrACancellationLogsNothing) {
+    LogCapture log;
+    bool succeeded = false;
+    bool cancelled = false;
+    platform::detach(finishLater(succeeded, false), QStringLiteral("Copying"));
+    platform::detach(finishLater(cancelled, true), QStringLiteral("Loading the month"));
+    ASSERT_TRUE(waitUntil([&] { return succeeded && cancelled; }));
+    waitUntil([] { return false; }, 20);
+    EXPECT_TRUE(log.lines().isEmpty()) << log.lines().join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace
