@@ -6,9 +6,9 @@
 #include "morvel_shared/src/widgets/section_header.h"
 #include "platform/core/detached_task.h"
 #include "platform/core/language.h"
-#include "platform/widgets/icon_font.h"
 #include "platform/widgets/material_symbols.h"
 #include "platform/widgets/scroll_page.h"
+#include "platform/widgets/symbol_icon.h"
 #include "platform/widgets/symbol_label.h"
 #include "platform/widgets/transient_message.h"
 
@@ -20,7 +20,6 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QUrl>
@@ -37,16 +36,6 @@ QFrame* card(const QString& name, QWidget* parent) {
     frame->setObjectName(QStringLiteral("card"));
     frame->setProperty("section", name);
     return frame;
-}
-
-QIcon symbolIcon(char16_t symbol, const QColor& colour) {
-    QPixmap icon(18, 18);
-    icon.fill(Qt::transparent);
-    QPainter painter(&icon);
-    painter.setFont(platform::iconFont(18));
-    painter.setPen(colour);
-    painter.drawText(icon.rect(), Qt::AlignCenter, QString(QChar(symbol)));
-    return QIcon(icon);
 }
 
 QPushButton* raisedButton(const QString& name, QWidget* parent) {
@@ -180,8 +169,8 @@ void AboutContent::changeEvent(QEvent* event) {
 void AboutContent::tint() {
     const QColor primary = palette().color(QPalette::Highlight);
     m_icon->setColor(primary);
-    m_copy->setIcon(symbolIcon(platform::symbols::contentCopy, primary));
-    m_send->setIcon(symbolIcon(platform::symbols::openInNew, primary));
+    m_copy->setIcon(platform::symbolIcon(platform::symbols::contentCopy, primary));
+    m_send->setIcon(platform::symbolIcon(platform::symbols::openInNew, primary));
 }
 
 void AboutContent::setSidebarVisible(bool visible) {

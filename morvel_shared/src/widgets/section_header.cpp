@@ -2,8 +2,8 @@
 
 #include "morvel_shared/src/l10n/app_shared_localizations.h"
 #include "platform/core/language.h"
-#include "platform/widgets/icon_font.h"
 #include "platform/widgets/material_symbols.h"
+#include "platform/widgets/symbol_icon.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -13,13 +13,9 @@
 namespace morvel {
 
 SectionHeader::SectionHeader(bool isSidebarVisible, std::function<void()> onToggleSidebar, QWidget* parent)
-    : QWidget(parent), m_menu(new QToolButton(this)), m_titleLabel(new QLabel(this)),
-      m_canToggle(bool(onToggleSidebar)) {
+    : QWidget(parent), m_menu(platform::symbolButton(platform::symbols::menu, 24, this)),
+      m_titleLabel(new QLabel(this)), m_canToggle(bool(onToggleSidebar)) {
     m_menu->setObjectName(QStringLiteral("showMenuButton"));
-    m_menu->setFont(platform::iconFont(24));
-    m_menu->setText(QString(QChar(platform::symbols::menu)));
-    m_menu->setAutoRaise(true);
-    m_menu->setCursor(Qt::PointingHandCursor);
     if (onToggleSidebar)
         connect(m_menu, &QToolButton::clicked, this, [toggle = std::move(onToggleSidebar)] { toggle(); });
     m_titleLabel->setObjectName(QStringLiteral("sectionTitle"));

@@ -39,7 +39,8 @@ DashboardScreen::DashboardScreen(Today today, QWidget* parent)
     m_toggleShortcut->setContext(Qt::WindowShortcut);
     connect(m_toggleShortcut, &QShortcut::activated, this, &DashboardScreen::_toggleSidebar);
 
-    setFocusPolicy(Qt::StrongFocus);
+    // Holds the focus at first so the window's keys work at once; Tab passes it by, it says nothing.
+    setFocusPolicy(Qt::ClickFocus);
     setFocus();
     showMonth();
     _buildScreen();

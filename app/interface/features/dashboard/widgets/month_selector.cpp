@@ -3,8 +3,8 @@
 #include "app/domain/utils/month_text.h"
 #include "app/interface/l10n/app_localizations.h"
 #include "platform/core/language.h"
-#include "platform/widgets/icon_font.h"
 #include "platform/widgets/material_symbols.h"
+#include "platform/widgets/symbol_icon.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,13 +14,10 @@ namespace tessaro {
 
 namespace {
 
+// White on the sidebar's colour, in either theme.
 QToolButton* chevron(const QString& name, char16_t symbol, QWidget* parent) {
-    auto* button = new QToolButton(parent);
+    QToolButton* button = platform::symbolButton(symbol, 22, parent, QColor(Qt::white));
     button->setObjectName(name);
-    button->setFont(platform::iconFont(22));
-    button->setText(QString(QChar(symbol)));
-    button->setAutoRaise(true);
-    button->setCursor(Qt::PointingHandCursor);
     return button;
 }
 

@@ -8,9 +8,9 @@
 #include "app/interface/widgets/analytics_symbol.h"
 #include "platform/core/language.h"
 #include "platform/core/service_registry.h"
-#include "platform/widgets/icon_font.h"
 #include "platform/widgets/material_symbols.h"
 #include "platform/widgets/scroll_page.h"
+#include "platform/widgets/symbol_icon.h"
 #include "platform/widgets/symbol_label.h"
 
 #include <QEvent>
@@ -32,17 +32,14 @@ AuthController* session() {
 } // namespace
 
 Sidebar::Sidebar(QWidget* parent)
-    : QFrame(parent), m_hide(new QToolButton(this)), m_subtitle(new QLabel(this)),
-      m_month(new MonthSelector(this)), m_employeeRow(new QWidget(this)),
+    : QFrame(parent),
+      m_hide(platform::symbolButton(platform::symbols::menuOpen, 22, this, QColor(Qt::white))),
+      m_subtitle(new QLabel(this)), m_month(new MonthSelector(this)), m_employeeRow(new QWidget(this)),
       m_employeeName(new QLabel(m_employeeRow)), m_logout(new NavItem(platform::symbols::logout, this)) {
     setObjectName(QStringLiteral("sidebar"));
     setFixedWidth(kWidth);
 
     m_hide->setObjectName(QStringLiteral("hideMenuButton"));
-    m_hide->setFont(platform::iconFont(22));
-    m_hide->setText(QString(QChar(platform::symbols::menuOpen)));
-    m_hide->setAutoRaise(true);
-    m_hide->setCursor(Qt::PointingHandCursor);
     connect(m_hide, &QToolButton::clicked, this, &Sidebar::hideSidebar);
 
     auto* layout = new QVBoxLayout(this);
@@ -76,6 +73,8 @@ Sidebar::Sidebar(QWidget* parent)
 
     QWidget* entries = platform::addScrollPage(layout, this);
     entries->setObjectName(QStringLiteral("sidebarEntriesPage"));
+    // Every entry takes the focus itself; the scroll area around them is no stop of its own.
+    entries->parentWidget()->parentWidget()->setFocusPolicy(Qt::NoFocus);
     auto* entriesLayout = new QVBoxLayout(entries);
     entriesLayout->setContentsMargins(0, 0, 0, 0);
     entriesLayout->setSpacing(4);

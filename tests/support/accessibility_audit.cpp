@@ -1,0 +1,184 @@
+#include "tests/support/accessibility_audit.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
+#include <QLabel>
+#include <QSet>
+#include <QTest>
+#include <QTextDocument>
+#include <QToolButton>
+
+namespace {
+
+bool isGlyph(QChar c) {
+    return c.unicode() >= 0xE000 && c.unicode() <= 0xF8FF;
+}
+
+bool hasGlyph(const QString& text) {
+    return std::any_of(text.begin(), text.end(), isGlyph);
+}
+
+bool isInteractive(QAccessible::Role role) {
+    switch (role) {
+    case QAccessible::Button:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::ComboBox:
+    case QAccessible::EditableText:
+    case QAccessible::SpinBox:
+    case QAccessible::Slider:
+    case QAccessible::PageTab:
+    case QAccessible::Link:
+    case QAccessible::ButtonMenu:
+    case QAccessible::ButtonDropDown:
+    case QAccessible::MenuItem:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool shownIn(const QWidget* widget, const QWidget* window) {
+    return widget->isVisibleTo(window) && widget->isVisible();
+}
+
+// Text wider than the label's room, or taller when it wraps. An ellipsis means it was shortened
+// on purpose, and the full text is in its tooltip.
+std::optional<QString> cutLabel(const QLabel* label) {
+    const QString text = label->text();
+    if (text.isEmpty() || text.contains(QChar(0x2026)) || label->textFormat() == Qt::RichText ||
+        Qt::mightBeRichText(text))
+        return std::nullopt;
+    const QRect room =
+        label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
+    const QFontMetrics metrics(label->font());
+    if (label->wordWrap()) {
+        const int needed = label->heightForWidth(label->width());
+        if (needed > label->height())
+            return QStringLiteral("text \"%1\" cut: needs %2 px of height, has %3")
+                .arg(text)
+                .arg(needed)
+                .arg(label->height());
+        return std::nullopt;
+    }
+    int widest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    if (widest > room.width() - label->indent())
+        return QStringLiteral("text \"%1\" cut: needs %2 px, has %3").arg(text).arg(widest).arg(room.width());
+    return std::nullopt;
+}
+
+std::optional<QString> cutButton(const QAbstractButton* button) {
+    if (button->text().isEmpty())
+        return std::nullopt;
+    if (const auto* tool = qobject_cast<const QToolButton*>(button);
+        tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly && !tool->icon().isNull())
+        return std::nullopt;
+    const QSize hint = button->sizeHint();
+    if (hint.width() > button->width() || hint.height() > button->height())
+        return QStringLiteral("text \"%1\" cut: needs %2x%3 px, has %4x%5")
+            .arg(button->text())
+            .arg(hint.width())
+            .arg(hint.height())
+            .arg(button->width())
+            .arg(button->height());
+    return std::nullopt;
+}
+
+struct Walk {
+    QStringList findings;
+    QList<QWidget*> interactive;
+};
+
+void walk(QAccessibleInterface* node, const QWidget* window, Walk& out, int depth = 0) {
+    if (!node || !node->isValid() || depth > 64)
+        return;
+    const QAccessible::State state = node->state();
+    if (state.invisible)
+        return;
+    auto* widget = qobject_cast<QWidget*>(node->object());
+    const QString who = widget ? describeWidget(widget) : node->text(QAccessible::Name);
+    const QString name = node->text(QAccessible::Name);
+    const QString description = node->text(QAccessible::Description);
+    if (isInteractive(node->role())) {
+        if (name.trimmed().isEmpty())
+            out.findings.append(who + QStringLiteral(": interactive, without an accessible name"));
+        if (widget && !state.disabled && shownIn(widget, window))
+            out.interactive.append(widget);
+    }
+    if (hasGlyph(name))
+        out.findings.append(who + QStringLiteral(": named by an icon glyph (U+%1)")
+                                      .arg(name.at(0).unicode(), 4, 16, QLatin1Char('0'))
+                                      .toUpper());
+    if (hasGlyph(description))
+        out.findings.append(who + QStringLiteral(": described by an icon glyph"));
+    for (int i = 0; i < node->childCount(); ++i)
+        walk(node->child(i), window, out, depth + 1);
+}
+
+} // namespace
+
+QString describeWidget(const QWidget* widget) {
+    if (!widget->objectName().isEmpty())
+        return widget->objectName();
+    const QWidget* named = widget->parentWidget();
+    while (named && named->objectName().isEmpty())
+        named = named->parentWidget();
+    const QString kind = QString::fromLatin1(widget->metaObject()->className());
+    QString text;
+    if (const auto* label = qobject_cast<const QLabel*>(widget))
+        text = label->text();
+    else if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+        text = button->text();
+    const QString quoted = text.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(text.left(30));
+    return named ? QStringLiteral("%1%2 in %3").arg(kind, quoted, named->objectName()) : kind + quoted;
+}
+
+QList<QWidget*> tabOrder(QWidget* window) {
+    QList<QWidget*> order;
+    QWidget* start = QApplication::focusWidget();
+    if (!start || start->window() != window) {
+        window->setFocus(Qt::TabFocusReason);
+        start = QApplication::focusWidget();
+    }
+    const int limit = int(window->findChildren<QWidget*>().size()) + 2;
+    for (int step = 0; step < limit; ++step) {
+        QWidget* current = QApplication::focusWidget();
+        QTest::keyClick(current ? current : window, Qt::Key_Tab);
+        QWidget* next = QApplication::focusWidget();
+        if (!next || order.contains(next))
+            break;
+        order.append(next);
+    }
+    return order;
+}
+
+QStringList auditAccessibility(QWidget* window) {
+    QStringList findings;
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        if (!shownIn(widget, window))
+            continue;
+        std::optional<QString> cut;
+        if (const auto* label = qobject_cast<const QLabel*>(widget))
+            cut = cutLabel(label);
+        else if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+            cut = cutButton(button);
+        if (cut)
+            findings.append(describeWidget(widget) + QStringLiteral(": ") + *cut);
+    }
+
+    Walk tree;
+    walk(QAccessible::queryAccessibleInterface(window), window, tree);
+    findings += tree.findings;
+
+    const QList<QWidget*> reached = tabOrder(window);
+    for (QWidget* widget : tree.interactive) {
+        const QWidget* target = widget->focusProxy() ? widget->focusProxy() : widget;
+        if (!reached.contains(target))
+            findings.append(describeWidget(widget) + QStringLiteral(": Tab cannot reach it"));
+    }
+    findings.removeDuplicates();
+    return findings;
+}
