@@ -9,19 +9,22 @@ using namespace platform::json;
 
 namespace {
 
+// One key of a machine day's figures: only its type is checked.
+void checkDayFigure(std::string_view key, Value& v, const Path& at) {
+    if (keyIs(key, "quantity"))
+        optionalNumber(v, at);
+    else if (keyIs(key, "unit"))
+        checkString(v, at);
+    else if (keyIs(key, "visit_count"))
+        optionalInteger(v, at);
+    else
+        skip(v, at);
+}
+
 // The figures of a machine day: from its first "totals" element when there is one, else from the
-// day itself. Only their types are checked.
+// day itself.
 void checkDayFigures(Value& value, const Path& path) {
-    forEachField(value, path, [](std::string_view key, Value& v, const Path& at) {
-        if (keyIs(key, "quantity"))
-            optionalNumber(v, at);
-        else if (keyIs(key, "unit"))
-            checkString(v, at);
-        else if (keyIs(key, "visit_count"))
-            optionalInteger(v, at);
-        else
-            skip(v, at);
-    });
+    forEachField(value, path, checkDayFigure);
 }
 
 } // namespace
@@ -47,14 +50,7 @@ void checkMachineDay(Value& value, const Path& path) {
             });
         } else {
             try {
-                if (keyIs(key, "quantity"))
-                    optionalNumber(v, at);
-                else if (keyIs(key, "unit"))
-                    checkString(v, at);
-                else if (keyIs(key, "visit_count"))
-                    optionalInteger(v, at);
-                else
-                    skip(v, at);
+                checkDayFigure(key, v, at);
             } catch (const platform::DecodingException& error) {
                 if (!ownFiguresError)
                     ownFiguresError = error;
@@ -82,85 +78,56 @@ void read(Value& value, const Path& path, ConsumptionStats& out) {
     out = std::move(stats);
 }
 
-void read(Value& value, const Path& path, MachineDetail& out) {
-    MachineDetail machine;
+// The machines of both breakdowns: an operator's also name their type. Their days are checked
+// and dropped.
+template <typename Machine>
+void readMachine(Value& value, const Path& path, Machine& out) {
     forEachField(value, path, [&](std::string_view key, Value& v, const Path& at) {
-        if (fields::readFigure(key, v, at, machine))
+        if (fields::readFigure(key, v, at, out))
             return;
+        if constexpr (requires { out.machineType; }) {
+            if (keyIs(key, "machine_type")) {
+                out.machineType = fields::text(v, at);
+                return;
+            }
+        }
         if (keyIs(key, "serial_number"))
-            machine.serialNumber = fields::text(v, at);
+            out.serialNumber = fields::text(v, at);
         else if (keyIs(key, "client_name"))
-            machine.clientName = fields::text(v, at);
+            out.clientName = fields::text(v, at);
         else if (keyIs(key, "location_name"))
-            machine.locationName = fields::text(v, at);
+            out.locationName = fields::text(v, at);
         else if (keyIs(key, "days"))
             forEachObject(v, at, [](Value& day, const Path& dayPath) { checkMachineDay(day, dayPath); });
         else
             skip(v, at);
     });
-    out = std::move(machine);
+}
+
+void read(Value& value, const Path& path, MachineDetail& out) {
+    readMachine(value, path, out);
+}
+
+void read(Value& value, const Path& path, OperatorMachineDetail& out) {
+    readMachine(value, path, out);
 }
 
 void read(Value& value, const Path& path, WeekMachineBreakdown& out) {
-    std::optional<qint64> number;
-    WeekMachineBreakdown week;
-    forEachField(value, path, [&](std::string_view key, Value& v, const Path& at) {
-        if (fields::readFigure(key, v, at, week))
-            return;
-        if (keyIs(key, "week"))
-            number = optionalInteger(v, at);
-        else if (keyIs(key, "machines"))
-            fields::appendEach(week.machines, v, at);
-        else if (keyIs(key, "stats"))
-            if (isNull(v, at))
-                week.stats.reset();
-            else
-                read(v, at, week.stats.emplace());
-        else
-            skip(v, at);
-    });
-    week.week = fields::required(std::move(number), path, "week");
-    out = std::move(week);
+    fields::readWeek(value, path, out, "machines", &WeekMachineBreakdown::machines);
 }
 
 void read(Value& value, const Path& path, MachineTypeBreakdown& out) {
-    std::optional<QString> name;
-    MachineTypeBreakdown type;
-    forEachField(value, path, [&](std::string_view key, Value& v, const Path& at) {
-        if (fields::readFigure(key, v, at, type))
-            return;
-        if (keyIs(key, "machine_type"))
-            name = optionalString(v, at);
-        else if (keyIs(key, "weeks"))
-            fields::appendEach(type.weeks, v, at);
-        else
-            skip(v, at);
-    });
-    type.machineType = fields::required(std::move(name), path, "machine_type");
-    out = std::move(type);
+    fields::readNamedList(value, path, out, "machine_type", &MachineTypeBreakdown::machineType, "weeks",
+                          &MachineTypeBreakdown::weeks);
 }
 
 void read(Value& value, const Path& path, ItemMachineBreakdown& out) {
-    std::optional<QString> name;
-    ItemMachineBreakdown item;
-    forEachField(value, path, [&](std::string_view key, Value& v, const Path& at) {
-        if (fields::readFigure(key, v, at, item))
-            return;
-        if (keyIs(key, "item_name"))
-            name = optionalString(v, at);
-        else if (keyIs(key, "machine_types"))
-            fields::appendEach(item.machineTypes, v, at);
-        else
-            skip(v, at);
-    });
-    item.itemName = fields::required(std::move(name), path, "item_name");
-    out = std::move(item);
+    fields::readNamedList(value, path, out, "item_name", &ItemMachineBreakdown::itemName, "machine_types",
+                          &ItemMachineBreakdown::machineTypes);
 }
 
 MonthlyMachineBreakdown monthlyMachineBreakdown(const QByteArray& utf8) {
-    MonthlyMachineBreakdown breakdown;
-    breakdown.items = fields::readMonthItems<ItemMachineBreakdown>(utf8);
-    return breakdown;
+    return {fields::readMonthItems<ItemMachineBreakdown>(utf8)};
 }
 
 } // namespace tessaro::decoding::TESSARO_JSON_KERNEL

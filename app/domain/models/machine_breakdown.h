@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/domain/models/anomaly_status.h"
+#include "app/domain/models/figures.h"
 #include "platform/core/errors.h"
 
 #include <QByteArray>
@@ -11,52 +11,31 @@
 
 namespace tessaro {
 
-// A machine day is checked and dropped: nothing of it is kept.
-struct MachineDayBreakdown {};
-
 struct ConsumptionStats {
     double thresholdElevated = 0.0;
     double thresholdCritical = 0.0;
 };
 
-struct MachineDetail {
+struct MachineDetail : StatusFigures {
     QString serialNumber;
     QString clientName;
     QString locationName;
-    double quantity = 0.0;
-    std::optional<QString> unit;
-    qint64 visitCount = 0;
-    QString status = kStatusNormal;
-    TESSARO_STATUS_TESTS
 };
 
-struct WeekMachineBreakdown {
+struct WeekMachineBreakdown : StatusFigures {
     qint64 week = 0;
-    double quantity = 0.0;
-    std::optional<QString> unit;
-    qint64 visitCount = 0;
-    QString status = kStatusNormal;
     QList<MachineDetail> machines;
     std::optional<ConsumptionStats> stats;
-    TESSARO_STATUS_TESTS
 };
 
-struct MachineTypeBreakdown {
+struct MachineTypeBreakdown : Figures {
     QString machineType;
-    double quantity = 0.0;
-    std::optional<QString> unit;
-    qint64 visitCount = 0;
     QList<WeekMachineBreakdown> weeks;
 };
 
-struct ItemMachineBreakdown {
+struct ItemMachineBreakdown : StatusFigures {
     QString itemName;
-    double quantity = 0.0;
-    std::optional<QString> unit;
-    qint64 visitCount = 0;
-    QString status = kStatusNormal;
     QList<MachineTypeBreakdown> machineTypes;
-    TESSARO_STATUS_TESTS
 };
 
 // The month's breakdown by machine type, down to single machines.

@@ -23,18 +23,7 @@ void read(Value& value, const Path& path, ItemTotal& out) {
 }
 
 void read(Value& value, const Path& path, DayBreakdown& out) {
-    std::optional<QString> date;
-    DayBreakdown day;
-    forEachField(value, path, [&](std::string_view key, Value& v, const Path& at) {
-        if (keyIs(key, "date"))
-            date = optionalString(v, at);
-        else if (keyIs(key, "totals"))
-            fields::appendEach(day.totals, v, at);
-        else
-            skip(v, at);
-    });
-    day.date = fields::required(std::move(date), path, "date");
-    out = std::move(day);
+    fields::readNamedList(value, path, out, "date", &DayBreakdown::date, "totals", &DayBreakdown::totals);
 }
 
 void read(Value& value, const Path& path, WeekBreakdown& out) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/domain/models/figures.h"
 #include "platform/core/errors.h"
 
 #include <QByteArray>
@@ -11,11 +12,8 @@
 namespace tessaro {
 
 // One item's figures in a bucket (month, week or day).
-struct ItemTotal {
+struct ItemTotal : Figures {
     QString itemName;
-    double quantity = 0.0;
-    std::optional<QString> unit;
-    qint64 visitCount = 0;
 };
 
 struct DayBreakdown {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/domain/models/anomaly_status.h"
+#include "app/domain/models/machine_breakdown.h"
 #include "platform/core/errors.h"
 
 #include <QByteArray>
@@ -11,29 +11,17 @@
 
 namespace tessaro {
 
-struct OperatorConsumptionStats {
-    double thresholdElevated = 0.0;
-    double thresholdCritical = 0.0;
-};
+// The same thresholds as a machine-type week's.
+using OperatorConsumptionStats = ConsumptionStats;
 
-struct OperatorMachineDetail {
+// A machine as an operator's week lists it: with its type.
+struct OperatorMachineDetail : MachineDetail {
     QString machineType;
-    QString serialNumber;
-    QString clientName;
-    QString locationName;
-    double quantity = 0.0;
-    std::optional<QString> unit;
-    qint64 visitCount = 0;
-    QString status = kStatusNormal;
-    TESSARO_STATUS_TESTS
 };
 
-struct OperatorComparison {
+struct OperatorComparison : Figures {
     QString operatorId;   // never absent, possibly empty
     QString operatorName; // the id when the server gives no name
-    double quantity = 0.0;
-    std::optional<QString> unit;
-    qint64 visitCount = 0;
     double quantityPerVisit = 0.0;
     QString status = kStatusNormal;
     QList<OperatorMachineDetail> machines;
@@ -49,14 +37,9 @@ struct WeekOperatorBreakdown {
     std::optional<OperatorConsumptionStats> stats;
 };
 
-struct ItemOperatorBreakdown {
+struct ItemOperatorBreakdown : StatusFigures {
     QString itemName;
-    double quantity = 0.0;
-    std::optional<QString> unit;
-    qint64 visitCount = 0;
-    QString status = kStatusNormal;
     QList<WeekOperatorBreakdown> weeks;
-    TESSARO_STATUS_TESTS
 };
 
 // The month's breakdown by operator, down to the machines each operator serviced.

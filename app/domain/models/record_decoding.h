@@ -28,7 +28,6 @@ void read(Value& value, const Path& path, MachineDetail& out);
 void read(Value& value, const Path& path, WeekMachineBreakdown& out);
 void read(Value& value, const Path& path, MachineTypeBreakdown& out);
 void read(Value& value, const Path& path, ItemMachineBreakdown& out);
-void read(Value& value, const Path& path, OperatorConsumptionStats& out);
 void read(Value& value, const Path& path, OperatorMachineDetail& out);
 void read(Value& value, const Path& path, OperatorComparison& out);
 void read(Value& value, const Path& path, WeekOperatorBreakdown& out);
@@ -61,13 +60,15 @@ inline QString status(Value& v, const Path& p) {
 template <typename Record>
 bool readFigure(std::string_view key, Value& v, const Path& at, Record& record) {
     using platform::json::keyIs;
-    if (keyIs(key, "quantity")) {
-        record.quantity = number(v, at);
-        return true;
-    }
-    if (keyIs(key, "unit")) {
-        record.unit = platform::json::optionalString(v, at);
-        return true;
+    if constexpr (requires { record.quantity; }) {
+        if (keyIs(key, "quantity")) {
+            record.quantity = number(v, at);
+            return true;
+        }
+        if (keyIs(key, "unit")) {
+            record.unit = platform::json::optionalString(v, at);
+            return true;
+        }
     }
     if constexpr (requires { record.visitCount; }) {
         if (keyIs(key, "visit_count")) {
@@ -84,6 +85,26 @@ bool readFigure(std::string_view key, Value& v, const Path& at, Record& record) 
     return false;
 }
 
+// A record named by a required text that holds one list of records, with the usual figures:
+// an item with its machine types or weeks, a machine type with its weeks.
+template <typename Record, typename List, std::size_t NameLength, std::size_t ListLength>
+void readNamedList(Value& value, const Path& path, Record& out, const char (&nameKey)[NameLength],
+                   QString Record::*name, const char (&listKey)[ListLength], List Record::*list);
+
+// A week of a breakdown: its required number, its figures, one list of records and its optional
+// thresholds. A week that keeps no visits or status still has their types checked.
+template <typename Week, typename List, std::size_t ListLength>
+void readWeek(Value& value, const Path& path, Week& out, const char (&listKey)[ListLength], List Week::*list);
+
+// Null gives nothing; anything else is read as the record.
+template <typename Record>
+void readNullable(Value& value, const Path& path, std::optional<Record>& out) {
+    if (platform::json::isNull(value, path))
+        out.reset();
+    else
+        read(value, path, out.emplace());
+}
+
 // Decodes a list of objects into records, in the server's order; null is an empty list.
 template <typename Record, typename List>
 void appendEach(List& list, Value& value, const Path& path) {
@@ -97,6 +118,48 @@ void appendEach(List& list, Value& value, const Path& path) {
 template <typename Record>
 void appendEach(QList<Record>& list, Value& value, const Path& path) {
     appendEach<Record, QList<Record>>(list, value, path);
+}
+
+template <typename Record, typename List, std::size_t NameLength, std::size_t ListLength>
+void readNamedList(Value& value, const Path& path, Record& out, const char (&nameKey)[NameLength],
+                   QString Record::*name, const char (&listKey)[ListLength], List Record::*list) {
+    using platform::json::keyIs;
+    std::optional<QString> named;
+    platform::json::forEachField(value, path, [&](std::string_view key, Value& v, const Path& at) {
+        if (readFigure(key, v, at, out))
+            return;
+        if (keyIs(key, nameKey))
+            named = platform::json::optionalString(v, at);
+        else if (keyIs(key, listKey))
+            appendEach(out.*list, v, at);
+        else
+            platform::json::skip(v, at);
+    });
+    out.*name = required(std::move(named), path, nameKey);
+}
+
+template <typename Week, typename List, std::size_t ListLength>
+void readWeek(Value& value, const Path& path, Week& out, const char (&listKey)[ListLength],
+              List Week::*list) {
+    using namespace platform::json;
+    std::optional<qint64> number;
+    forEachField(value, path, [&](std::string_view key, Value& v, const Path& at) {
+        if (readFigure(key, v, at, out))
+            return;
+        if (keyIs(key, "week"))
+            number = optionalInteger(v, at);
+        else if (keyIs(key, listKey))
+            appendEach(out.*list, v, at);
+        else if (keyIs(key, "stats"))
+            readNullable(v, at, out.stats);
+        else if (keyIs(key, "visit_count"))
+            optionalInteger(v, at);
+        else if (keyIs(key, "status"))
+            optionalString(v, at);
+        else
+            skip(v, at);
+    });
+    out.week = required(std::move(number), path, "week");
 }
 
 // A month answer: "year" and "month" are required integers, read and not used; every other key goes

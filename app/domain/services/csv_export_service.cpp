@@ -32,6 +32,25 @@ void unit(CsvWriter& csv, const std::optional<QString>& unit) {
         csv.empty();
 }
 
+// Quantity, unit and visits, the columns every file has.
+void figures(CsvWriter& csv, const Figures& figures) {
+    csv.quantity(figures.quantity);
+    unit(csv, figures.unit);
+    csv.integer(figures.visitCount);
+}
+
+void texts(CsvWriter& csv, std::initializer_list<QStringView> fields) {
+    for (const QStringView field : fields)
+        csv.text(field);
+}
+
+// The three columns that lead every record of a machine or operator row, made ready once.
+void leading(CsvWriter& csv, const QByteArray& first, const QByteArray& second, const QByteArray& third) {
+    csv.encoded(first);
+    csv.encoded(second);
+    csv.encoded(third);
+}
+
 template <typename Total>
 const Total* firstNamed(const QList<Total>& totals, const QString& name) {
     for (const Total& total : totals)
@@ -80,9 +99,7 @@ void CsvExportService::writeConsumption(const MonthlyBreakdown& breakdown, CsvWr
         csv.empty();
         csv.text(item);
         csv.text(when);
-        csv.quantity(total.quantity);
-        unit(csv, total.unit);
-        csv.integer(total.visitCount);
+        figures(csv, total);
         csv.endRecord();
     };
     for (const ItemTotal& total : breakdown.totals) {
@@ -122,15 +139,9 @@ void CsvExportService::writeMachineType(const MonthlyMachineBreakdown& breakdown
             for (const auto& week : type.weeks) {
                 const QByteArray weekField = CsvWriter::encode(weekLabel(week.week));
                 for (const auto& machine : week.machines) {
-                    csv.encoded(itemField);
-                    csv.encoded(typeField);
-                    csv.encoded(weekField);
-                    csv.text(machine.serialNumber);
-                    csv.text(machine.clientName);
-                    csv.text(machine.locationName);
-                    csv.quantity(machine.quantity);
-                    unit(csv, machine.unit);
-                    csv.integer(machine.visitCount);
+                    leading(csv, itemField, typeField, weekField);
+                    texts(csv, {machine.serialNumber, machine.clientName, machine.locationName});
+                    figures(csv, machine);
                     csv.text(machine.status);
                     csv.endRecord();
                 }
@@ -156,28 +167,18 @@ void CsvExportService::writeOperator(const MonthlyOperatorBreakdown& breakdown, 
             const QByteArray weekField = CsvWriter::encode(weekLabel(week.week));
             for (const auto& op : week.operators) {
                 const QByteArray operatorField = CsvWriter::encode(op.operatorName);
-                csv.encoded(itemField);
-                csv.encoded(weekField);
-                csv.encoded(operatorField);
+                leading(csv, itemField, weekField, operatorField);
                 csv.text(QStringLiteral("TOTAL"));
                 csv.empty();
                 csv.empty();
-                csv.quantity(op.quantity);
-                unit(csv, op.unit);
-                csv.integer(op.visitCount);
+                figures(csv, op);
                 csv.quantity(op.quantityPerVisit);
                 csv.text(op.status);
                 csv.endRecord();
                 for (const auto& machine : op.machines) {
-                    csv.encoded(itemField);
-                    csv.encoded(weekField);
-                    csv.encoded(operatorField);
-                    csv.text(machine.machineType);
-                    csv.text(machine.serialNumber);
-                    csv.text(machine.clientName);
-                    csv.quantity(machine.quantity);
-                    unit(csv, machine.unit);
-                    csv.integer(machine.visitCount);
+                    leading(csv, itemField, weekField, operatorField);
+                    texts(csv, {machine.machineType, machine.serialNumber, machine.clientName});
+                    figures(csv, machine);
                     csv.empty();
                     csv.text(machine.status);
                     csv.endRecord();
