@@ -7,7 +7,6 @@
 #include "app/interface/l10n/app_localizations.h"
 #include "app/interface/splash_screen.h"
 #include "app/interface/theme/theme_mode.h"
-#include "app/interface/widgets/placeholder_screen.h"
 #include "platform/core/http_client.h"
 #include "platform/core/language.h"
 #include "platform/core/service_registry.h"
@@ -55,18 +54,9 @@ void TessaroApp::addRoutes(std::chrono::milliseconds splashDelay) {
             platform::ServiceRegistry::instance().get<platform::HttpClient>());
     });
 
-    const auto placeholder = [](PlaceholderScreen::Title title) {
-        return [title] { return new PlaceholderScreen(title); };
-    };
     m_router->addRoute(QStringLiteral("/"), [splashDelay] { return new SplashScreen(splashDelay); });
     m_router->addRoute(QStringLiteral("/pairing"), [] { return new PairingScreen(); });
     m_router->addRoute(QStringLiteral("/dashboard"), [] { return new DashboardScreen(); });
-    m_router->addRoute(QStringLiteral("/consumption"),
-                       placeholder([](const AppLocalizations& l) { return l.navConsumption(); }));
-    m_router->addRoute(QStringLiteral("/by-machine-type"),
-                       placeholder([](const AppLocalizations& l) { return l.navByMachineType(); }));
-    m_router->addRoute(QStringLiteral("/by-operator"),
-                       placeholder([](const AppLocalizations& l) { return l.navByOperator(); }));
     m_router->addRoute(QStringLiteral("/about"), [] { return new AboutScreen(); });
 }
 

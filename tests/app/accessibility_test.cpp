@@ -38,13 +38,14 @@ struct ShownScreen {
     std::unique_ptr<tessaro::TessaroApp> app;
 
     explicit ShownScreen(const Case& c) {
-        platform::LanguageSelection::instance().update({QString::fromLatin1(c.language)});
         // Activation fails at once against a port where nothing listens: the failure view with Retry.
         platform::EnvSettings::set({{QStringLiteral("KVR_BASE_URL"), QStringLiteral("http://127.0.0.1:1")}});
         if (c.screen != Screen::Pairing)
             runSync(services.credentials->write(QStringLiteral("api_key"), QStringLiteral("k-1")));
         runSync(tessaro::_initializeServices());
         app = std::make_unique<tessaro::TessaroApp>(1ms);
+        // After the application, which takes the system's language first.
+        platform::LanguageSelection::instance().update({QString::fromLatin1(c.language)});
         app->show();
         app->window()->resize(c.size);
         // A real window server makes it active on request; offscreen it is made so.
@@ -79,6 +80,12 @@ class ScreenAudit : public testing::TestWithParam<Case> {};
 TEST_P(ScreenAudit, NothingCutUnnamedGlyphNamedOrOutOfTabsReach) {
     ShownScreen shown(GetParam());
     ASSERT_TRUE(QTest::qWaitForWindowActive(shown.app->window()));
+    if (GetParam().screen == Screen::DashboardHome) {
+        const QString month = shown.app->window()->findChild<QLabel*>(QStringLiteral("monthText"))->text();
+        EXPECT_TRUE(
+            month.startsWith(QLatin1String(GetParam().language) == u"fr" ? u"Septembre " : u"September "))
+            << month.toStdString();
+    }
     const QStringList findings = auditAccessibility(shown.app->window());
     EXPECT_TRUE(findings.isEmpty()) << findings.join(QLatin1Char('\n')).toStdString();
 }

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QHash>
 #include <QLabel>
 #include <QSet>
 #include <QTest>
@@ -90,6 +91,7 @@ std::optional<QString> cutButton(const QAbstractButton* button) {
 struct Walk {
     QStringList findings;
     QList<QWidget*> interactive;
+    QHash<QWidget*, QAccessible::Role> roles;
 };
 
 void walk(QAccessibleInterface* node, const QWidget* window, Walk& out, int depth = 0) {
@@ -99,6 +101,8 @@ void walk(QAccessibleInterface* node, const QWidget* window, Walk& out, int dept
     if (state.invisible)
         return;
     auto* widget = qobject_cast<QWidget*>(node->object());
+    if (widget)
+        out.roles.insert(widget, node->role());
     const QString who = widget ? describeWidget(widget) : node->text(QAccessible::Name);
     const QString name = node->text(QAccessible::Name);
     const QString description = node->text(QAccessible::Description);
@@ -110,8 +114,7 @@ void walk(QAccessibleInterface* node, const QWidget* window, Walk& out, int dept
     }
     if (hasGlyph(name))
         out.findings.append(who + QStringLiteral(": named by an icon glyph (U+%1)")
-                                      .arg(name.at(0).unicode(), 4, 16, QLatin1Char('0'))
-                                      .toUpper());
+                                      .arg(QString::number(name.at(0).unicode(), 16).toUpper()));
     if (hasGlyph(description))
         out.findings.append(who + QStringLiteral(": described by an icon glyph"));
     for (int i = 0; i < node->childCount(); ++i)
@@ -174,6 +177,15 @@ QStringList auditAccessibility(QWidget* window) {
     findings += tree.findings;
 
     const QList<QWidget*> reached = tabOrder(window);
+    // A stop of Tab must say what it is: a frame or a page that takes the focus leaves a screen
+    // reader user with nothing to work.
+    for (QWidget* widget : reached) {
+        const auto role = tree.roles.find(widget);
+        if (role != tree.roles.end() && !isInteractive(*role))
+            findings.append(
+                describeWidget(widget) +
+                QStringLiteral(": Tab stops on it, but its role (%1) names no control").arg(int(*role)));
+    }
     for (QWidget* widget : tree.interactive) {
         const QWidget* target = widget->focusProxy() ? widget->focusProxy() : widget;
         if (!reached.contains(target))

@@ -9,7 +9,8 @@ class QWidget;
 //   - a label or button whose text is cut (wider or taller than the room it has) without an ellipsis;
 //   - an interactive element without an accessible name, or whose name or description is a glyph of
 //     the icon font (a private-use character), and any shown text that is such a glyph;
-//   - an enabled, shown interactive element that Tab never reaches.
+//   - an enabled, shown interactive element that Tab never reaches, and a stop of Tab whose role
+//     names no control (a plain frame or page taking the focus).
 // Empty when nothing is wrong. The window's focus moves (Tab is pressed through it).
 QStringList auditAccessibility(QWidget* window);
 

@@ -73,8 +73,6 @@ Sidebar::Sidebar(QWidget* parent)
 
     QWidget* entries = platform::addScrollPage(layout, this);
     entries->setObjectName(QStringLiteral("sidebarEntriesPage"));
-    // Every entry takes the focus itself; the scroll area around them is no stop of its own.
-    entries->parentWidget()->parentWidget()->setFocusPolicy(Qt::NoFocus);
     auto* entriesLayout = new QVBoxLayout(entries);
     entriesLayout->setContentsMargins(0, 0, 0, 0);
     entriesLayout->setSpacing(4);
