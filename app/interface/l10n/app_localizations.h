@@ -33,6 +33,10 @@ public:
     virtual QString cardOperatorSubtitle() const = 0;
     virtual QString aboutDescription() const = 0;
     virtual QString startupFailed() const = 0;
+    virtual QString noNetworkTitle() const = 0;
+    virtual QString noNetworkMessage() const = 0;
+    virtual QString serverUnavailableTitle() const = 0;
+    virtual QString serverUnavailableMessage() const = 0;
     virtual QString exportCompleted() const = 0;
     virtual QString exportCancelled() const = 0;
     // The reason follows as received.

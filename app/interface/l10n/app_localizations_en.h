@@ -40,6 +40,15 @@ public:
     }
     QString startupFailed() const override { return QStringLiteral("Tessaro could not start"); }
     QString exportCompleted() const override { return QStringLiteral("Export completed"); }
+    QString noNetworkTitle() const override { return QStringLiteral("No network connection"); }
+    QString noNetworkMessage() const override {
+        return QStringLiteral("Check your internet connection and try again.");
+    }
+    QString serverUnavailableTitle() const override { return QStringLiteral("Server unavailable"); }
+    QString serverUnavailableMessage() const override {
+        return QStringLiteral(
+            "We're sorry, the server is temporarily unavailable. It will be back online very soon.");
+    }
     QString exportCancelled() const override { return QStringLiteral("Export cancelled"); }
     QString exportFailed(const QString& reason) const override {
         return QStringLiteral("Export failed: %1").arg(reason);

@@ -43,6 +43,15 @@ public:
     }
     QString startupFailed() const override { return QStringLiteral("Tessaro n'a pas pu démarrer"); }
     QString exportCompleted() const override { return QStringLiteral("Export terminé"); }
+    QString noNetworkTitle() const override { return QStringLiteral("Pas de connexion réseau"); }
+    QString noNetworkMessage() const override {
+        return QStringLiteral("Vérifiez votre connexion internet et réessayez.");
+    }
+    QString serverUnavailableTitle() const override { return QStringLiteral("Serveur indisponible"); }
+    QString serverUnavailableMessage() const override {
+        return QStringLiteral("Nous sommes désolés, le serveur est temporairement indisponible. Il sera de "
+                              "nouveau accessible très bientôt.");
+    }
     QString exportCancelled() const override { return QStringLiteral("Export annulé"); }
     QString exportFailed(const QString& reason) const override {
         return QStringLiteral("Échec de l'export : %1").arg(reason);

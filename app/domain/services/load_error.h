@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+#include <optional>
+
+namespace tessaro {
+
+// A failed load kept as a value, for a screen to judge and show: what kind of failure it was,
+// the status of an error answer, and the failure's text form as the product shows it.
+struct LoadError {
+    enum class Kind {
+        Transport, // the server could not be reached, or the connection broke
+        Api,       // the data server answered with an error status
+        Decoding,  // the answer was not the JSON it must be
+        Other,
+    };
+    Kind kind = Kind::Other;
+    std::optional<int> statusCode;
+    QString text;
+
+    bool isNotFound() const { return kind == Kind::Api && statusCode == 404; }
+
+    static LoadError from(const std::exception& error);
+    // The failure held by an exception pointer (which must hold one).
+    static LoadError from(const std::exception_ptr& error);
+};
+
+} // namespace tessaro

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "app/domain/services/load_error.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QPushButton;
+
+namespace tessaro {
+
+// Which of the two connection failures a notice tells of.
+enum class ConnectionErrorType { noNetwork, serverUnavailable };
+
+// The full-panel notice of a section whose month could not be loaded: whether the computer has
+// no network or the server cannot be reached, in plain words, with Retry. Never shows the
+// error's own text.
+class ConnectionErrorWidget : public QWidget {
+    Q_OBJECT
+public:
+    ConnectionErrorWidget(std::function<void()> onRetry, ConnectionErrorType errorType,
+                          QWidget* parent = nullptr);
+    static ConnectionErrorWidget* fromError(const LoadError& error, std::function<void()> onRetry,
+                                            QWidget* parent = nullptr);
+
+    // A failure to reach the server at all: a transport error of the HTTP client, or a text form
+    // naming one in its exact words. No error is none.
+    static bool isConnectionError(const LoadError* error);
+    // By the text form alone, in any letter case: no network, else the server is unavailable.
+    static ConnectionErrorType _detectErrorType(const LoadError& error);
+
+    ConnectionErrorType errorType() const { return m_errorType; }
+
+private:
+    void retranslate();
+
+    ConnectionErrorType m_errorType;
+    QLabel* m_title;
+    QLabel* m_message;
+    QPushButton* m_retry;
+};
+
+} // namespace tessaro
