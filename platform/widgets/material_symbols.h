@@ -25,6 +25,7 @@ inline constexpr char16_t menuOpen = 0xe9bd;
 inline constexpr char16_t openInNew = 0xe89e;
 inline constexpr char16_t person = 0xe7fd;
 inline constexpr char16_t refresh = 0xe5d5;
+inline constexpr char16_t touchApp = 0xe913;
 inline constexpr char16_t wifiOff = 0xe648;
 
 } // namespace platform::symbols

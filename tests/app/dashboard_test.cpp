@@ -2,6 +2,7 @@
 #include "app/interface/app.h"
 #include "app/interface/features/about/about_content.h"
 #include "app/interface/features/auth/controllers/auth_controller.h"
+#include "app/interface/features/consumption/analysis_section.h"
 #include "app/interface/features/dashboard/screens/dashboard_screen.h"
 #include "app/interface/startup.h"
 #include "app/interface/theme/app_theme.h"
@@ -87,14 +88,14 @@ TEST(DashboardSidebar, ControlBTogglesFromInsideASectionAndKeepsSectionAndMonth)
     Dashboard d(QDate(2025, 3, 14));
     QTest::mouseClick(d.find(QStringLiteral("navItemByMachineType")), Qt::LeftButton);
     d.step("previousMonthButton");
-    QWidget* section = d.find(QStringLiteral("analysisSection"));
+    auto* section = d.find<tessaro::AnalysisSection>(QStringLiteral("analysisSection"));
     ASSERT_NE(section, nullptr);
     const auto menu = [&] { return section->findChild<QToolButton*>(QStringLiteral("showMenuButton")); };
-    EXPECT_EQ(d.find<QLabel>(QStringLiteral("sectionMonth"))->text(), QStringLiteral("February 2025"));
+    EXPECT_EQ(section->_selectedMonth(), 2);
+    EXPECT_EQ(section->_selectedYear(), 2025);
     EXPECT_FALSE(menu()->isVisible());
 
-    QWidget* inside = d.find<QLabel>(QStringLiteral("sectionMonth"));
-    inside->setFocusPolicy(Qt::StrongFocus);
+    QWidget* inside = d.find(QStringLiteral("refreshButton"));
     inside->setFocus();
     QTest::keyClick(inside, Qt::Key_B, Qt::ControlModifier);
     EXPECT_FALSE(d.sidebarShown());

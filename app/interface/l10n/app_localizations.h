@@ -33,6 +33,27 @@ public:
     virtual QString cardOperatorSubtitle() const = 0;
     virtual QString aboutDescription() const = 0;
     virtual QString startupFailed() const = 0;
+    // The analysis sections.
+    virtual QString ingredients() const = 0;
+    virtual QString visits() const = 0;
+    virtual QString avgPerVisit() const = 0;
+    virtual QString selectIngredient() const = 0;
+    virtual QString noDataForPeriod() const = 0;
+    virtual QString loadingError() const = 0;
+    virtual QString downloadCsv() const = 0;
+    virtual QString refresh() const = 0;
+    virtual QString machineTypeTitle() const = 0;
+    virtual QString operatorTitle() const = 0;
+    virtual QString weekLabelPrefix() const = 0;
+    virtual QString total() const = 0;
+    virtual QString dayMon() const = 0;
+    virtual QString dayTue() const = 0;
+    virtual QString dayWed() const = 0;
+    virtual QString dayThu() const = 0;
+    virtual QString dayFri() const = 0;
+    virtual QString daySat() const = 0;
+    virtual QString daySun() const = 0;
+    virtual QString loading() const = 0;
     virtual QString noNetworkTitle() const = 0;
     virtual QString noNetworkMessage() const = 0;
     virtual QString serverUnavailableTitle() const = 0;

@@ -40,6 +40,28 @@ public:
     }
     QString startupFailed() const override { return QStringLiteral("Tessaro could not start"); }
     QString exportCompleted() const override { return QStringLiteral("Export completed"); }
+    QString ingredients() const override { return QStringLiteral("Ingredients"); }
+    QString visits() const override { return QStringLiteral("Visits"); }
+    QString avgPerVisit() const override { return QStringLiteral("avg/vis"); }
+    QString selectIngredient() const override {
+        return QStringLiteral("Select an ingredient to view details");
+    }
+    QString noDataForPeriod() const override { return QStringLiteral("No data for this period"); }
+    QString loadingError() const override { return QStringLiteral("Loading Error"); }
+    QString downloadCsv() const override { return QStringLiteral("Download CSV"); }
+    QString refresh() const override { return QStringLiteral("Refresh"); }
+    QString machineTypeTitle() const override { return QStringLiteral("Analysis by Machine Type"); }
+    QString operatorTitle() const override { return QStringLiteral("Analysis by Operator"); }
+    QString weekLabelPrefix() const override { return QStringLiteral("W"); }
+    QString total() const override { return QStringLiteral("Total"); }
+    QString dayMon() const override { return QStringLiteral("Mon"); }
+    QString dayTue() const override { return QStringLiteral("Tue"); }
+    QString dayWed() const override { return QStringLiteral("Wed"); }
+    QString dayThu() const override { return QStringLiteral("Thu"); }
+    QString dayFri() const override { return QStringLiteral("Fri"); }
+    QString daySat() const override { return QStringLiteral("Sat"); }
+    QString daySun() const override { return QStringLiteral("Sun"); }
+    QString loading() const override { return QStringLiteral("Loading"); }
     QString noNetworkTitle() const override { return QStringLiteral("No network connection"); }
     QString noNetworkMessage() const override {
         return QStringLiteral("Check your internet connection and try again.");

@@ -43,6 +43,28 @@ public:
     }
     QString startupFailed() const override { return QStringLiteral("Tessaro n'a pas pu démarrer"); }
     QString exportCompleted() const override { return QStringLiteral("Export terminé"); }
+    QString ingredients() const override { return QStringLiteral("Ingrédients"); }
+    QString visits() const override { return QStringLiteral("Visites"); }
+    QString avgPerVisit() const override { return QStringLiteral("moy/vis"); }
+    QString selectIngredient() const override {
+        return QStringLiteral("Sélectionner un ingrédient pour voir le détail");
+    }
+    QString noDataForPeriod() const override { return QStringLiteral("Aucune donnée pour cette période"); }
+    QString loadingError() const override { return QStringLiteral("Erreur de chargement"); }
+    QString downloadCsv() const override { return QStringLiteral("Télécharger CSV"); }
+    QString refresh() const override { return QStringLiteral("Actualiser"); }
+    QString machineTypeTitle() const override { return QStringLiteral("Analyse par type de machine"); }
+    QString operatorTitle() const override { return QStringLiteral("Analyse par opérateur"); }
+    QString weekLabelPrefix() const override { return QStringLiteral("S"); }
+    QString total() const override { return QStringLiteral("Total"); }
+    QString dayMon() const override { return QStringLiteral("Lun"); }
+    QString dayTue() const override { return QStringLiteral("Mar"); }
+    QString dayWed() const override { return QStringLiteral("Mer"); }
+    QString dayThu() const override { return QStringLiteral("Jeu"); }
+    QString dayFri() const override { return QStringLiteral("Ven"); }
+    QString daySat() const override { return QStringLiteral("Sam"); }
+    QString daySun() const override { return QStringLiteral("Dim"); }
+    QString loading() const override { return QStringLiteral("Chargement"); }
     QString noNetworkTitle() const override { return QStringLiteral("Pas de connexion réseau"); }
     QString noNetworkMessage() const override {
         return QStringLiteral("Vérifiez votre connexion internet et réessayez.");

@@ -2,7 +2,7 @@
 
 #include "app/interface/features/about/about_content.h"
 #include "app/interface/features/auth/controllers/auth_controller.h"
-#include "app/interface/features/dashboard/widgets/analysis_placeholder.h"
+#include "app/interface/features/consumption/analysis_contents.h"
 #include "app/interface/features/dashboard/widgets/dashboard_content.h"
 #include "app/interface/features/dashboard/widgets/sidebar.h"
 #include "app/interface/l10n/app_localizations.h"
@@ -119,19 +119,24 @@ void DashboardScreen::_buildScreen() {
     m_sectionSidebar = nullptr;
     m_sectionMonth = nullptr;
     const auto toggle = [this] { _toggleSidebar(); };
-    switch (m_selectedSection) {
-    case DashboardSection::Consumption:
-    case DashboardSection::ByMachineType:
-    case DashboardSection::ByOperator: {
-        const DashboardSection shown = m_selectedSection;
-        auto* section =
-            new AnalysisPlaceholder([shown](const AppLocalizations& l) { return sectionTitle(shown, l); },
-                                    m_selectedYear, m_selectedMonth, m_isSidebarVisible, toggle, this);
+    const auto analysis = [this](AnalysisSection* section) {
         m_sectionSidebar = [section](bool visible) { section->setSidebarVisible(visible); };
         m_sectionMonth = [section](int year, int month) { section->setMonth(year, month); };
-        m_section = section;
+        return section;
+    };
+    switch (m_selectedSection) {
+    case DashboardSection::Consumption:
+        m_section = analysis(new ConsumptionOverviewContent(m_selectedYear, m_selectedMonth,
+                                                            m_isSidebarVisible, toggle, this));
         break;
-    }
+    case DashboardSection::ByMachineType:
+        m_section = analysis(
+            new ByMachineTypeContent(m_selectedYear, m_selectedMonth, m_isSidebarVisible, toggle, this));
+        break;
+    case DashboardSection::ByOperator:
+        m_section = analysis(
+            new ByOperatorContent(m_selectedYear, m_selectedMonth, m_isSidebarVisible, toggle, this));
+        break;
     case DashboardSection::About: {
         auto* about = new AboutContent(m_isSidebarVisible, toggle, AboutContent::Platform::system(), this);
         m_sectionSidebar = [about](bool visible) { about->setSidebarVisible(visible); };

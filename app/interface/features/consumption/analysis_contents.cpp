@@ -1,0 +1,68 @@
+#include "app/interface/features/consumption/analysis_contents.h"
+
+#include "app/domain/services/api_service.h"
+#include "app/interface/features/consumption/consumption_detail.h"
+#include "app/interface/l10n/app_localizations.h"
+
+namespace tessaro {
+
+namespace {
+
+// The request of a section, as the frame awaits it.
+template <typename Record, QCoro::Task<Record> (ApiService::*request)(int, int, platform::Cancellation)>
+QCoro::Task<MonthData> load(ApiService& api, int year, int month, platform::Cancellation cancel) {
+    auto loading = (api.*request)(year, month, std::move(cancel));
+    co_return MonthData(co_await std::move(loading));
+}
+
+AnalysisKind consumptionKind() {
+    AnalysisKind kind;
+    kind.exportKind = ExportKind::Consumption;
+    kind.title = [](const AppLocalizations& l) { return l.navConsumption(); };
+    kind.load = load<MonthlyBreakdown, &ApiService::getMonthlyBreakdown>;
+    kind.entries = consumptionEntries;
+    kind.errorCardForOtherErrors = true;
+    kind.noDataInCard = true;
+    kind.detailPanel = [](AnalysisSection& section, const MonthData& month) {
+        return buildConsumptionDetail(std::get<MonthlyBreakdown>(month), section.selectedItemName(), nullptr);
+    };
+    return kind;
+}
+
+AnalysisKind machineTypeKind() {
+    AnalysisKind kind;
+    kind.exportKind = ExportKind::ByMachineType;
+    kind.title = [](const AppLocalizations& l) { return l.machineTypeTitle(); };
+    kind.load = load<MonthlyMachineBreakdown, &ApiService::getMonthlyBreakdownByMachineType>;
+    kind.entries = machineTypeEntries;
+    kind.detailPanel = [](AnalysisSection&, const MonthData&) { return buildSelectionPrompt(nullptr); };
+    return kind;
+}
+
+AnalysisKind operatorKind() {
+    AnalysisKind kind;
+    kind.exportKind = ExportKind::ByOperator;
+    kind.title = [](const AppLocalizations& l) { return l.operatorTitle(); };
+    kind.load = load<MonthlyOperatorBreakdown, &ApiService::getMonthlyBreakdownByOperator>;
+    kind.entries = operatorEntries;
+    kind.detailPanel = [](AnalysisSection&, const MonthData&) { return buildSelectionPrompt(nullptr); };
+    return kind;
+}
+
+} // namespace
+
+ConsumptionOverviewContent::ConsumptionOverviewContent(std::optional<int> year, std::optional<int> month,
+                                                       bool isSidebarVisible,
+                                                       std::function<void()> onToggleSidebar, QWidget* parent)
+    : AnalysisSection(consumptionKind(), year, month, isSidebarVisible, std::move(onToggleSidebar), parent) {}
+
+ByMachineTypeContent::ByMachineTypeContent(std::optional<int> year, std::optional<int> month,
+                                           bool isSidebarVisible, std::function<void()> onToggleSidebar,
+                                           QWidget* parent)
+    : AnalysisSection(machineTypeKind(), year, month, isSidebarVisible, std::move(onToggleSidebar), parent) {}
+
+ByOperatorContent::ByOperatorContent(std::optional<int> year, std::optional<int> month, bool isSidebarVisible,
+                                     std::function<void()> onToggleSidebar, QWidget* parent)
+    : AnalysisSection(operatorKind(), year, month, isSidebarVisible, std::move(onToggleSidebar), parent) {}
+
+} // namespace tessaro

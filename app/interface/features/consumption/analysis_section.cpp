@@ -1,0 +1,405 @@
+#include "app/interface/features/consumption/analysis_section.h"
+
+#include "app/domain/services/api_service.h"
+#include "app/domain/services/csv_export_service.h"
+#include "app/interface/features/consumption/ingredient_panel.h"
+#include "app/interface/l10n/app_localizations.h"
+#include "app/interface/widgets/connection_error_widget.h"
+#include "app/interface/widgets/spinner.h"
+#include "morvel_shared/src/l10n/app_shared_localizations.h"
+#include "morvel_shared/src/widgets/section_header.h"
+#include "platform/core/detached_task.h"
+#include "platform/core/language.h"
+#include "platform/core/service_registry.h"
+#include "platform/widgets/material_symbols.h"
+#include "platform/widgets/save_dialog.h"
+#include "platform/widgets/symbol_icon.h"
+#include "platform/widgets/symbol_label.h"
+#include "platform/widgets/transient_message.h"
+
+#include <QDate>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QSet>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tessaro {
+
+namespace {
+
+template <typename Item>
+IngredientEntry entryOf(const Item& item, QString ending) {
+    IngredientEntry entry{item.itemName, item, kStatusNormal, std::move(ending)};
+    if constexpr (requires { item.status; })
+        entry.status = item.status;
+    return entry;
+}
+
+// The two panes' shares of the width.
+constexpr int kLeftShare = 2;
+constexpr int kRightShare = 3;
+
+} // namespace
+
+QList<IngredientEntry> consumptionEntries(const MonthData& month) {
+    QList<IngredientEntry> entries;
+    for (const ItemTotal& total : std::get<MonthlyBreakdown>(month).totals)
+        entries.append(entryOf(total, QString()));
+    return entries;
+}
+
+QList<IngredientEntry> machineTypeEntries(const MonthData& month) {
+    QList<IngredientEntry> entries;
+    for (const ItemMachineBreakdown& item : std::get<MonthlyMachineBreakdown>(month).items) {
+        const auto types = item.machineTypes.size();
+        entries.append(entryOf(item, QStringLiteral(" · %1 type%2").arg(types).arg(types >= 2 ? "s" : "")));
+    }
+    return entries;
+}
+
+QList<IngredientEntry> operatorEntries(const MonthData& month) {
+    QList<IngredientEntry> entries;
+    for (const ItemOperatorBreakdown& item : std::get<MonthlyOperatorBreakdown>(month).items) {
+        QSet<QString> operators;
+        for (const WeekOperatorBreakdown& week : item.weeks)
+            for (const OperatorComparison& op : week.operators)
+                operators.insert(op.operatorId);
+        entries.append(entryOf(item, QStringLiteral(" · %1 op.").arg(operators.size())));
+    }
+    return entries;
+}
+
+AnalysisSection::AnalysisSection(AnalysisKind kind, std::optional<int> year, std::optional<int> month,
+                                 bool isSidebarVisible, std::function<void()> onToggleSidebar,
+                                 QWidget* parent)
+    : QWidget(parent), m_kind(std::move(kind)), m_year(year), m_month(month),
+      m_api(platform::ServiceRegistry::instance().get<ApiService>()),
+      m_header(new morvel::SectionHeader(isSidebarVisible, std::move(onToggleSidebar), this)),
+      m_download(platform::symbolButton(platform::symbols::fileDownload, 24, this)),
+      m_refresh(platform::symbolButton(platform::symbols::refresh, 24, this)), m_body(new QVBoxLayout) {
+    setObjectName(QStringLiteral("analysisSection"));
+    m_download->setObjectName(QStringLiteral("downloadCsvButton"));
+    m_refresh->setObjectName(QStringLiteral("refreshButton"));
+    connect(m_download, &QToolButton::clicked, this, &AnalysisSection::_exportCsv);
+    connect(m_refresh, &QToolButton::clicked, this, &AnalysisSection::_loadData);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 24, 24, 24);
+    layout->setSpacing(16);
+    auto* headerRow = new QHBoxLayout;
+    headerRow->addWidget(m_header, 1);
+    headerRow->addWidget(m_download);
+    headerRow->addWidget(m_refresh);
+    layout->addLayout(headerRow);
+    m_body->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(m_body, 1);
+
+    retranslate();
+    connect(&platform::LanguageSelection::instance(), &platform::LanguageSelection::changed, this,
+            &AnalysisSection::retranslate);
+    // Both at once: the reference data and the month.
+    platform::detach(_loadItemsAndCategories(), QStringLiteral("Loading the categories and items"));
+    _loadData();
+}
+
+AnalysisSection::~AnalysisSection() {
+    // Loads still out free their connections and skip their decoding.
+    m_cancel.cancel();
+    m_referenceCancel.cancel();
+}
+
+void AnalysisSection::setSidebarVisible(bool visible) {
+    m_header->setSidebarVisible(visible);
+}
+
+void AnalysisSection::setMonth(int year, int month) {
+    if (m_year == year && m_month == month)
+        return;
+    m_year = year;
+    m_month = month;
+    _loadData();
+}
+
+int AnalysisSection::_selectedYear() const {
+    return m_year.value_or(QDate::currentDate().year());
+}
+
+int AnalysisSection::_selectedMonth() const {
+    return m_month.value_or(QDate::currentDate().month());
+}
+
+void AnalysisSection::_loadData() {
+    // The load before goes: its connection closes and its answer is never applied.
+    m_cancel.cancel();
+    m_cancel = platform::Cancellation();
+    const quint64 generation = ++m_generation;
+    m_selectedItemName.reset();
+    m_selectedRowKey.reset();
+    m_selectedWeek.reset();
+    showState(section::Loading{});
+    platform::detach(runMonthLoad(generation, _selectedYear(), _selectedMonth(), m_cancel),
+                     QStringLiteral("Loading the month"));
+}
+
+QCoro::Task<> AnalysisSection::runMonthLoad(quint64 generation, int year, int month,
+                                            platform::Cancellation cancel) {
+    QPointer<AnalysisSection> self(this);
+    SectionState next;
+    try {
+        auto loading = m_kind.load(m_api, year, month, cancel);
+        auto loaded = std::make_shared<const MonthData>(co_await std::move(loading));
+        if (!self || generation != m_generation)
+            co_return;
+        const bool empty = m_kind.entries(*loaded).isEmpty();
+        next = empty ? SectionState(section::NoData{loaded}) : SectionState(section::Content{loaded});
+    } catch (const platform::CancelledException&) {
+        co_return;
+    } catch (const std::exception& error) {
+        if (!self || generation != m_generation)
+            co_return;
+        LoadError failure = LoadError::from(error);
+        next =
+            failure.isNotFound() ? SectionState(section::NoData{}) : SectionState(section::Failed{failure});
+    }
+    showState(std::move(next));
+}
+
+QCoro::Task<> AnalysisSection::_loadItemsAndCategories() {
+    QPointer<AnalysisSection> self(this);
+    const platform::Cancellation cancel = m_referenceCancel;
+    try {
+        auto items = m_api.getItems(cancel);
+        auto categories = m_api.getCategories(cancel);
+        const QList<ItemWithCategory> itemList = co_await std::move(items);
+        QList<Category> categoryList = co_await std::move(categories);
+        if (!self)
+            co_return;
+        QHash<QString, ItemWithCategory> byName;
+        for (const ItemWithCategory& item : itemList)
+            byName.insert(item.name, item); // a later item of the same name wins
+        m_itemsByName = std::move(byName);
+        m_categories = std::move(categoryList);
+        regroup();
+    } catch (const std::exception&) {
+        // Without reference data every ingredient is shown under "Autres".
+    }
+}
+
+void AnalysisSection::showState(SectionState state) {
+    m_state = std::move(state);
+    m_download->setEnabled(std::holds_alternative<section::Content>(m_state) ||
+                           (std::holds_alternative<section::NoData>(m_state) &&
+                            std::get<section::NoData>(m_state).month != nullptr));
+    _buildContent();
+    emit stateShown();
+}
+
+void AnalysisSection::_buildContent() {
+    if (m_content) {
+        m_body->removeWidget(m_content);
+        m_content->hide();
+        m_content->deleteLater();
+    }
+    m_ingredients = nullptr;
+    m_detailHost = nullptr;
+    m_detail = nullptr;
+    if (std::holds_alternative<section::Loading>(m_state)) {
+        auto* centre = new QWidget(this);
+        centre->setObjectName(QStringLiteral("sectionLoading"));
+        auto* layout = new QVBoxLayout(centre);
+        auto* spinner = new Spinner(40, centre);
+        spinner->setAccessibleName(AppLocalizations::of().loading());
+        layout->addWidget(spinner, 0, Qt::AlignCenter);
+        m_content = centre;
+    } else if (const auto* failed = std::get_if<section::Failed>(&m_state)) {
+        m_content = _buildError(failed->error);
+    } else if (std::holds_alternative<section::NoData>(m_state)) {
+        m_content = _buildNoData();
+    } else {
+        m_content = _buildMainContent(*std::get<section::Content>(m_state).month);
+    }
+    m_body->addWidget(m_content, 1);
+    m_content->show();
+}
+
+QWidget* AnalysisSection::_buildError(const LoadError& error) {
+    const auto retry = [self = QPointer<AnalysisSection>(this)] {
+        if (self)
+            self->_loadData();
+    };
+    if (!m_kind.errorCardForOtherErrors || ConnectionErrorWidget::isConnectionError(&error))
+        return ConnectionErrorWidget::fromError(error, retry, this);
+    auto* card = new QFrame(this);
+    card->setObjectName(QStringLiteral("loadingErrorCard"));
+    card->setStyleSheet(QStringLiteral("QFrame#loadingErrorCard { background: #FFEBEE; border-radius: 12px; }"
+                                       "QFrame#loadingErrorCard QLabel { color: #B71C1C; }"));
+    auto* layout = new QVBoxLayout(card);
+    layout->setContentsMargins(24, 24, 24, 24);
+    layout->setSpacing(12);
+    layout->addWidget(
+        new platform::SymbolLabel(platform::symbols::errorOutline, 48, QColor(0xE5, 0x39, 0x35), card), 0,
+        Qt::AlignHCenter);
+    auto* title = new QLabel(AppLocalizations::of().loadingError(), card);
+    title->setObjectName(QStringLiteral("loadingErrorTitle"));
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    layout->addWidget(title, 0, Qt::AlignHCenter);
+    auto* text = new QLabel(error.text, card);
+    text->setObjectName(QStringLiteral("loadingErrorText"));
+    text->setWordWrap(true);
+    text->setAlignment(Qt::AlignCenter);
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(text);
+    auto* button = new QPushButton(platform::symbolIcon(platform::symbols::refresh),
+                                   morvel::AppSharedLocalizations::of().retry(), card);
+    button->setObjectName(QStringLiteral("retryButton"));
+    connect(button, &QPushButton::clicked, this, retry);
+    layout->addWidget(button, 0, Qt::AlignHCenter);
+    auto* holder = new QWidget(this);
+    auto* centre = new QVBoxLayout(holder);
+    centre->addStretch();
+    centre->addWidget(card, 0, Qt::AlignHCenter);
+    centre->addStretch();
+    card->setMaximumWidth(520);
+    return holder;
+}
+
+QWidget* AnalysisSection::_buildNoData() {
+    auto* holder = new QWidget(this);
+    holder->setObjectName(QStringLiteral("sectionNoData"));
+    auto* outer = new QVBoxLayout(holder);
+    QWidget* box = holder;
+    if (m_kind.noDataInCard) {
+        auto* card = new QFrame(holder);
+        card->setObjectName(QStringLiteral("noDataCard"));
+        card->setProperty("card", true);
+        outer->addWidget(card, 1);
+        box = card;
+    }
+    auto* layout = box == holder ? outer : new QVBoxLayout(box);
+    layout->addStretch();
+    layout->addWidget(new platform::SymbolLabel(platform::symbols::inbox, 56,
+                                                palette().color(QPalette::PlaceholderText), box),
+                      0, Qt::AlignHCenter);
+    auto* text = new QLabel(AppLocalizations::of().noDataForPeriod(), box);
+    text->setObjectName(QStringLiteral("noDataText"));
+    text->setAlignment(Qt::AlignCenter);
+    layout->addWidget(text, 0, Qt::AlignHCenter);
+    layout->addStretch();
+    return holder;
+}
+
+QWidget* AnalysisSection::_buildMainContent(const MonthData& month) {
+    auto* row = new QWidget(this);
+    row->setObjectName(QStringLiteral("sectionContent"));
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(16);
+    m_ingredients = new IngredientPanel(row);
+    connect(m_ingredients, &IngredientPanel::ingredientChosen, this, &AnalysisSection::chooseIngredient);
+    layout->addWidget(m_ingredients, kLeftShare);
+    m_detailHost = new QWidget(row);
+    m_detailHost->setObjectName(QStringLiteral("detailHost"));
+    auto* detailLayout = new QVBoxLayout(m_detailHost);
+    detailLayout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_detailHost, kRightShare);
+    m_ingredients->setGroups(groupIngredients(m_kind.entries(month), m_itemsByName, m_categories),
+                             m_selectedItemName);
+    rebuildDetail();
+    return row;
+}
+
+// Only the detail pane is built again on a choice: the list keeps its place.
+void AnalysisSection::chooseIngredient(const QString& itemName) {
+    m_selectedItemName = itemName;
+    m_selectedRowKey.reset();
+    m_selectedWeek.reset();
+    if (m_ingredients)
+        m_ingredients->setSelected(m_selectedItemName);
+    rebuildDetail();
+    emit stateShown();
+}
+
+void AnalysisSection::setDrillDown(std::optional<QString> rowKey, std::optional<qint64> week) {
+    m_selectedRowKey = std::move(rowKey);
+    m_selectedWeek = week;
+    rebuildDetail();
+}
+
+void AnalysisSection::rebuildDetail() {
+    const auto* content = std::get_if<section::Content>(&m_state);
+    if (!m_detailHost || !content)
+        return;
+    QWidget* next = m_kind.detailPanel(*this, *content->month);
+    next->setParent(m_detailHost);
+    if (m_detail) {
+        m_detailHost->layout()->removeWidget(m_detail);
+        m_detail->hide();
+        m_detail->deleteLater();
+    }
+    m_detail = next;
+    m_detailHost->layout()->addWidget(m_detail);
+    m_detail->show();
+}
+
+void AnalysisSection::regroup() {
+    const auto* content = std::get_if<section::Content>(&m_state);
+    if (m_ingredients && content)
+        m_ingredients->setGroups(
+            groupIngredients(m_kind.entries(*content->month), m_itemsByName, m_categories),
+            m_selectedItemName);
+}
+
+void AnalysisSection::_exportCsv() {
+    const std::shared_ptr<const MonthData> month =
+        std::holds_alternative<section::Content>(m_state)  ? std::get<section::Content>(m_state).month
+        : std::holds_alternative<section::NoData>(m_state) ? std::get<section::NoData>(m_state).month
+                                                           : nullptr;
+    if (!month)
+        return;
+    auto run = [](QPointer<AnalysisSection> self, std::shared_ptr<const MonthData> data, int year,
+                  int monthNumber) -> QCoro::Task<> {
+        CsvExportService exports(
+            [self](const QString& title, const QString& suggested, const QStringList& ext) {
+                return platform::askSavePath(self, title, suggested, ext);
+            });
+        const auto& l = AppLocalizations::of();
+        QString outcome;
+        try {
+            auto saving = std::visit(
+                [&](const auto& breakdown) -> QCoro::Task<bool> {
+                    using T = std::decay_t<decltype(breakdown)>;
+                    if constexpr (std::is_same_v<T, MonthlyBreakdown>)
+                        return exports.exportConsumptionOverview(breakdown, monthNumber, year);
+                    else if constexpr (std::is_same_v<T, MonthlyMachineBreakdown>)
+                        return exports.exportByMachineType(breakdown, monthNumber, year);
+                    else
+                        return exports.exportByOperator(breakdown, monthNumber, year);
+                },
+                *data);
+            const bool saved = co_await std::move(saving);
+            outcome = saved ? l.exportCompleted() : l.exportCancelled();
+        } catch (const platform::Error& error) {
+            outcome = l.exportFailed(error.toString());
+        }
+        if (self)
+            platform::showTransientMessage(self, outcome);
+    };
+    platform::detach(run(QPointer<AnalysisSection>(this), month, _selectedYear(), _selectedMonth()),
+                     QStringLiteral("Exporting the month to CSV"));
+}
+
+void AnalysisSection::retranslate() {
+    const auto& l = AppLocalizations::of();
+    m_header->setTitle(m_kind.title(l));
+    m_download->setToolTip(l.downloadCsv());
+    m_download->setAccessibleName(l.downloadCsv());
+    m_refresh->setToolTip(l.refresh());
+    m_refresh->setAccessibleName(l.refresh());
+}
+
+} // namespace tessaro

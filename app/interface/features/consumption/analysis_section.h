@@ -1,0 +1,141 @@
+#pragma once
+
+#include "app/domain/models/category.h"
+#include "app/domain/models/machine_breakdown.h"
+#include "app/domain/models/monthly_breakdown.h"
+#include "app/domain/models/operator_breakdown.h"
+#include "app/domain/services/export_kind.h"
+#include "app/domain/services/load_error.h"
+#include "app/interface/features/consumption/ingredient_groups.h"
+#include "platform/core/cancellation.h"
+
+#include <QCoroTask>
+#include <QHash>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <variant>
+
+class QToolButton;
+class QVBoxLayout;
+
+namespace morvel {
+class SectionHeader;
+}
+
+namespace tessaro {
+
+class AnalysisSection;
+class AppLocalizations;
+class ApiService;
+class IngredientPanel;
+
+// A loaded month, of whichever breakdown the section shows.
+using MonthData = std::variant<MonthlyBreakdown, MonthlyMachineBreakdown, MonthlyOperatorBreakdown>;
+
+// What a section shows: one of four states, never a mix.
+namespace section {
+struct Loading {};
+struct Failed {
+    LoadError error;
+};
+struct NoData {
+    std::shared_ptr<const MonthData> month; // none after a 404 answer
+};
+struct Content {
+    std::shared_ptr<const MonthData> month;
+};
+} // namespace section
+using SectionState = std::variant<section::Loading, section::Failed, section::NoData, section::Content>;
+
+// All that differs between the three analysis sections; the frame does the rest.
+struct AnalysisKind {
+    ExportKind exportKind;
+    std::function<QString(const AppLocalizations&)> title;
+    std::function<QCoro::Task<MonthData>(ApiService&, int year, int month, platform::Cancellation)> load;
+    std::function<QList<IngredientEntry>(const MonthData&)> entries;
+    // The overview shows its own card for errors that are not connection errors; the other two
+    // always show the connection notice.
+    bool errorCardForOtherErrors = false;
+    bool noDataInCard = false;
+    // The right pane for the loaded month and the section's selection.
+    std::function<QWidget*(AnalysisSection&, const MonthData&)> detailPanel;
+};
+
+// The frame of an analysis section: header with menu, title, download and refresh; the reference
+// data and the month loaded side by side; loading, error, no data or the two panes. Only the
+// latest month load counts: a new one calls off the one before, and an answer for a section that
+// is gone touches nothing.
+class AnalysisSection : public QWidget {
+    Q_OBJECT
+public:
+    // Without a year and month the section shows the current month, read at each load.
+    AnalysisSection(AnalysisKind kind, std::optional<int> year, std::optional<int> month,
+                    bool isSidebarVisible, std::function<void()> onToggleSidebar, QWidget* parent = nullptr);
+    ~AnalysisSection() override;
+
+    void setSidebarVisible(bool visible);
+    // Reloads only when the year or the month changed.
+    void setMonth(int year, int month);
+
+    void _loadData();
+    void _exportCsv();
+    int _selectedYear() const;
+    int _selectedMonth() const;
+
+    const SectionState& state() const { return m_state; }
+    const std::optional<QString>& selectedItemName() const { return m_selectedItemName; }
+    const std::optional<QString>& selectedRowKey() const { return m_selectedRowKey; }
+    const std::optional<qint64>& selectedWeek() const { return m_selectedWeek; }
+    // The detail panel's own selection (a row and a week), shown again at once.
+    void setDrillDown(std::optional<QString> rowKey, std::optional<qint64> week);
+
+signals:
+    // Each state shown, after it is built (for tests and measurements).
+    void stateShown();
+
+private:
+    QCoro::Task<> _loadItemsAndCategories();
+    QCoro::Task<> runMonthLoad(quint64 generation, int year, int month, platform::Cancellation cancel);
+    void showState(SectionState state);
+    void chooseIngredient(const QString& itemName);
+    void _buildContent();
+    QWidget* _buildError(const LoadError& error);
+    QWidget* _buildNoData();
+    QWidget* _buildMainContent(const MonthData& month);
+    void rebuildDetail();
+    void regroup();
+    void retranslate();
+
+    AnalysisKind m_kind;
+    std::optional<int> m_year;
+    std::optional<int> m_month;
+    ApiService& m_api;
+    SectionState m_state = section::Loading{};
+    QHash<QString, ItemWithCategory> m_itemsByName;
+    QList<Category> m_categories;
+    std::optional<QString> m_selectedItemName;
+    std::optional<QString> m_selectedRowKey;
+    std::optional<qint64> m_selectedWeek;
+    quint64 m_generation = 0;
+    platform::Cancellation m_cancel;
+    platform::Cancellation m_referenceCancel;
+
+    morvel::SectionHeader* m_header;
+    QToolButton* m_download;
+    QToolButton* m_refresh;
+    QVBoxLayout* m_body;
+    QWidget* m_content = nullptr;
+    IngredientPanel* m_ingredients = nullptr;
+    QWidget* m_detailHost = nullptr;
+    QWidget* m_detail = nullptr;
+};
+
+// The month's ingredients of a breakdown as the panel lists them, with each section's ending.
+QList<IngredientEntry> consumptionEntries(const MonthData& month);
+QList<IngredientEntry> machineTypeEntries(const MonthData& month);
+QList<IngredientEntry> operatorEntries(const MonthData& month);
+
+} // namespace tessaro

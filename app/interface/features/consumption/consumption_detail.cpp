@@ -1,0 +1,181 @@
+#include "app/interface/features/consumption/consumption_detail.h"
+
+#include "app/domain/utils/quantity_formatter.h"
+#include "app/interface/l10n/app_localizations.h"
+#include "app/interface/theme/app_theme.h"
+#include "app/interface/widgets/week_grid.h"
+#include "platform/core/iso8601.h"
+#include "platform/widgets/material_symbols.h"
+#include "platform/widgets/symbol_label.h"
+
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMap>
+#include <QVBoxLayout>
+
+namespace tessaro {
+
+namespace {
+
+constexpr int kColumnWidth = 70;
+
+const ItemTotal* firstNamed(const QList<ItemTotal>& totals, const QString& name) {
+    for (const ItemTotal& total : totals)
+        if (total.itemName == name)
+            return &total;
+    return nullptr;
+}
+
+const platform::ColorScheme& scheme() {
+    const bool dark = QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
+    return AppTheme::of(dark).scheme;
+}
+
+QLabel* label(const QString& text, QWidget* parent, const char* name) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QLatin1String(name));
+    return l;
+}
+
+} // namespace
+
+QWidget* buildSelectionPrompt(QWidget* parent) {
+    auto* prompt = new QFrame(parent);
+    prompt->setObjectName(QStringLiteral("selectionPrompt"));
+    prompt->setProperty("card", true);
+    auto* layout = new QVBoxLayout(prompt);
+    layout->addStretch();
+    const QColor grey = QGuiApplication::palette().color(QPalette::PlaceholderText);
+    layout->addWidget(new platform::SymbolLabel(platform::symbols::touchApp, 64, grey, prompt), 0,
+                      Qt::AlignHCenter);
+    auto* text = label(AppLocalizations::of().selectIngredient(), prompt, "selectionPromptText");
+    text->setAlignment(Qt::AlignCenter);
+    text->setWordWrap(true);
+    layout->addWidget(text);
+    layout->addStretch();
+    return prompt;
+}
+
+QWidget* buildConsumptionDetail(const MonthlyBreakdown& month, const std::optional<QString>& selectedItemName,
+                                QWidget* parent) {
+    if (!selectedItemName)
+        return buildSelectionPrompt(parent);
+    const QString& name = *selectedItemName;
+    const auto& l = AppLocalizations::of();
+    const ItemTotal* monthEntry = firstNamed(month.totals, name);
+    const std::optional<QString> monthUnit = monthEntry ? monthEntry->unit : std::nullopt;
+    const double monthQuantity = monthEntry ? monthEntry->quantity : 0.0;
+    const qint64 monthVisits = monthEntry ? monthEntry->visitCount : 0;
+
+    auto* panel = new QFrame(parent);
+    panel->setObjectName(QStringLiteral("consumptionDetail"));
+    panel->setProperty("card", true);
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(16, 16, 16, 16);
+    auto* headline = new QHBoxLayout;
+    auto* title = label(name, panel, "detailTitle");
+    QFont titleFont = title->font();
+    titleFont.setPixelSize(18);
+    titleFont.setBold(true);
+    title->setFont(titleFont);
+    title->setMinimumWidth(40);
+    title->setText(QFontMetrics(titleFont).elidedText(name, Qt::ElideRight, 400));
+    title->setToolTip(name);
+    headline->addWidget(title, 1);
+    auto* total = label(formatQuantityString(monthUnit, monthQuantity), panel, "detailTotal");
+    QFont bold = total->font();
+    bold.setBold(true);
+    bold.setPixelSize(18);
+    total->setFont(bold);
+    headline->addWidget(total);
+    layout->addLayout(headline);
+    const QuantityText average = formatAvgPerVisit(monthVisits, monthUnit, monthQuantity);
+    auto* visits = label(QStringLiteral("%1 %2 · %3 %4 %5")
+                             .arg(monthVisits)
+                             .arg(l.visits().toLower(), l.avgPerVisit(), average.first, average.second),
+                         panel, "detailVisits");
+    visits->setStyleSheet(QStringLiteral("color: palette(placeholder-text);"));
+    layout->addWidget(visits);
+    auto* divider = new QFrame(panel);
+    divider->setFrameShape(QFrame::HLine);
+    layout->addWidget(divider);
+
+    if (month.weeks.isEmpty()) {
+        auto* none = label(l.noDataForPeriod(), panel, "detailNoData");
+        none->setAlignment(Qt::AlignCenter);
+        layout->addWidget(none, 1);
+        return panel;
+    }
+
+    // (week position, day of the week) → the day's entry; a later day of the same week and
+    // weekday replaces an earlier one.
+    QMap<std::pair<int, int>, const ItemTotal*> days;
+    for (int p = 0; p < month.weeks.size(); ++p) {
+        for (const DayBreakdown& day : month.weeks[p].days) {
+            const ItemTotal* entry = firstNamed(day.totals, name);
+            if (!entry || !(entry->quantity > 0))
+                continue;
+            const auto date = platform::parseIso8601(day.date);
+            if (!date)
+                continue;
+            days.insert({p, date->date().dayOfWeek()}, entry);
+        }
+    }
+
+    const int weeks = int(month.weeks.size());
+    const QColor header = scheme().primaryContainer;
+    const QColor footer = scheme().surfaceContainerHighest;
+    QList<GridRow> rows;
+    GridRow top{{GridCell{QString(), QFont::Bold}}, header};
+    for (const WeekBreakdown& week : month.weeks)
+        top.cells.append({l.weekLabelPrefix() + QString::number(week.week), QFont::Bold});
+    top.cells.append({l.total(), QFont::Bold});
+    top.cells.append({l.visits(), QFont::Bold});
+    rows.append(top);
+    const QString dayNames[] = {l.dayMon(), l.dayTue(), l.dayWed(), l.dayThu(),
+                                l.dayFri(), l.daySat(), l.daySun()};
+    for (int d = 1; d <= 7; ++d) {
+        GridRow row{{GridCell{dayNames[d - 1], QFont::DemiBold}}, std::nullopt};
+        qint64 rowVisits = 0;
+        double rowQuantity = 0.0;
+        for (int p = 0; p < weeks; ++p) {
+            const ItemTotal* entry = days.value({p, d}, nullptr);
+            row.cells.append(
+                GridCell(entry ? formatQuantityString(entry->unit, entry->quantity) : QString()));
+            if (entry) {
+                rowVisits += entry->visitCount;
+                rowQuantity += entry->quantity;
+            }
+        }
+        const bool counted = rowVisits >= 1;
+        row.cells.append(
+            {counted ? formatQuantityString(monthUnit, rowQuantity) : QString(), QFont::DemiBold});
+        row.cells.append({counted ? QString::number(rowVisits) : QString(), QFont::DemiBold});
+        rows.append(row);
+    }
+    GridRow bottom{{GridCell{l.total(), QFont::Bold}}, footer};
+    double weeksQuantity = 0.0;
+    qint64 weeksVisits = 0;
+    for (const WeekBreakdown& week : month.weeks) {
+        const ItemTotal* entry = firstNamed(week.totals, name);
+        bottom.cells.append(
+            {entry ? formatQuantityString(entry->unit, entry->quantity) : QString(), QFont::Bold});
+        if (entry) {
+            weeksQuantity += entry->quantity;
+            weeksVisits += entry->visitCount;
+        }
+    }
+    bottom.cells.append({formatQuantityString(monthUnit, weeksQuantity), QFont::Bold});
+    bottom.cells.append({QString::number(weeksVisits), QFont::Bold});
+    rows.append(bottom);
+
+    auto* grid = new WeekGrid(panel);
+    grid->setRows(rows, (weeks + 2) * kColumnWidth + 60);
+    layout->addWidget(grid);
+    layout->addStretch();
+    return panel;
+}
+
+} // namespace tessaro

@@ -1,0 +1,323 @@
+#include "app/interface/features/consumption/ingredient_panel.h"
+
+#include "app/domain/utils/quantity_formatter.h"
+#include "app/interface/features/consumption/status_dots.h"
+#include "app/interface/l10n/app_localizations.h"
+#include "app/interface/theme/app_theme.h"
+#include "platform/core/language.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListView>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+namespace tessaro {
+
+namespace {
+
+constexpr int kHeaderHeight = 40;
+constexpr int kTileHeight = 60;
+constexpr int kQuantityWidth = 80;
+constexpr int kTileIndent = 8;
+
+QString joined(const QuantityText& text) {
+    return text.first + QLatin1Char(' ') + text.second;
+}
+
+const platform::ColorScheme& scheme() {
+    const bool dark = QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
+    return AppTheme::of(dark).scheme;
+}
+
+// Paints the header strips and the tiles; nothing but the visible rows is ever painted.
+class IngredientDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const bool header = index.data(IngredientListModel::IsHeaderRole).toBool();
+        return {option.rect.width(), header ? kHeaderHeight : kTileHeight};
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        const auto* model = static_cast<const IngredientListModel*>(index.model());
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        if (const IngredientEntry* entry = model->entry(index.row()))
+            paintTile(painter, option, *entry, model->isSelected(index.row()));
+        else
+            paintHeader(painter, option, model->group(index.row()));
+        painter->restore();
+    }
+
+private:
+    static void paintHeader(QPainter* painter, const QStyleOptionViewItem& option,
+                            const IngredientGroup& group) {
+        const auto& colours = scheme();
+        const QRect strip = option.rect.adjusted(0, 4, 0, -2);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(colours.primaryContainer);
+        painter->drawRoundedRect(strip, 6, 6);
+        QRect text = strip.adjusted(10, 0, -10, 0);
+        painter->setPen(colours.onPrimaryContainer);
+        QFont font = option.font;
+        painter->setFont(font);
+        if (!group.icon.isEmpty()) {
+            painter->drawText(text, Qt::AlignVCenter | Qt::AlignLeft, group.icon);
+            text.setLeft(text.left() + painter->fontMetrics().horizontalAdvance(group.icon) + 8);
+        }
+        font.setBold(true);
+        painter->setFont(font);
+        const QString total = formatQuantityString(QStringLiteral("g"), group.totalGrams);
+        const QRect totalRect(strip.right() - 10 - kQuantityWidth, strip.top(), kQuantityWidth,
+                              strip.height());
+        QFont semiBold = option.font;
+        semiBold.setWeight(QFont::DemiBold);
+        const int nameRoom = totalRect.left() - text.left() - 40;
+        const QString name = painter->fontMetrics().elidedText(group.displayName, Qt::ElideRight, nameRoom);
+        painter->drawText(text, Qt::AlignVCenter | Qt::AlignLeft, name);
+        // The count in a small badge right after the name.
+        const int nameWidth = painter->fontMetrics().horizontalAdvance(name);
+        QFont small = option.font;
+        small.setPointSizeF(small.pointSizeF() * 0.85);
+        painter->setFont(small);
+        const QString count = QString::number(group.entries.size());
+        const int badgeWidth = std::max(20, painter->fontMetrics().horizontalAdvance(count) + 10);
+        const QRect badge(text.left() + nameWidth + 6, strip.center().y() - 9, badgeWidth, 18);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(colours.primary);
+        painter->drawRoundedRect(badge, 9, 9);
+        painter->setPen(colours.onPrimary);
+        painter->drawText(badge, Qt::AlignCenter, count);
+        painter->setFont(semiBold);
+        painter->setPen(colours.onPrimaryContainer);
+        painter->drawText(totalRect, Qt::AlignVCenter | Qt::AlignRight, total);
+    }
+
+    static void paintTile(QPainter* painter, const QStyleOptionViewItem& option, const IngredientEntry& entry,
+                          bool selected) {
+        const auto& colours = scheme();
+        const QRect card = option.rect.adjusted(kTileIndent, 3, 0, -3);
+        QColor fill = QGuiApplication::palette().color(QPalette::Base);
+        QPen outline(QGuiApplication::palette().color(QPalette::Mid), 0.5);
+        if (selected) {
+            QColor tint = colours.primary;
+            tint.setAlpha(26);
+            fill = tint;
+            outline = QPen(colours.primary, 1.5);
+        }
+        painter->setPen(outline);
+        painter->setBrush(fill);
+        painter->drawRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+        if (option.state & QStyle::State_HasFocus) {
+            painter->setPen(QPen(colours.primary, 2, Qt::DotLine));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRoundedRect(QRectF(card).adjusted(2, 2, -2, -2), 6, 6);
+        }
+
+        const QRect inner = card.adjusted(12, 8, -12, -8);
+        const int half = inner.height() / 2;
+        QRect first(inner.left(), inner.top(), inner.width(), half);
+        const QRect second(inner.left(), inner.top() + half, inner.width(), inner.height() - half);
+        const QColor text = QGuiApplication::palette().color(QPalette::Text);
+
+        const int dots = paintStatusDots(painter, QPoint(first.left(), first.center().y()), entry.status);
+        if (dots > 0)
+            first.setLeft(first.left() + dots + 6);
+
+        QFont quantityFont = option.font;
+        quantityFont.setWeight(QFont::DemiBold);
+        painter->setFont(quantityFont);
+        painter->setPen(text);
+        const QRect quantityRect(first.right() - kQuantityWidth, first.top(), kQuantityWidth, first.height());
+        painter->drawText(quantityRect, Qt::AlignVCenter | Qt::AlignRight,
+                          joined(formatQuantityWithUnit(entry.figures.unit, entry.figures.quantity)));
+
+        QFont nameFont = option.font;
+        nameFont.setWeight(selected ? QFont::Bold : QFont::Medium);
+        painter->setFont(nameFont);
+        const QRect nameRect(first.left(), first.top(), quantityRect.left() - first.left() - 8,
+                             first.height());
+        painter->drawText(
+            nameRect, Qt::AlignVCenter | Qt::AlignLeft,
+            painter->fontMetrics().elidedText(entry.itemName, Qt::ElideRight, nameRect.width()));
+
+        QFont small = option.font;
+        small.setPointSizeF(small.pointSizeF() * 0.85);
+        painter->setFont(small);
+        painter->setPen(QGuiApplication::palette().color(QPalette::PlaceholderText));
+        painter->drawText(
+            second, Qt::AlignVCenter | Qt::AlignLeft,
+            painter->fontMetrics().elidedText(ingredientSecondLine(entry), Qt::ElideRight, second.width()));
+    }
+};
+
+} // namespace
+
+QString ingredientSecondLine(const IngredientEntry& entry) {
+    const auto& l = AppLocalizations::of();
+    const QuantityText average =
+        formatAvgPerVisit(entry.figures.visitCount, entry.figures.unit, entry.figures.quantity);
+    return QStringLiteral("%1 %2 · %3 %4")
+               .arg(entry.figures.visitCount)
+               .arg(l.visits().toLower(), l.avgPerVisit(), joined(average)) +
+           entry.ending;
+}
+
+void IngredientListModel::setGroups(QList<IngredientGroup> groups, std::optional<QString> selected) {
+    beginResetModel();
+    m_groups = std::move(groups);
+    m_selected = std::move(selected);
+    m_rows.clear();
+    for (qsizetype g = 0; g < m_groups.size(); ++g) {
+        m_rows.append({g, -1});
+        for (qsizetype e = 0; e < m_groups[g].entries.size(); ++e)
+            m_rows.append({g, e});
+    }
+    endResetModel();
+}
+
+void IngredientListModel::setSelected(std::optional<QString> selected) {
+    m_selected = std::move(selected);
+    if (!m_rows.isEmpty())
+        emit dataChanged(index(0), index(int(m_rows.size()) - 1), {SelectedRole, Qt::AccessibleTextRole});
+}
+
+int IngredientListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+const IngredientGroup& IngredientListModel::group(int row) const {
+    return m_groups[m_rows[row].group];
+}
+
+const IngredientEntry* IngredientListModel::entry(int row) const {
+    const Row& at = m_rows[row];
+    return at.entry < 0 ? nullptr : &m_groups[at.group].entries[at.entry];
+}
+
+bool IngredientListModel::isSelected(int row) const {
+    const IngredientEntry* e = entry(row);
+    return e && m_selected && e->itemName == *m_selected;
+}
+
+int IngredientListModel::rowOf(const QString& itemName) const {
+    for (int row = 0; row < m_rows.size(); ++row)
+        if (const IngredientEntry* e = entry(row); e && e->itemName == itemName)
+            return row;
+    return -1;
+}
+
+QVariant IngredientListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= m_rows.size())
+        return {};
+    const IngredientEntry* e = entry(index.row());
+    switch (role) {
+    case IsHeaderRole:
+        return e == nullptr;
+    case SelectedRole:
+        return isSelected(index.row());
+    case Qt::DisplayRole:
+        return e ? e->itemName : group(index.row()).displayName;
+    case Qt::AccessibleTextRole: {
+        // What the colours and the layout say, in words.
+        if (!e) {
+            const IngredientGroup& g = group(index.row());
+            return QStringLiteral("%1, %2, %3")
+                .arg(g.displayName)
+                .arg(g.entries.size())
+                .arg(formatQuantityString(QStringLiteral("g"), g.totalGrams));
+        }
+        QString text = QStringLiteral("%1, %2, %3")
+                           .arg(e->itemName, formatQuantityString(e->figures.unit, e->figures.quantity),
+                                ingredientSecondLine(*e));
+        if (isCriticalStatus(e->status) || isElevatedStatus(e->status))
+            text += QStringLiteral(", ") + e->status;
+        return text;
+    }
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags IngredientListModel::flags(const QModelIndex& index) const {
+    if (!index.isValid() || entry(index.row()) == nullptr)
+        return Qt::NoItemFlags; // header strips take no focus and no click
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}
+
+IngredientPanel::IngredientPanel(QWidget* parent)
+    : QFrame(parent), m_title(new QLabel(this)), m_list(new QListView(this)),
+      m_model(new IngredientListModel(this)) {
+    setObjectName(QStringLiteral("ingredientPanel"));
+    setProperty("card", true);
+    m_title->setObjectName(QStringLiteral("ingredientPanelTitle"));
+    QFont bold = m_title->font();
+    bold.setBold(true);
+    m_title->setFont(bold);
+    auto* divider = new QFrame(this);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setFrameShadow(QFrame::Plain);
+    m_list->setObjectName(QStringLiteral("ingredientList"));
+    m_list->setModel(m_model);
+    m_list->setItemDelegate(new IngredientDelegate(m_list));
+    m_list->setUniformItemSizes(false);
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_list->setMouseTracking(true);
+    connect(m_list, &QListView::clicked, this, &IngredientPanel::choose);
+    connect(m_list, &QListView::activated, this, &IngredientPanel::choose);
+    m_list->installEventFilter(this);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(12, 12, 12, 12);
+    layout->setSpacing(8);
+    layout->addWidget(m_title);
+    layout->addWidget(divider);
+    layout->addWidget(m_list, 1);
+    retranslate();
+    connect(&platform::LanguageSelection::instance(), &platform::LanguageSelection::changed, this,
+            &IngredientPanel::retranslate);
+}
+
+void IngredientPanel::setGroups(QList<IngredientGroup> groups, std::optional<QString> selected) {
+    m_model->setGroups(std::move(groups), selected);
+    if (selected) {
+        const int row = m_model->rowOf(*selected);
+        if (row >= 0)
+            m_list->setCurrentIndex(m_model->index(row));
+    }
+}
+
+void IngredientPanel::setSelected(std::optional<QString> selected) {
+    m_model->setSelected(std::move(selected));
+    m_list->viewport()->update();
+}
+
+void IngredientPanel::choose(const QModelIndex& index) {
+    if (const IngredientEntry* entry = index.isValid() ? m_model->entry(index.row()) : nullptr)
+        emit ingredientChosen(entry->itemName);
+}
+
+bool IngredientPanel::eventFilter(QObject* watched, QEvent* event) {
+    // Space chooses as Enter does.
+    if (watched == m_list && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space) {
+        choose(m_list->currentIndex());
+        return true;
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+void IngredientPanel::retranslate() {
+    m_title->setText(AppLocalizations::of().ingredients());
+    m_list->setAccessibleName(AppLocalizations::of().ingredients());
+    m_list->viewport()->update();
+}
+
+} // namespace tessaro

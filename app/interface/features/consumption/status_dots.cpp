@@ -1,0 +1,25 @@
+#include "app/interface/features/consumption/status_dots.h"
+
+#include "app/domain/models/anomaly_status.h"
+
+#include <QPainter>
+
+namespace tessaro {
+
+int paintStatusDots(QPainter* painter, const QPoint& leftCentre, const QString& status) {
+    constexpr int kDot = 8;
+    constexpr int kGap = 3;
+    const int count = isCriticalStatus(status) ? 2 : isElevatedStatus(status) ? 1 : 0;
+    if (count == 0)
+        return 0;
+    painter->save();
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(count == 2 ? kCriticalColour : kElevatedColour);
+    for (int i = 0; i < count; ++i)
+        painter->drawEllipse(
+            QRect(leftCentre.x() + i * (kDot + kGap), leftCentre.y() - kDot / 2, kDot, kDot));
+    painter->restore();
+    return count * kDot + (count - 1) * kGap;
+}
+
+} // namespace tessaro

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+class QPainter;
+class QPoint;
+
+namespace tessaro {
+
+// The colours of the anomaly statuses wherever one is shown.
+inline const QColor kCriticalColour{0xE5, 0x39, 0x35};
+inline const QColor kElevatedColour{0xFB, 0x8C, 0x00};
+
+// The status dots before a name: two red ones for "critical", one orange one for "elevated",
+// nothing for any other status. Drawn from the left, centred on the point; returns their width.
+int paintStatusDots(QPainter* painter, const QPoint& leftCentre, const QString& status);
+
+} // namespace tessaro

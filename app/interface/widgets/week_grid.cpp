@@ -1,0 +1,83 @@
+#include "app/interface/widgets/week_grid.h"
+
+#include <QHeaderView>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace tessaro {
+
+WeekGrid::WeekGrid(QWidget* parent)
+    : QWidget(parent), m_scroll(new QScrollArea(this)), m_table(new QTableWidget) {
+    setObjectName(QStringLiteral("weekGrid"));
+    m_table->setObjectName(QStringLiteral("weekGridTable"));
+    m_table->horizontalHeader()->hide();
+    m_table->verticalHeader()->hide();
+    m_table->setShowGrid(false);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setSelectionMode(QAbstractItemView::NoSelection);
+    m_table->setWordWrap(false);
+    m_table->setTextElideMode(Qt::ElideNone);
+    m_table->setFrameShape(QFrame::NoFrame);
+    m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_table->setStyleSheet(
+        QStringLiteral("QTableWidget::item { border-bottom: 1px solid rgba(128, 128, 128, 60); "
+                       "padding: 0 8px; }"));
+    m_scroll->setWidget(m_table);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_scroll);
+    connect(m_table, &QTableWidget::cellClicked, this, [this](int row, int column) {
+        if (row < m_rows.size() && column < m_rows[row].cells.size() && m_rows[row].cells[column].clickable)
+            emit cellClicked(row, column);
+    });
+}
+
+void WeekGrid::setRows(const QList<GridRow>& rows, int minimumWidth) {
+    m_rows = rows;
+    int columns = 0;
+    for (const GridRow& row : rows)
+        columns = std::max(columns, int(row.cells.size()));
+    m_table->clear();
+    m_table->setRowCount(int(rows.size()));
+    m_table->setColumnCount(columns);
+    for (int r = 0; r < rows.size(); ++r) {
+        for (int c = 0; c < rows[r].cells.size(); ++c) {
+            const GridCell& cell = rows[r].cells[c];
+            auto* item = new QTableWidgetItem(cell.text);
+            item->setTextAlignment(Qt::AlignVCenter | (c == 0 ? Qt::AlignLeft : Qt::AlignRight));
+            QFont font = m_table->font();
+            font.setWeight(cell.weight);
+            item->setFont(font);
+            if (cell.colour)
+                item->setForeground(*cell.colour);
+            if (rows[r].tint)
+                item->setBackground(*rows[r].tint);
+            item->setData(Qt::AccessibleTextRole,
+                          cell.accessibleText.isEmpty() ? cell.text : cell.accessibleText);
+            item->setFlags(cell.clickable ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::ItemIsEnabled);
+            m_table->setItem(r, c, item);
+        }
+    }
+    QHeaderView* header = m_table->horizontalHeader();
+    header->setMinimumSectionSize(40);
+    if (columns > 0) {
+        header->setSectionResizeMode(QHeaderView::Stretch);
+        header->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    }
+    m_table->resizeRowsToContents();
+    int height = 0;
+    for (int r = 0; r < m_table->rowCount(); ++r)
+        height += m_table->rowHeight(r);
+    m_table->setMinimumWidth(minimumWidth);
+    m_table->setFixedHeight(height + 2);
+    m_scroll->setFixedHeight(height + 2 + m_scroll->horizontalScrollBar()->sizeHint().height());
+}
+
+} // namespace tessaro

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+class QScrollArea;
+class QTableWidget;
+
+namespace tessaro {
+
+struct GridCell {
+    GridCell(QString cellText = {}, QFont::Weight cellWeight = QFont::Normal)
+        : text(std::move(cellText)), weight(cellWeight) {}
+    QString text;
+    QFont::Weight weight = QFont::Normal;
+    std::optional<QColor> colour;
+    bool clickable = false;
+    QString accessibleText; // what colour or weight alone says; the text when empty
+};
+
+struct GridRow {
+    QList<GridCell> cells; // the label cell first
+    std::optional<QColor> tint;
+};
+
+// A table of weeks: the label column as wide as its widest cell, the other columns sharing the
+// rest equally, never narrower than a minimum width (it scrolls sideways below it), thin lines
+// between rows and none between columns, one line per cell, clipped. Labels align left, figures
+// right. Cells may be clickable, with their own weight and colour.
+class WeekGrid : public QWidget {
+    Q_OBJECT
+public:
+    explicit WeekGrid(QWidget* parent = nullptr);
+    void setRows(const QList<GridRow>& rows, int minimumWidth);
+    QTableWidget* table() const { return m_table; }
+
+signals:
+    void cellClicked(int row, int column);
+
+private:
+    QScrollArea* m_scroll;
+    QTableWidget* m_table;
+    QList<GridRow> m_rows;
+};
+
+} // namespace tessaro

@@ -1,0 +1,187 @@
+#include "app/interface/features/consumption/analysis_contents.h"
+#include "app/interface/features/consumption/ingredient_panel.h"
+#include "app/interface/startup.h"
+#include "app/interface/widgets/connection_error_widget.h"
+#include "app/interface/widgets/week_grid.h"
+#include "tests/support/app_services.h"
+#include "tests/support/fixture_server.h"
+#include "tests/support/run_sync.h"
+#include "tests/support/wait.h"
+
+#include <QLabel>
+#include <QListView>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace tessaro;
+
+const QByteArray kTally = R"({"year":2025,"month":3,
+  "totals":[{"item_name":"Milk","quantity":1500,"unit":"g","visit_count":12},
+            {"item_name":"Beans","quantity":900,"unit":"g","visit_count":4}],
+  "weeks":[{"week":10,"totals":[{"item_name":"Milk","quantity":700,"unit":"g","visit_count":5}],
+            "days":[{"date":"2025-03-03","totals":[{"item_name":"Milk","quantity":300,"unit":"g","visit_count":2}]},
+                    {"date":"2025-03-09","totals":[{"item_name":"Milk","quantity":400,"unit":"g","visit_count":3}]},
+                    {"date":"2025-03-04","totals":[{"item_name":"Milk","quantity":0,"unit":"g","visit_count":1}]},
+                    {"date":"not a date","totals":[{"item_name":"Milk","quantity":9,"unit":"g","visit_count":1}]}]},
+           {"week":11,"totals":[{"item_name":"Beans","quantity":0,"unit":"g","visit_count":0}],"days":[]}]})";
+
+// A section against a scripted data server, its reference data answered at once.
+struct Section {
+    FixtureServer server;
+    AppServices services;
+    std::unique_ptr<AnalysisSection> section;
+
+    explicit Section(std::optional<QString> baseUrl = std::nullopt) {
+        platform::EnvSettings::set({{QStringLiteral("TESSARO_API_URL"),
+                                     baseUrl.value_or(server.baseUrl() + QStringLiteral("/api"))}});
+        runSync(services.credentials->write(QStringLiteral("api_key"), QStringLiteral("k-1")));
+        runSync(_initializeServices());
+        server.script(QStringLiteral("GET"), QStringLiteral("/api/enums/items"), {200, "[]"});
+        server.script(QStringLiteral("GET"), QStringLiteral("/api/enums/categories"), {200, "[]"});
+    }
+    template <typename Content>
+    void open(int year = 2025, int month = 3) {
+        section = std::make_unique<Content>(year, month, true, [] {});
+        section->resize(1100, 700);
+        section->show();
+    }
+    void month(const char* path, int status, QByteArray body) {
+        server.script(QStringLiteral("GET"), QString::fromUtf8(path), {status, std::move(body)});
+    }
+    template <typename State>
+    bool waitFor() {
+        return waitUntil([&] { return std::holds_alternative<State>(section->state()); });
+    }
+    template <typename W = QWidget>
+    W* find(const char* name) const {
+        return section->findChild<W*>(QLatin1String(name));
+    }
+    bool canDownload() const { return find<QToolButton>("downloadCsvButton")->isEnabled(); }
+};
+
+TEST(AnalysisFrame, LoadingFirstThenBothPanesAndTheChosenIngredientsGrid) {
+    Section s;
+    s.month("/api/results/monthly-breakdown", 200, kTally);
+    s.open<ConsumptionOverviewContent>();
+    EXPECT_TRUE(std::holds_alternative<section::Loading>(s.section->state()));
+    EXPECT_NE(s.find("sectionLoading"), nullptr);
+    EXPECT_FALSE(s.canDownload());
+    ASSERT_TRUE(s.waitFor<section::Content>());
+    EXPECT_TRUE(s.canDownload());
+    EXPECT_NE(s.find("selectionPrompt"), nullptr);
+
+    auto* panel = s.find<IngredientPanel>("ingredientPanel");
+    ASSERT_NE(panel, nullptr);
+    const int milk = panel->model()->rowOf(QStringLiteral("Milk"));
+    ASSERT_GT(milk, 0); // after the "Autres" header strip
+    EXPECT_LT(panel->model()->rowOf(QStringLiteral("Beans")), milk);
+    // By keyboard: the current row and Enter.
+    panel->list()->setFocus();
+    panel->list()->setCurrentIndex(panel->model()->index(milk));
+    QTest::keyClick(panel->list(), Qt::Key_Return);
+    EXPECT_EQ(s.section->selectedItemName(), QStringLiteral("Milk"));
+    ASSERT_TRUE(waitUntil([&] { return s.find<QTableWidget>("weekGridTable") != nullptr; }));
+    EXPECT_EQ(s.find<QLabel>("detailTotal")->text(), QStringLiteral("1.5 kg"));
+    EXPECT_EQ(s.find<QLabel>("detailVisits")->text(), QStringLiteral("12 visits · avg/vis 0.1 kg"));
+
+    const QTableWidget* grid = s.find<QTableWidget>("weekGridTable");
+    const auto cell = [&](int row, int column) { return grid->item(row, column)->text(); };
+    ASSERT_EQ(grid->columnCount(), 5); // label, W10, W11, Total, Visits
+    EXPECT_EQ(cell(0, 1), QStringLiteral("W10"));
+    EXPECT_EQ(cell(1, 1), QStringLiteral("300 g")); // Monday
+    EXPECT_EQ(cell(2, 1), QString());               // a quantity of 0 leaves Tuesday empty
+    EXPECT_EQ(cell(7, 1), QStringLiteral("400 g")); // the Sunday fills the last day row
+    EXPECT_EQ(cell(7, 3), QStringLiteral("400 g"));
+    EXPECT_EQ(cell(7, 4), QStringLiteral("3"));
+    EXPECT_EQ(cell(8, 1), QStringLiteral("700 g")); // the week's own figure, not the days' sum
+    EXPECT_EQ(cell(8, 2), QString());               // no entry for Milk in week 11
+    EXPECT_EQ(cell(8, 3), QStringLiteral("700 g"));
+    EXPECT_EQ(cell(8, 4), QStringLiteral("5"));
+}
+
+TEST(AnalysisFrame, NotFoundAndEmptyMonthsShowNoDataAndDifferOnlyInTheDownload) {
+    Section s;
+    s.month("/api/results/monthly-breakdown", 404, R"({"error":"no data"})");
+    s.open<ConsumptionOverviewContent>();
+    ASSERT_TRUE(s.waitFor<section::NoData>());
+    EXPECT_NE(s.find("noDataCard"), nullptr);
+    EXPECT_EQ(s.find<QLabel>("noDataText")->text(), QStringLiteral("No data for this period"));
+    EXPECT_FALSE(s.canDownload());
+
+    s.month("/api/results/monthly-breakdown", 200, R"({"year":2025,"month":3,"totals":[],"weeks":[]})");
+    QTest::mouseClick(s.find<QToolButton>("refreshButton"), Qt::LeftButton);
+    ASSERT_TRUE(s.waitFor<section::NoData>());
+    EXPECT_TRUE(s.canDownload());
+}
+
+TEST(AnalysisFrame, AServerErrorIsACardInTheOverviewAndANoticeElsewhereAndRetryReloads) {
+    Section s;
+    s.month("/api/results/monthly-breakdown", 500, R"({"error":"boom"})");
+    s.open<ConsumptionOverviewContent>();
+    ASSERT_TRUE(s.waitFor<section::Failed>());
+    EXPECT_EQ(s.find<QLabel>("loadingErrorTitle")->text(), QStringLiteral("Loading Error"));
+    EXPECT_EQ(s.find<QLabel>("loadingErrorText")->text(), QStringLiteral("ApiException: 500 - boom"));
+    EXPECT_FALSE(s.canDownload());
+
+    s.month("/api/results/monthly-breakdown-by-machine-type", 500, R"({"error":"boom"})");
+    s.open<ByMachineTypeContent>();
+    ASSERT_TRUE(s.waitFor<section::Failed>());
+    auto* notice = s.find<ConnectionErrorWidget>("connectionError");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->errorType(), ConnectionErrorType::serverUnavailable);
+
+    s.month(
+        "/api/results/monthly-breakdown-by-machine-type", 200,
+        R"({"year":2025,"month":3,"items":[{"item_name":"Milk","machine_types":[{"machine_type":"A"}]}]})");
+    QTest::mouseClick(s.find<QWidget>("retryButton"), Qt::LeftButton);
+    ASSERT_TRUE(s.waitFor<section::Content>());
+    const auto requests = s.server.requestsTo(
+        QStringLiteral("GET"), QStringLiteral("/api/results/monthly-breakdown-by-machine-type"));
+    ASSERT_EQ(requests.size(), 2);
+    EXPECT_EQ(requests[1].target, requests[0].target); // the same month again
+}
+
+TEST(AnalysisFrame, AMonthChangeOrRefreshClearsTheSelectionAndOnlyAMonthChangeReloads) {
+    Section s;
+    s.month("/api/results/monthly-breakdown", 200, kTally);
+    s.open<ConsumptionOverviewContent>();
+    ASSERT_TRUE(s.waitFor<section::Content>());
+    auto* panel = s.find<IngredientPanel>("ingredientPanel");
+    emit panel->ingredientChosen(QStringLiteral("Beans"));
+    EXPECT_EQ(s.section->selectedItemName(), QStringLiteral("Beans"));
+
+    s.section->setMonth(2025, 3); // the same month: nothing happens
+    EXPECT_TRUE(std::holds_alternative<section::Content>(s.section->state()));
+    EXPECT_EQ(s.section->selectedItemName(), QStringLiteral("Beans"));
+
+    s.section->setMonth(2025, 2);
+    EXPECT_FALSE(s.section->selectedItemName().has_value());
+    ASSERT_TRUE(s.waitFor<section::Content>());
+    EXPECT_EQ(s.server.requestsTo(QStringLiteral("GET"), QStringLiteral("/api/results/monthly-breakdown"))
+                  .last()
+                  .target,
+              QStringLiteral("/api/results/monthly-breakdown?year=2025&month=2"));
+
+    emit s.find<IngredientPanel>("ingredientPanel")->ingredientChosen(QStringLiteral("Milk"));
+    QTest::mouseClick(s.find<QToolButton>("refreshButton"), Qt::LeftButton);
+    EXPECT_FALSE(s.section->selectedItemName().has_value());
+}
+
+TEST(AnalysisFrame, ARefusedConnectionShowsTheNoticeInEverySection) {
+    Section s(QStringLiteral("http://127.0.0.1:1/api"));
+    s.open<ConsumptionOverviewContent>();
+    ASSERT_TRUE(s.waitFor<section::Failed>());
+    EXPECT_NE(s.find("connectionError"), nullptr);
+    EXPECT_EQ(s.find<QLabel>("loadingErrorTitle"), nullptr);
+    s.open<ByOperatorContent>();
+    ASSERT_TRUE(s.waitFor<section::Failed>());
+    EXPECT_EQ(s.find<ConnectionErrorWidget>("connectionError")->errorType(),
+              ConnectionErrorType::serverUnavailable);
+}
+
+} // namespace
