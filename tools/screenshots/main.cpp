@@ -5,6 +5,8 @@
 #include "app/interface/features/auth/controllers/auth_controller.h"
 #include "app/interface/features/auth/controllers/pairing_controller.h"
 #include "app/interface/features/auth/screens/pairing_screen.h"
+#include "app/interface/features/consumption/analysis_contents.h"
+#include "app/interface/features/consumption/ingredient_panel.h"
 #include "app/interface/features/dashboard/screens/dashboard_screen.h"
 #include "app/interface/splash_screen.h"
 #include "app/interface/theme/theme_mode.h"
@@ -16,8 +18,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QSettings>
+#include <QTcpServer>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 
 #include <chrono>
 #include <cstdio>
@@ -53,6 +59,53 @@ bool savePairing(const QDir& out, const QString& suffix, platform::HttpClient& h
     return ok;
 }
 
+// Runs the event loop until the task has finished.
+template <typename Task>
+void finish(Task&& task) {
+    while (!task.isReady())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+}
+
+bool waitFor(const std::function<bool()>& condition) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition() && clock.elapsed() < 10000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return condition();
+}
+
+// The analysis sections against the sample server: the overview with a chosen ingredient, then the
+// loading, no-data and error displays.
+bool saveSections(const QDir& out, const QString& suffix, QWidget& host) {
+    bool ok = true;
+    auto* overview = new tessaro::ConsumptionOverviewContent(2025, 3, true, {}, &host);
+    host.layout()->addWidget(overview);
+    ok &= save(host, out.filePath(QStringLiteral("section_loading") + suffix));
+    ok &= waitFor([&] { return std::holds_alternative<tessaro::section::Content>(overview->state()); });
+    auto* panel = overview->findChild<tessaro::IngredientPanel*>();
+    const int first =
+        panel
+            ? panel->model()->rowOf(panel->model()->entry(1) ? panel->model()->entry(1)->itemName : QString())
+            : -1;
+    if (first >= 0)
+        emit panel->ingredientChosen(panel->model()->entry(first)->itemName);
+    ok &= save(host, out.filePath(QStringLiteral("consumption") + suffix));
+    overview->setMonth(2024, 1); // no data on the sample server
+    ok &= waitFor([&] { return std::holds_alternative<tessaro::section::NoData>(overview->state()); });
+    ok &= save(host, out.filePath(QStringLiteral("section_no_data") + suffix));
+    delete overview;
+    return ok;
+}
+
+bool saveError(const QDir& out, const QString& suffix, QWidget& host) {
+    auto* machines = new tessaro::ByMachineTypeContent(2025, 3, true, {}, &host);
+    host.layout()->addWidget(machines);
+    bool ok = waitFor([&] { return std::holds_alternative<tessaro::section::Failed>(machines->state()); });
+    ok &= save(host, out.filePath(QStringLiteral("section_error") + suffix));
+    delete machines;
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -73,10 +126,37 @@ int main(int argc, char** argv) {
         std::make_unique<QSettings>(settingsDir.filePath(QStringLiteral("p.ini")), QSettings::IniFormat));
     platform::HttpClient http;
     auto& registry = platform::ServiceRegistry::instance();
-    registry.registerInstance<tessaro::ApiService>(
-        std::make_shared<tessaro::ApiService>(credentials, preferences, http));
 
-    platform::EnvSettings::set({{QStringLiteral("KVR_BASE_URL"), QStringLiteral("http://127.0.0.1:1")}});
+    // The sample data server, for the analysis sections.
+    QTcpServer probe, secondProbe;
+    probe.listen(QHostAddress::LocalHost);
+    secondProbe.listen(QHostAddress::LocalHost);
+    const quint16 dataPort = probe.serverPort();
+    const quint16 pairingPort = secondProbe.serverPort();
+    probe.close();
+    secondProbe.close();
+    QProcess devserver;
+    devserver.start(QCoreApplication::applicationDirPath() + QStringLiteral("/tessaro-devserver"),
+                    {QStringLiteral("--data-port"), QString::number(dataPort),
+                     QStringLiteral("--pairing-port"), QString::number(pairingPort),
+                     QStringLiteral("--api-key"), QStringLiteral("screenshots")});
+    devserver.setReadChannel(QProcess::StandardError);
+    devserver.waitForStarted();
+    devserver.waitForReadyRead(5000);
+    finish(credentials.write(tessaro::ApiService::kApiKeyKey, QStringLiteral("screenshots")));
+    const QString sampleServer = QStringLiteral("http://127.0.0.1:%1/api").arg(dataPort);
+    platform::EnvSettings::set({{QStringLiteral("KVR_BASE_URL"), QStringLiteral("http://127.0.0.1:1")},
+                                {QStringLiteral("TESSARO_API_URL"), sampleServer}});
+    auto api = std::make_shared<tessaro::ApiService>(credentials, preferences, http);
+    finish(api->init());
+    registry.registerInstance<tessaro::ApiService>(api);
+    // A second client where nothing listens, for the error display.
+    platform::EnvSettings::set(
+        {{QStringLiteral("TESSARO_API_URL"), QStringLiteral("http://127.0.0.1:1/api")}});
+    auto unreachable = std::make_shared<tessaro::ApiService>(credentials, preferences, http);
+    finish(unreachable->init());
+    platform::EnvSettings::set({{QStringLiteral("KVR_BASE_URL"), QStringLiteral("http://127.0.0.1:1")},
+                                {QStringLiteral("TESSARO_API_URL"), sampleServer}});
 
     auto auth = std::make_shared<tessaro::AuthController>(preferences, registry.get<tessaro::ApiService>());
     auth->employeeName.set(QStringLiteral("Camille Laurent"));
@@ -97,8 +177,17 @@ int main(int argc, char** argv) {
             ok &= save(dashboard, out.filePath(QStringLiteral("dashboard") + suffix));
             dashboard.setSelectedSection(tessaro::DashboardSection::About);
             ok &= save(dashboard, out.filePath(QStringLiteral("about") + suffix));
+            QWidget host;
+            new QVBoxLayout(&host);
+            host.layout()->setContentsMargins(0, 0, 0, 0);
+            ok &= saveSections(out, suffix, host);
+            registry.registerInstance<tessaro::ApiService>(unreachable);
+            ok &= saveError(out, suffix, host);
+            registry.registerInstance<tessaro::ApiService>(api);
         }
     }
     registry.clear();
+    devserver.kill();
+    devserver.waitForFinished();
     return ok ? 0 : 1;
 }

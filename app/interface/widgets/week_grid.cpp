@@ -1,12 +1,43 @@
 #include "app/interface/widgets/week_grid.h"
 
 #include <QHeaderView>
+#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace tessaro {
+
+namespace {
+
+constexpr int kTintRole = Qt::UserRole + 1;
+
+// The row's tint, the text, and a thin line under every row; no lines between columns.
+class RowLineDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        const QVariant tint = index.data(kTintRole);
+        if (tint.isValid())
+            painter->fillRect(option.rect, tint.value<QColor>());
+        QStyleOptionViewItem text = option;
+        text.rect.adjust(4, 0, -4, 0);
+        text.backgroundBrush = Qt::NoBrush;
+        QStyledItemDelegate::paint(painter, text, index);
+        QColor line = option.palette.color(QPalette::Mid);
+        line.setAlpha(90);
+        painter->setPen(line);
+        painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return QStyledItemDelegate::sizeHint(option, index) + QSize(8, 10);
+    }
+};
+
+} // namespace
 
 WeekGrid::WeekGrid(QWidget* parent)
     : QWidget(parent), m_scroll(new QScrollArea(this)), m_table(new QTableWidget) {
@@ -22,9 +53,7 @@ WeekGrid::WeekGrid(QWidget* parent)
     m_table->setFrameShape(QFrame::NoFrame);
     m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_table->setStyleSheet(
-        QStringLiteral("QTableWidget::item { border-bottom: 1px solid rgba(128, 128, 128, 60); "
-                       "padding: 0 8px; }"));
+    m_table->setItemDelegate(new RowLineDelegate(m_table));
     m_scroll->setWidget(m_table);
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
@@ -58,7 +87,7 @@ void WeekGrid::setRows(const QList<GridRow>& rows, int minimumWidth) {
             if (cell.colour)
                 item->setForeground(*cell.colour);
             if (rows[r].tint)
-                item->setBackground(*rows[r].tint);
+                item->setData(kTintRole, *rows[r].tint);
             item->setData(Qt::AccessibleTextRole,
                           cell.accessibleText.isEmpty() ? cell.text : cell.accessibleText);
             item->setFlags(cell.clickable ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::ItemIsEnabled);
@@ -78,6 +107,7 @@ void WeekGrid::setRows(const QList<GridRow>& rows, int minimumWidth) {
     m_table->setMinimumWidth(minimumWidth);
     m_table->setFixedHeight(height + 2);
     m_scroll->setFixedHeight(height + 2 + m_scroll->horizontalScrollBar()->sizeHint().height());
+    setFixedHeight(m_scroll->height());
 }
 
 } // namespace tessaro

@@ -92,6 +92,15 @@ TEST(AnalysisFrame, LoadingFirstThenBothPanesAndTheChosenIngredientsGrid) {
     const QTableWidget* grid = s.find<QTableWidget>("weekGridTable");
     const auto cell = [&](int row, int column) { return grid->item(row, column)->text(); };
     ASSERT_EQ(grid->columnCount(), 5); // label, W10, W11, Total, Visits
+    // The header and total rows are tinted, the day rows are not.
+    const QImage painted = const_cast<QTableWidget*>(grid)->grab().toImage();
+    const auto shade = [&](int row) {
+        const QRect cell = grid->visualItemRect(grid->item(row, 1));
+        return painted.pixelColor(cell.left() + 3, cell.center().y());
+    };
+    EXPECT_NE(shade(0), shade(3));
+    EXPECT_NE(shade(8), shade(3));
+
     EXPECT_EQ(cell(0, 1), QStringLiteral("W10"));
     EXPECT_EQ(cell(1, 1), QStringLiteral("300 g")); // Monday
     EXPECT_EQ(cell(2, 1), QString());               // a quantity of 0 leaves Tuesday empty
