@@ -34,6 +34,9 @@ bool isInteractive(QAccessible::Role role) {
     case QAccessible::ButtonMenu:
     case QAccessible::ButtonDropDown:
     case QAccessible::MenuItem:
+    case QAccessible::List:
+    case QAccessible::Table:
+    case QAccessible::Tree:
         return true;
     default:
         return false;

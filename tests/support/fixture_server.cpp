@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <chrono>
 #include <thread>
 
 struct FixtureServer::Impl {
@@ -21,13 +22,17 @@ FixtureServer::FixtureServer() : m_impl(std::make_unique<Impl>()) {
             recorded.headers.insert(QString::fromStdString(name).toLower(), QString::fromStdString(value));
         recorded.body = QByteArray::fromStdString(req.body);
 
-        std::lock_guard lock(impl->mutex);
-        impl->requests.append(recorded);
-        const auto it =
-            impl->answers.find(recorded.method + QLatin1Char(' ') + QString::fromStdString(req.path));
         Answer answer{404, "{\"error\":\"not scripted\"}"};
-        if (it != impl->answers.end())
-            answer = it->size() > 1 ? it->takeFirst() : it->first();
+        {
+            std::lock_guard lock(impl->mutex);
+            impl->requests.append(recorded);
+            const auto it =
+                impl->answers.find(recorded.method + QLatin1Char(' ') + QString::fromStdString(req.path));
+            if (it != impl->answers.end())
+                answer = it->size() > 1 ? it->takeFirst() : it->first();
+        }
+        if (answer.delayMs > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(answer.delayMs));
         res.status = answer.status;
         res.set_content(answer.body.toStdString(), answer.contentType.toStdString());
     };

@@ -16,6 +16,7 @@ public:
         int status = 200;
         QByteArray body;
         QByteArray contentType = "application/json";
+        int delayMs = 0; // answered only after this long
     };
     struct Request {
         QString method;

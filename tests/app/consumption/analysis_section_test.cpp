@@ -3,11 +3,14 @@
 #include "app/interface/startup.h"
 #include "app/interface/widgets/connection_error_widget.h"
 #include "app/interface/widgets/week_grid.h"
+#include "platform/core/language.h"
+#include "tests/support/accessibility_audit.h"
 #include "tests/support/app_services.h"
 #include "tests/support/fixture_server.h"
 #include "tests/support/run_sync.h"
 #include "tests/support/wait.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QListView>
 #include <QTableWidget>
@@ -179,6 +182,55 @@ TEST(AnalysisFrame, AMonthChangeOrRefreshClearsTheSelectionAndOnlyAMonthChangeRe
     emit s.find<IngredientPanel>("ingredientPanel")->ingredientChosen(QStringLiteral("Milk"));
     QTest::mouseClick(s.find<QToolButton>("refreshButton"), Qt::LeftButton);
     EXPECT_FALSE(s.section->selectedItemName().has_value());
+}
+
+TEST(AnalysisFrame, OnlyTheLatestLoadIsShownWhenASlowerEarlierAnswerArrivesLater) {
+    Section s;
+    const QByteArray march =
+        R"({"year":2025,"month":3,"totals":[{"item_name":"Beans","quantity":1}],"weeks":[]})";
+    const QByteArray february =
+        R"({"year":2025,"month":2,"totals":[{"item_name":"Milk","quantity":2}],"weeks":[]})";
+    s.server.scriptSequence(QStringLiteral("GET"), QStringLiteral("/api/results/monthly-breakdown"),
+                            {{200, march, "application/json", 400}, {200, february}});
+    s.open<ConsumptionOverviewContent>();
+    // The first request is on its way when the month changes.
+    ASSERT_TRUE(waitUntil([&] {
+        return !s.server.requestsTo(QStringLiteral("GET"), QStringLiteral("/api/results/monthly-breakdown"))
+                    .isEmpty();
+    }));
+    s.section->setMonth(2025, 2);
+    ASSERT_TRUE(s.waitFor<section::Content>());
+    const auto shownNames = [&] {
+        const auto& month = std::get<MonthlyBreakdown>(*std::get<section::Content>(s.section->state()).month);
+        return month.totals.value(0).itemName;
+    };
+    EXPECT_EQ(shownNames(), QStringLiteral("Milk"));
+    waitUntil([] { return false; }, 600); // the slow March answer has come and gone by now
+    ASSERT_TRUE(std::holds_alternative<section::Content>(s.section->state()));
+    EXPECT_EQ(shownNames(), QStringLiteral("Milk"));
+}
+
+// As a screen reader and a keyboard meet it: the content, the error card and the notice.
+TEST(AnalysisFrame, EveryStateReadsInWordsAndIsReachedByTab) {
+    Section s;
+    for (const char* language : {"en", "fr"}) {
+        platform::LanguageSelection::instance().update({QString::fromLatin1(language)});
+        s.month("/api/results/monthly-breakdown", 200, kTally);
+        s.open<ConsumptionOverviewContent>();
+        QApplication::setActiveWindow(s.section.get());
+        ASSERT_TRUE(s.waitFor<section::Content>());
+        emit s.find<IngredientPanel>("ingredientPanel")->ingredientChosen(QStringLiteral("Milk"));
+        QStringList findings = auditAccessibility(s.section.get());
+        EXPECT_TRUE(findings.isEmpty()) << language << ": " << findings.join(u'\n').toStdString();
+
+        s.month("/api/results/monthly-breakdown", 500, R"({"error":"boom"})");
+        s.open<ConsumptionOverviewContent>();
+        QApplication::setActiveWindow(s.section.get());
+        ASSERT_TRUE(s.waitFor<section::Failed>());
+        findings = auditAccessibility(s.section.get());
+        EXPECT_TRUE(findings.isEmpty()) << language << ": " << findings.join(u'\n').toStdString();
+    }
+    platform::LanguageSelection::instance().update({QStringLiteral("en")});
 }
 
 TEST(AnalysisFrame, ARefusedConnectionShowsTheNoticeInEverySection) {

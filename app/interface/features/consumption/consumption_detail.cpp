@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMap>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace tessaro {
@@ -172,6 +173,7 @@ QWidget* buildConsumptionDetail(const MonthlyBreakdown& month, const std::option
     rows.append(bottom);
 
     auto* grid = new WeekGrid(panel);
+    grid->table()->setAccessibleName(name);
     grid->setRows(rows, (weeks + 2) * kColumnWidth + 60);
     layout->addWidget(grid);
     layout->addStretch();
