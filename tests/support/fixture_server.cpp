@@ -13,7 +13,7 @@ struct FixtureServer::Impl {
     QList<Request> requests;
 };
 
-FixtureServer::FixtureServer() : m_impl(std::make_unique<Impl>()) {
+FixtureServer::FixtureServer(int port) : m_impl(std::make_unique<Impl>()) {
     auto handler = [impl = m_impl.get()](const httplib::Request& req, httplib::Response& res) {
         Request recorded;
         recorded.method = QString::fromStdString(req.method);
@@ -38,7 +38,8 @@ FixtureServer::FixtureServer() : m_impl(std::make_unique<Impl>()) {
     };
     m_impl->server.Get(".*", handler);
     m_impl->server.Post(".*", handler);
-    m_port = m_impl->server.bind_to_any_port("127.0.0.1");
+    m_port = port == 0 ? m_impl->server.bind_to_any_port("127.0.0.1")
+                       : (m_impl->server.bind_to_port("127.0.0.1", port) ? port : -1);
     m_impl->thread = std::thread([impl = m_impl.get()] { impl->server.listen_after_bind(); });
 }
 

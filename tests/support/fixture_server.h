@@ -25,7 +25,8 @@ public:
         QByteArray body;
     };
 
-    FixtureServer();
+    // On a free port, or on the one given (a port where a client has just met no server).
+    explicit FixtureServer(int port = 0);
     ~FixtureServer();
 
     // Answers requests for this path (query ignored) with the answer, until scripted again.
