@@ -47,7 +47,7 @@ QPalette paletteFrom(const platform::ColorScheme& s) {
 QString styleSheetFrom(const platform::ColorScheme& s) {
     QString sheet =
         QStringLiteral(R"(
-QWidget#card { background: %1; border-radius: 12px; }
+QWidget#card, QFrame[card="true"] { background: %1; border-radius: 12px; }
 QPushButton { background: %2; color: %3; border: none; border-radius: 8px; padding: 8px 20px; font-weight: 500; }
 QPushButton:hover { background: %4; }
 QPushButton:disabled { background: %5; color: %6; }

@@ -66,7 +66,7 @@ ConnectionErrorWidget::ConnectionErrorWidget(std::function<void()> onRetry, Conn
     m_message->setObjectName(QStringLiteral("connectionErrorMessage"));
     m_message->setAlignment(Qt::AlignCenter);
     m_message->setWordWrap(true);
-    m_message->setMaximumWidth(420);
+    m_message->setFixedWidth(420);
     m_retry->setObjectName(QStringLiteral("retryButton"));
     m_retry->setIcon(platform::symbolIcon(platform::symbols::refresh));
     m_retry->setCursor(Qt::PointingHandCursor);
@@ -94,6 +94,8 @@ void ConnectionErrorWidget::retranslate() {
     const bool noNetwork = m_errorType == ConnectionErrorType::noNetwork;
     m_title->setText(noNetwork ? l.noNetworkTitle() : l.serverUnavailableTitle());
     m_message->setText(noNetwork ? l.noNetworkMessage() : l.serverUnavailableMessage());
+    // A wrapped text centred in the column: as tall as its lines at its width.
+    m_message->setFixedHeight(m_message->heightForWidth(m_message->width()));
     m_retry->setText(morvel::AppSharedLocalizations::of().retry());
 }
 

@@ -229,6 +229,13 @@ TEST(AnalysisFrame, EveryStateReadsInWordsAndIsReachedByTab) {
         ASSERT_TRUE(s.waitFor<section::Failed>());
         findings = auditAccessibility(s.section.get());
         EXPECT_TRUE(findings.isEmpty()) << language << ": " << findings.join(u'\n').toStdString();
+
+        s.month("/api/results/monthly-breakdown-by-machine-type", 500, R"({"error":"boom"})");
+        s.open<ByMachineTypeContent>();
+        QApplication::setActiveWindow(s.section.get());
+        ASSERT_TRUE(s.waitFor<section::Failed>());
+        findings = auditAccessibility(s.section.get());
+        EXPECT_TRUE(findings.isEmpty()) << language << ": " << findings.join(u'\n').toStdString();
     }
     platform::LanguageSelection::instance().update({QStringLiteral("en")});
 }
