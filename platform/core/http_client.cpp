@@ -77,14 +77,13 @@ HttpClient::~HttpClient() {
     // Requests still out end with an error, so the tasks waiting for them finish instead of staying
     // suspended for good. Their replies report it from the event loop, so the manager (which owns
     // them) then goes after that; otherwise at once, closing its connections.
-    bool aborted = false;
-    for (QNetworkReply* reply : m_manager->findChildren<QNetworkReply*>()) {
-        if (reply->isRunning()) {
+    // A reply called off a moment ago may not have told its task yet either.
+    const QList<QNetworkReply*> replies = m_manager->findChildren<QNetworkReply*>();
+    for (QNetworkReply* reply : replies) {
+        if (reply->isRunning())
             reply->abort();
-            aborted = true;
-        }
     }
-    if (aborted)
+    if (!replies.isEmpty())
         m_manager.release()->deleteLater();
 }
 
