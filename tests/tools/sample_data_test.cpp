@@ -1,3 +1,4 @@
+#include "app/domain/models/category.h"
 #include "app/domain/models/machine_breakdown.h"
 #include "app/domain/models/monthly_breakdown.h"
 #include "app/domain/models/operator_breakdown.h"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -65,6 +67,33 @@ TEST(SampleData, DaysAddUpToWeeksAndWeeksToTheMonth) {
         EXPECT_NEAR(fromDays.value(total.itemName), total.quantity, 0.01) << total.itemName.toStdString();
         EXPECT_EQ(visitsFromDays.value(total.itemName), total.visitCount);
     }
+}
+
+} // namespace
+
+namespace {
+
+// What the demo must show: an ingredient the reference data does not know, a category without
+// icon, an idle month with empty lists, and as many more ingredients as asked.
+TEST(SampleData, ShowsEveryCaseAUserMeets) {
+    const devserver::SampleData data({42, 1, 0});
+    const QByteArray items = QByteArray::fromStdString(data.itemsJson());
+    EXPECT_FALSE(items.contains("Pumpkin spice"));
+    const auto march =
+        tessaro::MonthlyBreakdown::fromJson(QByteArray::fromStdString(data.monthlyBreakdownJson({2025, 3})));
+    EXPECT_TRUE(std::any_of(march.totals.begin(), march.totals.end(),
+                            [](const tessaro::ItemTotal& t) { return t.itemName == u"Pumpkin spice"; }));
+    const auto categories = tessaro::Category::listFromJson(QByteArray::fromStdString(data.categoriesJson()));
+    EXPECT_TRUE(std::any_of(categories.begin(), categories.end(),
+                            [](const tessaro::Category& c) { return c.categoryIcon.isEmpty(); }));
+    const auto idle = tessaro::MonthlyMachineBreakdown::fromJson(
+        QByteArray::fromStdString(data.machineTypeBreakdownJson(devserver::SampleData::kIdleMonth)));
+    EXPECT_TRUE(idle.items.isEmpty());
+
+    const devserver::SampleData many({42, 1, 5000});
+    const auto large =
+        tessaro::MonthlyBreakdown::fromJson(QByteArray::fromStdString(many.monthlyBreakdownJson({2025, 3})));
+    EXPECT_EQ(large.totals.size(), march.totals.size() + 5000);
 }
 
 } // namespace

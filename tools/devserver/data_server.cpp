@@ -70,7 +70,7 @@ void DataServer::answer(const httplib::Request& req, httplib::Response& res, Han
 }
 
 DataServer::DataServer(const Options& options, httplib::Server& server)
-    : m_options(options), m_data({options.seed, options.scale}) {
+    : m_options(options), m_data({options.seed, options.scale, options.ingredients}) {
     if (!options.apiKey.empty())
         m_keys.insert(options.apiKey);
     server.Get("/api/enums/categories", [this](const httplib::Request& req, httplib::Response& res) {

@@ -15,6 +15,7 @@ void printUsage(std::FILE* to) {
                "  --api-key KEY            accept this API key on the data server (tests, demo)\n"
                "  --seed N                 seed of the sample data (default 42)\n"
                "  --scale N                N times as many machines, for very large months (default 1)\n"
+               "  --ingredients N          N more ingredients, each refilled once a month (default 0)\n"
                "  --latency-ms N           wait N ms before every data answer\n"
                "  --fail-status PATH=CODE  answer PATH (e.g. /api/enums/items) with status CODE\n"
                "  --drop-connection PATH   close the connection in the middle of PATH's answer\n"
@@ -56,6 +57,8 @@ Options parseOptions(int argc, char** argv) {
             options.seed = std::uint64_t(number);
         } else if (arg == "--scale" && parseNumber(value, 1, 10000, number)) {
             options.scale = int(number);
+        } else if (arg == "--ingredients" && parseNumber(value, 0, 100000, number)) {
+            options.ingredients = int(number);
         } else if (arg == "--latency-ms" && parseNumber(value, 0, 600000, number)) {
             options.latencyMs = int(number);
         } else if (arg == "--api-key" && *value != '\0') {

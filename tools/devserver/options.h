@@ -13,6 +13,7 @@ struct Options {
     int pairingPort = 7001;
     std::uint64_t seed = 42;
     int scale = 1;
+    int ingredients = 0;
     int latencyMs = 0;
     std::string apiKey;                    // accepted besides the keys that activation issues
     std::map<std::string, int> failStatus; // path → status to answer with

@@ -194,14 +194,23 @@ SampleData::SampleData(SampleOptions options) : m_options(options) {
         {"it-18", "Caramel syrup", "sweeteners", "ml", 450},
         {"it-19", "Paper cups", "supplies", "kg", 2.4},
         {"it-20", "Stirrers", "supplies", "g", 300},
+        // Refilled, but missing from the reference items: shown under "Autres".
+        {"it-21", "Pumpkin spice", "seasonal", "g", 150},
     };
+    for (int i = 0; i < m_options.extraItems; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "Ingredient %05d", i + 1);
+        const char* const categories[] = {"coffee", "dairy", "chocolate", "tea", "sweeteners", "supplies"};
+        m_items.push_back(
+            {"ix-" + std::to_string(i + 1), name, categories[i % 6], i % 3 == 0 ? "ml" : "g", 100});
+    }
     // Which ingredients each machine type takes (indexes into m_items).
     m_itemsOfType = {
         {0, 1, 5, 8, 14, 16, 17},
         {0, 1, 5, 6, 9, 14, 15, 18},
         {4, 7, 14, 18, 19},
         {3, 7, 9, 11, 14, 18, 19},
-        {2, 7, 9, 10, 11, 12, 13, 14, 15, 18, 19},
+        {2, 7, 9, 10, 11, 12, 13, 14, 15, 18, 19, 20},
     };
     m_operators = {{"op-1", "Amélie Dubois"}, {"op-2", "Lucas Martin"},  {"op-3", "Sofia Rossi"},
                    {"op-4", "Noah Tremblay"}, {"op-5", "Chloé Bernard"}, {"op-6", "Jonas Weber"}};
@@ -236,6 +245,15 @@ std::vector<SampleData::Refill> SampleData::refills(YearMonth month) const {
     Random random(m_options.seed * 1000003ULL + std::uint64_t(month.year * 12 + month.month));
     const int days = daysIn(month.year, month.month);
     std::vector<Refill> result;
+    if (month.year == kIdleMonth.year && month.month == kIdleMonth.month)
+        return result;
+    // The extra ingredients: one refill each, spread over the machines and the month.
+    for (int i = 0; i < m_options.extraItems; ++i) {
+        const int item = int(m_items.size()) - m_options.extraItems + i;
+        const int day = 1 + i % days;
+        result.push_back({day, isoWeek(month.year, month.month, day), i % int(m_machines.size()), item,
+                          roundTo(m_items[size_t(item)].perVisit * (0.5 + random.uniform()), 0.1)});
+    }
     for (int m = 0; m < int(m_machines.size()); ++m) {
         const Machine& machine = m_machines[size_t(m)];
         const int type = int(std::find(m_types.begin(), m_types.end(), machine.type) - m_types.begin());
@@ -267,7 +285,7 @@ std::string SampleData::categoriesJson() const {
         {"chocolate", "Chocolate", "🍫"},
         {"tea", "Tea", "🍵"},
         {"sweeteners", "Sweeteners", "🍬"},
-        {"supplies", "Cups & supplies", "🥤"},
+        {"supplies", "Cups & supplies", ""}, // a category without icon
     }};
     Json json;
     json.open('[');
@@ -286,6 +304,8 @@ std::string SampleData::itemsJson() const {
     Json json;
     json.open('[');
     for (const Item& item : m_items) {
+        if (item.id == "it-21")
+            continue;
         json.open('{');
         json.field("item_id", item.id);
         json.field("name", item.name);

@@ -12,7 +12,8 @@ namespace devserver {
 
 struct SampleOptions {
     std::uint64_t seed = 42;
-    int scale = 1; // multiplies the number of machines
+    int scale = 1;      // multiplies the number of machines
+    int extraItems = 0; // ingredients added beside the usual ones, each refilled once a month
 };
 
 struct YearMonth {
@@ -28,6 +29,8 @@ public:
     explicit SampleData(SampleOptions options);
 
     static constexpr YearMonth kDataStart{2025, 1};
+    // A month with answers whose lists are empty (the machines stood idle).
+    static constexpr YearMonth kIdleMonth{2025, 8};
 
     std::string categoriesJson() const;
     std::string itemsJson() const;
