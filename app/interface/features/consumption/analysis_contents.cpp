@@ -23,9 +23,7 @@ AnalysisKind consumptionKind() {
     kind.entries = consumptionEntries;
     kind.errorCardForOtherErrors = true;
     kind.noDataInCard = true;
-    kind.detailPanel = [](AnalysisSection& section, const MonthData& month) {
-        return buildConsumptionDetail(std::get<MonthlyBreakdown>(month), section.selectedItemName(), nullptr);
-    };
+    kind.detailPanel = [](QWidget* parent) { return new ConsumptionDetailPanel(parent); };
     return kind;
 }
 
@@ -35,7 +33,7 @@ AnalysisKind machineTypeKind() {
     kind.title = [](const AppLocalizations& l) { return l.machineTypeTitle(); };
     kind.load = load<MonthlyMachineBreakdown, &ApiService::getMonthlyBreakdownByMachineType>;
     kind.entries = machineTypeEntries;
-    kind.detailPanel = [](AnalysisSection&, const MonthData&) { return buildSelectionPrompt(nullptr); };
+    kind.detailPanel = [](QWidget* parent) { return new PromptPanel(parent); };
     return kind;
 }
 
@@ -45,7 +43,7 @@ AnalysisKind operatorKind() {
     kind.title = [](const AppLocalizations& l) { return l.operatorTitle(); };
     kind.load = load<MonthlyOperatorBreakdown, &ApiService::getMonthlyBreakdownByOperator>;
     kind.entries = operatorEntries;
-    kind.detailPanel = [](AnalysisSection&, const MonthData&) { return buildSelectionPrompt(nullptr); };
+    kind.detailPanel = [](QWidget* parent) { return new PromptPanel(parent); };
     return kind;
 }
 

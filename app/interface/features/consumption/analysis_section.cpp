@@ -204,7 +204,6 @@ void AnalysisSection::_buildContent() {
         m_content->deleteLater();
     }
     m_ingredients = nullptr;
-    m_detailHost = nullptr;
     m_detail = nullptr;
     if (std::holds_alternative<section::Loading>(m_state)) {
         auto* centre = new QWidget(this);
@@ -302,11 +301,8 @@ QWidget* AnalysisSection::_buildMainContent(const MonthData& month) {
     m_ingredients = new IngredientPanel(row);
     connect(m_ingredients, &IngredientPanel::ingredientChosen, this, &AnalysisSection::chooseIngredient);
     layout->addWidget(m_ingredients, kLeftShare);
-    m_detailHost = new QWidget(row);
-    m_detailHost->setObjectName(QStringLiteral("detailHost"));
-    auto* detailLayout = new QVBoxLayout(m_detailHost);
-    detailLayout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_detailHost, kRightShare);
+    m_detail = m_kind.detailPanel(row);
+    layout->addWidget(m_detail, kRightShare);
     m_ingredients->setGroups(groupIngredients(m_kind.entries(month), m_itemsByName, m_categories),
                              m_selectedItemName);
     rebuildDetail();
@@ -332,18 +328,8 @@ void AnalysisSection::setDrillDown(std::optional<QString> rowKey, std::optional<
 
 void AnalysisSection::rebuildDetail() {
     const auto* content = std::get_if<section::Content>(&m_state);
-    if (!m_detailHost || !content)
-        return;
-    QWidget* next = m_kind.detailPanel(*this, *content->month);
-    next->setParent(m_detailHost);
-    if (m_detail) {
-        m_detailHost->layout()->removeWidget(m_detail);
-        m_detail->hide();
-        m_detail->deleteLater();
-    }
-    m_detail = next;
-    m_detailHost->layout()->addWidget(m_detail);
-    m_detail->show();
+    if (m_detail && content)
+        m_detail->showMonth(*this, *content->month);
 }
 
 void AnalysisSection::regroup() {

@@ -50,6 +50,14 @@ struct Content {
 } // namespace section
 using SectionState = std::variant<section::Loading, section::Failed, section::NoData, section::Content>;
 
+// The right pane of a section: made once with the two panes, shown again for each choice.
+class DetailPanel : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+    virtual void showMonth(const AnalysisSection& section, const MonthData& month) = 0;
+};
+
 // All that differs between the three analysis sections; the frame does the rest.
 struct AnalysisKind {
     ExportKind exportKind;
@@ -60,8 +68,8 @@ struct AnalysisKind {
     // always show the connection notice.
     bool errorCardForOtherErrors = false;
     bool noDataInCard = false;
-    // The right pane for the loaded month and the section's selection.
-    std::function<QWidget*(AnalysisSection&, const MonthData&)> detailPanel;
+    // Makes the right pane, which then shows the loaded month and the section's selection.
+    std::function<DetailPanel*(QWidget* parent)> detailPanel;
 };
 
 // The frame of an analysis section: header with menu, title, download and refresh; the reference
@@ -129,8 +137,7 @@ private:
     QVBoxLayout* m_body;
     QWidget* m_content = nullptr;
     IngredientPanel* m_ingredients = nullptr;
-    QWidget* m_detailHost = nullptr;
-    QWidget* m_detail = nullptr;
+    DetailPanel* m_detail = nullptr;
 };
 
 // The month's ingredients of a breakdown as the panel lists them, with each section's ending.

@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMap>
+#include <QStackedLayout>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -59,57 +60,78 @@ QWidget* buildSelectionPrompt(QWidget* parent) {
     return prompt;
 }
 
-QWidget* buildConsumptionDetail(const MonthlyBreakdown& month, const std::optional<QString>& selectedItemName,
-                                QWidget* parent) {
-    if (!selectedItemName)
-        return buildSelectionPrompt(parent);
-    const QString& name = *selectedItemName;
+PromptPanel::PromptPanel(QWidget* parent) : DetailPanel(parent) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(buildSelectionPrompt(this));
+}
+
+void PromptPanel::showMonth(const AnalysisSection&, const MonthData&) {}
+
+ConsumptionDetailPanel::ConsumptionDetailPanel(QWidget* parent)
+    : DetailPanel(parent), m_pages(new QStackedLayout(this)), m_prompt(buildSelectionPrompt(this)),
+      m_detail(new QFrame(this)), m_title(label(QString(), m_detail, "detailTitle")),
+      m_total(label(QString(), m_detail, "detailTotal")),
+      m_visits(label(QString(), m_detail, "detailVisits")),
+      m_noData(label(QString(), m_detail, "detailNoData")), m_grid(new WeekGrid(m_detail)) {
+    m_detail->setObjectName(QStringLiteral("consumptionDetail"));
+    m_detail->setProperty("card", true);
+    auto* layout = new QVBoxLayout(m_detail);
+    layout->setContentsMargins(16, 16, 16, 16);
+    auto* headline = new QHBoxLayout;
+    QFont titleFont = m_title->font();
+    titleFont.setPixelSize(18);
+    titleFont.setBold(true);
+    m_title->setFont(titleFont);
+    m_title->setMinimumWidth(40);
+    headline->addWidget(m_title, 1);
+    m_total->setFont(titleFont);
+    headline->addWidget(m_total);
+    layout->addLayout(headline);
+    m_visits->setStyleSheet(QStringLiteral("color: palette(placeholder-text);"));
+    layout->addWidget(m_visits);
+    auto* divider = new QFrame(m_detail);
+    divider->setFrameShape(QFrame::HLine);
+    layout->addWidget(divider);
+    m_noData->setAlignment(Qt::AlignCenter);
+    layout->addWidget(m_noData, 1);
+    layout->addWidget(m_grid);
+    layout->addStretch();
+    m_pages->addWidget(m_prompt);
+    m_pages->addWidget(m_detail);
+}
+
+void ConsumptionDetailPanel::showMonth(const AnalysisSection& section, const MonthData& month) {
+    const std::optional<QString>& selected = section.selectedItemName();
+    if (!selected) {
+        m_pages->setCurrentWidget(m_prompt);
+        return;
+    }
+    showDetail(std::get<MonthlyBreakdown>(month), *selected);
+    m_pages->setCurrentWidget(m_detail);
+}
+
+void ConsumptionDetailPanel::showDetail(const MonthlyBreakdown& month, const QString& name) {
     const auto& l = AppLocalizations::of();
     const ItemTotal* monthEntry = firstNamed(month.totals, name);
     const std::optional<QString> monthUnit = monthEntry ? monthEntry->unit : std::nullopt;
     const double monthQuantity = monthEntry ? monthEntry->quantity : 0.0;
     const qint64 monthVisits = monthEntry ? monthEntry->visitCount : 0;
 
-    auto* panel = new QFrame(parent);
-    panel->setObjectName(QStringLiteral("consumptionDetail"));
-    panel->setProperty("card", true);
-    auto* layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(16, 16, 16, 16);
-    auto* headline = new QHBoxLayout;
-    auto* title = label(name, panel, "detailTitle");
-    QFont titleFont = title->font();
-    titleFont.setPixelSize(18);
-    titleFont.setBold(true);
-    title->setFont(titleFont);
-    title->setMinimumWidth(40);
-    title->setText(QFontMetrics(titleFont).elidedText(name, Qt::ElideRight, 400));
-    title->setToolTip(name);
-    headline->addWidget(title, 1);
-    auto* total = label(formatQuantityString(monthUnit, monthQuantity), panel, "detailTotal");
-    QFont bold = total->font();
-    bold.setBold(true);
-    bold.setPixelSize(18);
-    total->setFont(bold);
-    headline->addWidget(total);
-    layout->addLayout(headline);
+    m_title->setText(QFontMetrics(m_title->font()).elidedText(name, Qt::ElideRight, 400));
+    m_title->setToolTip(name);
+    m_total->setText(formatQuantityString(monthUnit, monthQuantity));
     const QuantityText average = formatAvgPerVisit(monthVisits, monthUnit, monthQuantity);
-    auto* visits = label(QStringLiteral("%1 %2 · %3 %4 %5")
-                             .arg(monthVisits)
-                             .arg(l.visits().toLower(), l.avgPerVisit(), average.first, average.second),
-                         panel, "detailVisits");
-    visits->setStyleSheet(QStringLiteral("color: palette(placeholder-text);"));
-    layout->addWidget(visits);
-    auto* divider = new QFrame(panel);
-    divider->setFrameShape(QFrame::HLine);
-    layout->addWidget(divider);
-
-    if (month.weeks.isEmpty()) {
-        auto* none = label(l.noDataForPeriod(), panel, "detailNoData");
-        none->setAlignment(Qt::AlignCenter);
-        layout->addWidget(none, 1);
-        return panel;
+    m_visits->setText(QStringLiteral("%1 %2 · %3 %4 %5")
+                          .arg(monthVisits)
+                          .arg(l.visits().toLower(), l.avgPerVisit(), average.first, average.second));
+    const bool noWeeks = month.weeks.isEmpty();
+    m_noData->setVisible(noWeeks);
+    m_grid->setVisible(!noWeeks);
+    if (noWeeks) {
+        m_noData->setText(l.noDataForPeriod());
+        return;
     }
-
     // (week position, day of the week) → the day's entry; a later day of the same week and
     // weekday replaces an earlier one.
     QMap<std::pair<int, int>, const ItemTotal*> days;
@@ -172,12 +194,8 @@ QWidget* buildConsumptionDetail(const MonthlyBreakdown& month, const std::option
     bottom.cells.append({QString::number(weeksVisits), QFont::Bold});
     rows.append(bottom);
 
-    auto* grid = new WeekGrid(panel);
-    grid->table()->setAccessibleName(name);
-    grid->setRows(rows, (weeks + 2) * kColumnWidth + 60);
-    layout->addWidget(grid);
-    layout->addStretch();
-    return panel;
+    m_grid->table()->setAccessibleName(name);
+    m_grid->setRows(rows, (weeks + 2) * kColumnWidth + 60);
 }
 
 } // namespace tessaro

@@ -1,20 +1,49 @@
 #pragma once
 
 #include "app/domain/models/monthly_breakdown.h"
+#include "app/interface/features/consumption/analysis_section.h"
 
 #include <QString>
 
 #include <optional>
 
-class QWidget;
+class QLabel;
+class QStackedLayout;
 
 namespace tessaro {
+
+class WeekGrid;
 
 // The prompt of a detail panel without a chosen ingredient.
 QWidget* buildSelectionPrompt(QWidget* parent);
 
-// The consumption overview's detail panel: the ingredient's month figures and its week-by-day grid.
-QWidget* buildConsumptionDetail(const MonthlyBreakdown& month, const std::optional<QString>& selectedItemName,
-                                QWidget* parent);
+// A detail panel that only asks for an ingredient (until the section has a panel of its own).
+class PromptPanel : public DetailPanel {
+    Q_OBJECT
+public:
+    explicit PromptPanel(QWidget* parent = nullptr);
+    void showMonth(const AnalysisSection& section, const MonthData& month) override;
+};
+
+// The consumption overview's detail panel: the ingredient's month figures and its week-by-day
+// grid. Built once; a new choice only changes its texts and cells, so it repaints within a frame.
+class ConsumptionDetailPanel : public DetailPanel {
+    Q_OBJECT
+public:
+    explicit ConsumptionDetailPanel(QWidget* parent = nullptr);
+    void showMonth(const AnalysisSection& section, const MonthData& month) override;
+
+private:
+    void showDetail(const MonthlyBreakdown& month, const QString& name);
+
+    QStackedLayout* m_pages;
+    QWidget* m_prompt;
+    QWidget* m_detail;
+    QLabel* m_title;
+    QLabel* m_total;
+    QLabel* m_visits;
+    QLabel* m_noData;
+    WeekGrid* m_grid;
+};
 
 } // namespace tessaro

@@ -1,0 +1,219 @@
+// Interface timings of the analysis sections, offscreen, against tessaro-devserver:
+//   choose      choosing an ingredient until the detail panel has painted (50 choices)
+//   refresh     the longest gap of a 1 ms timer from Refresh until both panes have painted
+//   large       a month of 5 000 more ingredients: from the month's state being applied until both
+//               panes have painted, and the longest frame while scrolling the ingredient list
+// Usage: section_bench [SCALE]  (the devserver's --scale for the first two; default 20)
+#include "app/domain/services/api_service.h"
+#include "app/interface/features/consumption/analysis_contents.h"
+#include "app/interface/features/consumption/ingredient_panel.h"
+#include "app/interface/theme/theme_mode.h"
+#include "platform/core/credential_store.h"
+#include "platform/core/env_file.h"
+#include "platform/core/http_client.h"
+#include "platform/core/preference_store.h"
+#include "platform/core/service_registry.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QListView>
+#include <QProcess>
+#include <QScrollBar>
+#include <QSettings>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+struct Devserver {
+    QProcess process;
+    quint16 port = 0;
+    Devserver(QStringList extra) {
+        QTcpServer a, b;
+        a.listen(QHostAddress::LocalHost);
+        b.listen(QHostAddress::LocalHost);
+        port = a.serverPort();
+        const quint16 pairing = b.serverPort();
+        a.close();
+        b.close();
+        process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/tessaro-devserver"),
+                      QStringList{QStringLiteral("--data-port"), QString::number(port),
+                                  QStringLiteral("--pairing-port"), QString::number(pairing),
+                                  QStringLiteral("--api-key"), QStringLiteral("bench")} +
+                          extra);
+        process.setReadChannel(QProcess::StandardError);
+        process.waitForStarted();
+        process.waitForReadyRead(10000);
+    }
+    ~Devserver() {
+        process.kill();
+        process.waitForFinished();
+    }
+};
+
+template <typename Task>
+void finish(Task&& task) {
+    while (!task.isReady())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+}
+
+void waitFor(const std::function<bool()>& condition) {
+    while (!condition())
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// The section's window painted now, with every pending layout and deletion done first.
+void paintNow(QWidget& window) {
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    window.repaint();
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// A client of the server, registered for the sections.
+std::shared_ptr<tessaro::ApiService> client(platform::CredentialStore& credentials,
+                                            platform::PreferenceStore& preferences,
+                                            platform::HttpClient& http, quint16 port) {
+    platform::EnvSettings::set(
+        {{QStringLiteral("TESSARO_API_URL"), QStringLiteral("http://127.0.0.1:%1/api").arg(port)}});
+    auto api = std::make_shared<tessaro::ApiService>(credentials, preferences, http);
+    finish(api->init());
+    platform::ServiceRegistry::instance().registerInstance<tessaro::ApiService>(api);
+    return api;
+}
+
+bool loaded(const tessaro::AnalysisSection& section) {
+    return std::holds_alternative<tessaro::section::Content>(section.state());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int scale = argc > 1 ? std::max(1, atoi(argv[1])) : 20;
+    tessaro::ThemeMode theme;
+    theme.applyTheme(false);
+    QTemporaryDir settings;
+    platform::MemoryCredentialStore credentials;
+    platform::SettingsPreferenceStore preferences(
+        std::make_unique<QSettings>(settings.filePath(QStringLiteral("p.ini")), QSettings::IniFormat));
+    finish(credentials.write(tessaro::ApiService::kApiKeyKey, QStringLiteral("bench")));
+    platform::HttpClient http;
+
+    {
+        Devserver server({QStringLiteral("--scale"), QString::number(scale)});
+        auto api = client(credentials, preferences, http, server.port);
+        QWidget window;
+        window.resize(1280, 800);
+        auto* section = new tessaro::ConsumptionOverviewContent(2025, 3, true, {}, &window);
+        section->resize(window.size());
+        window.show();
+        waitFor([&] { return loaded(*section); });
+        paintNow(window);
+        auto* panel = section->findChild<tessaro::IngredientPanel*>();
+        QStringList names;
+        for (int row = 0; row < panel->model()->rowCount(); ++row)
+            if (const auto* entry = panel->model()->entry(row))
+                names.append(entry->itemName);
+        std::vector<double> choices;
+        for (int i = 0; i < 50; ++i) {
+            QElapsedTimer clock;
+            clock.start();
+            emit panel->ingredientChosen(names[i % names.size()]);
+            paintNow(window);
+            choices.push_back(double(clock.nsecsElapsed()) / 1e6);
+        }
+        std::vector<double> paints;
+        for (int i = 0; i < 20; ++i) {
+            QElapsedTimer clock;
+            clock.start();
+            paintNow(window);
+            paints.push_back(double(clock.nsecsElapsed()) / 1e6);
+        }
+        std::printf("a repaint of the whole window alone: median %.2f ms\n", median(paints));
+        std::printf("choose (scale %d, %lld ingredients): median %.2f ms, max %.2f ms over 50\n", scale,
+                    qlonglong(names.size()), median(choices),
+                    *std::max_element(choices.begin(), choices.end()));
+
+        // The interface thread's longest stall while a month reloads.
+        QElapsedTimer gaps;
+        qint64 last = 0, longest = 0;
+        QTimer tick;
+        tick.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            const qint64 now = gaps.nsecsElapsed();
+            longest = std::max(longest, now - last);
+            last = now;
+        });
+        std::vector<double> stalls;
+        for (int i = 0; i < 10; ++i) {
+            section->_loadData();
+            gaps.start();
+            last = 0;
+            longest = 0;
+            tick.start(1);
+            waitFor([&] { return loaded(*section); });
+            paintNow(window);
+            const qint64 now = gaps.nsecsElapsed();
+            longest = std::max(longest, now - last);
+            tick.stop();
+            stalls.push_back(double(longest) / 1e6);
+        }
+        std::printf(
+            "refresh: longest gap of a 1 ms timer until painted: median %.2f ms, max %.2f ms over 10\n",
+            median(stalls), *std::max_element(stalls.begin(), stalls.end()));
+    }
+    {
+        Devserver server({QStringLiteral("--ingredients"), QStringLiteral("5000")});
+        auto api = client(credentials, preferences, http, server.port);
+        QWidget window;
+        window.resize(1280, 800);
+        auto* section = new tessaro::ConsumptionOverviewContent(2025, 3, true, {}, &window);
+        section->resize(window.size());
+        window.show();
+        std::vector<double> firstPaints;
+        for (int i = 0; i < 5; ++i) {
+            QElapsedTimer clock;
+            bool timing = false;
+            auto link = QObject::connect(section, &tessaro::AnalysisSection::stateShown, [&] {
+                if (loaded(*section)) {
+                    clock.start();
+                    timing = true;
+                }
+            });
+            if (i > 0)
+                section->_loadData();
+            waitFor([&] { return timing; });
+            paintNow(window);
+            firstPaints.push_back(double(clock.nsecsElapsed()) / 1e6);
+            QObject::disconnect(link);
+        }
+        auto* panel = section->findChild<tessaro::IngredientPanel*>();
+        QScrollBar* bar = panel->list()->verticalScrollBar();
+        double longestFrame = 0;
+        for (int value = 0; value <= bar->maximum(); value += 120) {
+            QElapsedTimer clock;
+            clock.start();
+            bar->setValue(value);
+            paintNow(window);
+            longestFrame = std::max(longestFrame, double(clock.nsecsElapsed()) / 1e6);
+        }
+        std::printf("large (%d rows): month applied until painted: median %.2f ms, max %.2f ms over 5; "
+                    "longest scrolling frame %.2f ms\n",
+                    panel->model()->rowCount(), median(firstPaints),
+                    *std::max_element(firstPaints.begin(), firstPaints.end()), longestFrame);
+    }
+    platform::ServiceRegistry::instance().clear();
+    return 0;
+}
