@@ -1,5 +1,8 @@
 #include "app/interface/widgets/week_grid.h"
 
+#include "app/domain/models/anomaly_status.h"
+#include "app/interface/widgets/status_dots.h"
+
 #include <QHeaderView>
 #include <QPainter>
 #include <QScrollArea>
@@ -13,6 +16,7 @@ namespace tessaro {
 namespace {
 
 constexpr int kTintRole = Qt::UserRole + 1;
+constexpr int kMarkerRole = Qt::UserRole + 2;
 
 // The row's tint, the text, and a thin line under every row; no lines between columns.
 class RowLineDelegate : public QStyledItemDelegate {
@@ -25,6 +29,13 @@ public:
             painter->fillRect(option.rect, tint.value<QColor>());
         QStyleOptionViewItem text = option;
         text.rect.adjust(4, 0, -4, 0);
+        const QString marker = index.data(kMarkerRole).toString();
+        if (!marker.isEmpty()) {
+            const int width =
+                paintStatusDots(painter, QPoint(text.rect.left(), option.rect.center().y()), marker);
+            if (width > 0)
+                text.rect.setLeft(text.rect.left() + width + 6);
+        }
         text.backgroundBrush = Qt::NoBrush;
         QStyledItemDelegate::paint(painter, text, index);
         QColor line = option.palette.color(QPalette::Mid);
@@ -33,7 +44,8 @@ public:
         painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
     }
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        return QStyledItemDelegate::sizeHint(option, index) + QSize(8, 10);
+        const int dots = index.data(kMarkerRole).toString().isEmpty() ? 0 : 26;
+        return QStyledItemDelegate::sizeHint(option, index) + QSize(8 + dots, 10);
     }
 };
 
@@ -91,8 +103,12 @@ void WeekGrid::setRows(const QList<GridRow>& rows, int minimumWidth) {
                 item->setForeground(*cell.colour);
             if (rows[r].tint)
                 item->setData(kTintRole, *rows[r].tint);
-            item->setData(Qt::AccessibleTextRole,
-                          cell.accessibleText.isEmpty() ? cell.text : cell.accessibleText);
+            QString spoken = cell.accessibleText.isEmpty() ? cell.text : cell.accessibleText;
+            if (c == 0 && (isCriticalStatus(rows[r].marker) || isElevatedStatus(rows[r].marker))) {
+                item->setData(kMarkerRole, rows[r].marker);
+                spoken += QStringLiteral(", ") + rows[r].marker; // what the dots say
+            }
+            item->setData(Qt::AccessibleTextRole, spoken);
             item->setFlags(cell.clickable ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::ItemIsEnabled);
             m_table->setItem(r, c, item);
         }

@@ -26,6 +26,7 @@ struct GridCell {
 struct GridRow {
     QList<GridCell> cells; // the label cell first
     std::optional<QColor> tint;
+    QString marker; // an anomaly status: its dots stand before the label ("critical", "elevated")
 };
 
 // A table of weeks: the label column as wide as its widest cell, the other columns sharing the

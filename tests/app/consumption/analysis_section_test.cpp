@@ -11,10 +11,15 @@
 #include "tests/support/wait.h"
 
 #include <QApplication>
+#include <QDate>
+#include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QListView>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -114,6 +119,129 @@ TEST(AnalysisFrame, LoadingFirstThenBothPanesAndTheChosenIngredientsGrid) {
     EXPECT_EQ(cell(8, 2), QString());               // no entry for Milk in week 11
     EXPECT_EQ(cell(8, 3), QStringLiteral("700 g"));
     EXPECT_EQ(cell(8, 4), QStringLiteral("5"));
+}
+
+TEST(AnalysisFrame, OverviewGridEdgesInFrench) {
+    Section s;
+    platform::LanguageSelection::instance().update({QStringLiteral("fr")});
+    // Sugar is in no week; a Monday with 0 visits; two weeks with the same number, higher first.
+    s.month("/api/results/monthly-breakdown", 200, R"({"year":2025,"month":3,
+      "totals":[{"item_name":"Sugar","quantity":2,"unit":"kg","visit_count":3},
+                {"item_name":"Tea","quantity":5,"unit":"g","visit_count":1}],
+      "weeks":[{"week":12,"totals":[],"days":[{"date":"2025-03-17","totals":[{"item_name":"Tea","quantity":5,"unit":"g","visit_count":0}]}]},
+               {"week":12,"totals":[],"days":[]}]})");
+    s.open<ConsumptionOverviewContent>();
+    ASSERT_TRUE(s.waitFor<section::Content>());
+    auto* panel = s.find<IngredientPanel>("ingredientPanel");
+    emit panel->ingredientChosen(QStringLiteral("Sugar"));
+    const QTableWidget* grid = s.find<QTableWidget>("weekGridTable");
+    const auto cell = [&](int row, int column) { return grid->item(row, column)->text(); };
+    EXPECT_EQ(cell(0, 1), QStringLiteral("S12"));
+    EXPECT_EQ(cell(0, 2), QStringLiteral("S12"));
+    EXPECT_EQ(cell(0, 4), QStringLiteral("Visites"));
+    EXPECT_EQ(cell(1, 0), QStringLiteral("Lun"));
+    EXPECT_EQ(cell(7, 0), QStringLiteral("Dim"));
+    EXPECT_EQ(cell(8, 3), QStringLiteral("0 kg")); // the grand total in the month unit, from no week entry
+    EXPECT_EQ(cell(8, 4), QStringLiteral("0"));
+    EXPECT_EQ(s.find<QLabel>("detailVisits")->text(), QStringLiteral("3 visites · moy/vis 0.7 kg"));
+
+    emit panel->ingredientChosen(QStringLiteral("Tea"));
+    EXPECT_EQ(cell(1, 1), QStringLiteral("5 g")); // the day shows
+    EXPECT_EQ(cell(1, 3), QString());             // but with no visit, no row total
+    EXPECT_EQ(cell(1, 4), QString());
+
+    s.month("/api/results/monthly-breakdown", 200,
+            R"({"year":2025,"month":3,"totals":[{"item_name":"Tea","quantity":5,"unit":"g"}],"weeks":[]})");
+    QTest::mouseClick(s.find<QToolButton>("refreshButton"), Qt::LeftButton);
+    ASSERT_TRUE(s.waitFor<section::Content>());
+    emit s.find<IngredientPanel>("ingredientPanel")->ingredientChosen(QStringLiteral("Tea"));
+    EXPECT_TRUE(s.find<QLabel>("detailNoData")->isVisible());
+    EXPECT_EQ(s.find<QLabel>("detailNoData")->text(), QStringLiteral("Aucune donnée pour cette période"));
+    EXPECT_FALSE(s.find("weekGrid")->isVisible());
+    platform::LanguageSelection::instance().update({QStringLiteral("en")});
+}
+
+TEST(AnalysisFrame, TheEndingsOfTheSecondLine) {
+    const auto type = [](const char* name, int types) {
+        ItemMachineBreakdown item;
+        item.itemName = QString::fromLatin1(name);
+        item.machineTypes.resize(types);
+        return item;
+    };
+    const MonthData machines = MonthlyMachineBreakdown{{type("a", 0), type("b", 1), type("c", 3)}};
+    const auto machineEntries = machineTypeEntries(machines);
+    EXPECT_EQ(machineEntries[0].ending, QStringLiteral(" · 0 type"));
+    EXPECT_EQ(machineEntries[1].ending, QStringLiteral(" · 1 type"));
+    EXPECT_EQ(machineEntries[2].ending, QStringLiteral(" · 3 types"));
+
+    ItemOperatorBreakdown item;
+    item.itemName = QStringLiteral("Milk");
+    const auto op = [](const char* id) {
+        OperatorComparison comparison;
+        comparison.operatorId = QString::fromLatin1(id);
+        return comparison;
+    };
+    WeekOperatorBreakdown first, second;
+    first.operators = {op("op-1"), op("op-2"), op("")};
+    second.operators = {op("op-1"), op("")};
+    item.weeks = {first, second};
+    const MonthData operators = MonthlyOperatorBreakdown{{item}};
+    EXPECT_EQ(operatorEntries(operators)[0].ending, QStringLiteral(" · 3 op."));
+
+    IngredientEntry idle;
+    idle.figures.visitCount = 0;
+    idle.figures.quantity = 4;
+    EXPECT_EQ(ingredientSecondLine(idle), QStringLiteral("0 visits · avg/vis 0 -"));
+}
+
+TEST(AnalysisFrame, AStandaloneSectionShowsTheCurrentMonthWithoutAMenu) {
+    Section s;
+    s.month("/api/results/monthly-breakdown", 200, kTally);
+    s.section = std::make_unique<ConsumptionOverviewScreen>();
+    s.section->show();
+    ASSERT_TRUE(s.waitFor<section::Content>());
+    EXPECT_FALSE(s.find("showMenuButton")->isVisible());
+    const QDate today = QDate::currentDate();
+    const QString current = QStringLiteral("/api/results/monthly-breakdown?year=%1&month=%2")
+                                .arg(today.year())
+                                .arg(today.month());
+    QTest::mouseClick(s.find<QToolButton>("refreshButton"), Qt::LeftButton);
+    ASSERT_TRUE(s.waitFor<section::Content>());
+    const auto requests =
+        s.server.requestsTo(QStringLiteral("GET"), QStringLiteral("/api/results/monthly-breakdown"));
+    ASSERT_EQ(requests.size(), 2);
+    EXPECT_EQ(requests[0].target, current);
+    EXPECT_EQ(requests[1].target, current);
+}
+
+// Download: the save dialog, the file of the loaded month, and the outcome said at the bottom.
+TEST(AnalysisFrame, DownloadSavesTheLoadedMonthAndSaysSo) {
+    Section s;
+    s.month("/api/results/monthly-breakdown", 200, kTally);
+    s.open<ConsumptionOverviewContent>();
+    ASSERT_TRUE(s.waitFor<section::Content>());
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("march.csv"));
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QFileDialog*>(widget); dialog && dialog->isVisible()) {
+                EXPECT_EQ(dialog->selectedFiles().value(0).section(u'/', -1),
+                          QStringLiteral("consumption_2025-03.csv"));
+                dialog->selectFile(path);
+                QMetaObject::invokeMethod(dialog, "accept");
+            }
+    });
+    answer.start(10);
+    QTest::mouseClick(s.find<QToolButton>("downloadCsvButton"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return s.find<QLabel>("transientMessage") != nullptr; }));
+    answer.stop();
+    EXPECT_EQ(s.find<QLabel>("transientMessage")->text(), QStringLiteral("Export completed"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray csv = file.readAll();
+    EXPECT_TRUE(csv.startsWith("Category,Item,Week,Quantity,Unit,Visits\r\n")) << csv.left(60).toStdString();
+    EXPECT_TRUE(csv.contains(",Milk,TOTAL,1500.0,g,12\r\n")) << csv.toStdString();
 }
 
 TEST(AnalysisFrame, NotFoundAndEmptyMonthsShowNoDataAndDifferOnlyInTheDownload) {

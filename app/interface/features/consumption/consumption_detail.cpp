@@ -151,7 +151,7 @@ void ConsumptionDetailPanel::showDetail(const MonthlyBreakdown& month, const QSt
     const QColor header = scheme().primaryContainer;
     const QColor footer = scheme().surfaceContainerHighest;
     QList<GridRow> rows;
-    GridRow top{{GridCell{QString(), QFont::Bold}}, header};
+    GridRow top{{GridCell{QString(), QFont::Bold}}, header, {}};
     for (const WeekBreakdown& week : month.weeks)
         top.cells.append({l.weekLabelPrefix() + QString::number(week.week), QFont::Bold});
     top.cells.append({l.total(), QFont::Bold});
@@ -160,7 +160,7 @@ void ConsumptionDetailPanel::showDetail(const MonthlyBreakdown& month, const QSt
     const QString dayNames[] = {l.dayMon(), l.dayTue(), l.dayWed(), l.dayThu(),
                                 l.dayFri(), l.daySat(), l.daySun()};
     for (int d = 1; d <= 7; ++d) {
-        GridRow row{{GridCell{dayNames[d - 1], QFont::DemiBold}}, std::nullopt};
+        GridRow row{{GridCell{dayNames[d - 1], QFont::DemiBold}}, std::nullopt, {}};
         qint64 rowVisits = 0;
         double rowQuantity = 0.0;
         for (int p = 0; p < weeks; ++p) {
@@ -178,7 +178,7 @@ void ConsumptionDetailPanel::showDetail(const MonthlyBreakdown& month, const QSt
         row.cells.append({counted ? QString::number(rowVisits) : QString(), QFont::DemiBold});
         rows.append(row);
     }
-    GridRow bottom{{GridCell{l.total(), QFont::Bold}}, footer};
+    GridRow bottom{{GridCell{l.total(), QFont::Bold}}, footer, {}};
     double weeksQuantity = 0.0;
     qint64 weeksVisits = 0;
     for (const WeekBreakdown& week : month.weeks) {

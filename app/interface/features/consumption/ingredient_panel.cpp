@@ -1,9 +1,9 @@
 #include "app/interface/features/consumption/ingredient_panel.h"
 
 #include "app/domain/utils/quantity_formatter.h"
-#include "app/interface/features/consumption/status_dots.h"
 #include "app/interface/l10n/app_localizations.h"
 #include "app/interface/theme/app_theme.h"
+#include "app/interface/widgets/status_dots.h"
 #include "platform/core/language.h"
 
 #include <QGuiApplication>

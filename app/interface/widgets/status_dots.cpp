@@ -1,4 +1,4 @@
-#include "app/interface/features/consumption/status_dots.h"
+#include "app/interface/widgets/status_dots.h"
 
 #include "app/domain/models/anomaly_status.h"
 
