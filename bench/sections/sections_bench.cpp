@@ -91,6 +91,15 @@ std::shared_ptr<tessaro::ApiService> client(platform::CredentialStore& credentia
     return api;
 }
 
+// The overview of March 2025 in a shown window of the default size.
+tessaro::AnalysisSection* openSection(QWidget& window) {
+    window.resize(1280, 800);
+    auto* section = new tessaro::ConsumptionOverviewContent(2025, 3, true, {}, &window);
+    section->resize(window.size());
+    window.show();
+    return section;
+}
+
 bool loaded(const tessaro::AnalysisSection& section) {
     return std::holds_alternative<tessaro::section::Content>(section.state());
 }
@@ -115,10 +124,7 @@ int main(int argc, char** argv) {
         Devserver server({QStringLiteral("--scale"), QString::number(scale)});
         auto api = client(credentials, preferences, http, server.port);
         QWidget window;
-        window.resize(1280, 800);
-        auto* section = new tessaro::ConsumptionOverviewContent(2025, 3, true, {}, &window);
-        section->resize(window.size());
-        window.show();
+        auto* section = openSection(window);
         waitFor([&] { return loaded(*section); });
         paintNow(window);
         auto* panel = section->findChild<tessaro::IngredientPanel*>();
@@ -178,10 +184,7 @@ int main(int argc, char** argv) {
         Devserver server({QStringLiteral("--ingredients"), QStringLiteral("5000")});
         auto api = client(credentials, preferences, http, server.port);
         QWidget window;
-        window.resize(1280, 800);
-        auto* section = new tessaro::ConsumptionOverviewContent(2025, 3, true, {}, &window);
-        section->resize(window.size());
-        window.show();
+        auto* section = openSection(window);
         std::vector<double> firstPaints;
         for (int i = 0; i < 5; ++i) {
             QElapsedTimer clock;
