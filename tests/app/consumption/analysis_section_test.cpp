@@ -161,6 +161,34 @@ TEST(AnalysisFrame, OverviewGridEdgesInFrench) {
     platform::LanguageSelection::instance().update({QStringLiteral("en")});
 }
 
+// Space chooses like Enter; two records of one name are both shown as chosen; dots only for an
+// anomaly, said in words.
+TEST(AnalysisFrame, IngredientListByKeyboardAndItsStatuses) {
+    Section s;
+    s.month("/api/results/monthly-breakdown-by-machine-type", 200, R"({"year":2025,"month":3,"items":[
+      {"item_name":"Milk","status":"critical"},{"item_name":"Beans","status":"elevated"},
+      {"item_name":"Milk","status":"normal"},{"item_name":"Sugar","status":"unexpected"}]})");
+    s.open<ByMachineTypeContent>();
+    ASSERT_TRUE(s.waitFor<section::Content>());
+    auto* panel = s.find<IngredientPanel>("ingredientPanel");
+    IngredientListModel* model = panel->model();
+    const int milk = model->rowOf(QStringLiteral("Milk"));
+    panel->list()->setFocus();
+    panel->list()->setCurrentIndex(model->index(milk));
+    QTest::keyClick(panel->list(), Qt::Key_Space);
+    EXPECT_EQ(s.section->selectedItemName(), QStringLiteral("Milk"));
+    EXPECT_TRUE(model->isSelected(milk));
+    EXPECT_TRUE(model->isSelected(milk + 1)); // the second Milk, right after the first
+    EXPECT_FALSE(model->isSelected(model->rowOf(QStringLiteral("Beans"))));
+    const auto spoken = [&](const char* name) {
+        return model->data(model->index(model->rowOf(QLatin1String(name))), Qt::AccessibleTextRole)
+            .toString();
+    };
+    EXPECT_TRUE(spoken("Beans").endsWith(QStringLiteral(", elevated")));
+    EXPECT_TRUE(spoken("Milk").endsWith(QStringLiteral(", critical")));
+    EXPECT_FALSE(spoken("Sugar").contains(QStringLiteral("unexpected")));
+}
+
 TEST(AnalysisFrame, TheEndingsOfTheSecondLine) {
     const auto type = [](const char* name, int types) {
         ItemMachineBreakdown item;
