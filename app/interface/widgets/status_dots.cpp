@@ -22,4 +22,23 @@ int paintStatusDots(QPainter* painter, const QPoint& leftCentre, const QString& 
     return count * kDot + (count - 1) * kGap;
 }
 
+StatusDots::StatusDots(const QString& status, QWidget* parent) : QWidget(parent), m_status(status) {
+    setObjectName(QStringLiteral("statusDots"));
+    const bool anomaly = isCriticalStatus(status) || isElevatedStatus(status);
+    setVisible(anomaly);
+    setAccessibleName(anomaly ? status : QString());
+    setFixedSize(sizeHint());
+}
+
+QSize StatusDots::sizeHint() const {
+    const int count = isCriticalStatus(m_status) ? 2 : isElevatedStatus(m_status) ? 1 : 0;
+    return {count == 0 ? 0 : count * 8 + (count - 1) * 3, 12};
+}
+
+void StatusDots::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintStatusDots(&painter, QPoint(0, height() / 2), m_status);
+}
+
 } // namespace tessaro

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QWidget>
 
 class QPainter;
 class QPoint;
@@ -15,5 +16,19 @@ inline const QColor kElevatedColour{0xFB, 0x8C, 0x00};
 // The status dots before a name: two red ones for "critical", one orange one for "elevated",
 // nothing for any other status. Drawn from the left, centred on the point; returns their width.
 int paintStatusDots(QPainter* painter, const QPoint& leftCentre, const QString& status);
+
+// The same dots as a widget, named by the status for assistive technology; nothing for no anomaly.
+class StatusDots : public QWidget {
+    Q_OBJECT
+public:
+    explicit StatusDots(const QString& status, QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_status;
+};
 
 } // namespace tessaro

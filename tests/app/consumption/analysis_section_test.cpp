@@ -5,6 +5,7 @@
 #include "app/interface/widgets/week_grid.h"
 #include "platform/core/language.h"
 #include "tests/support/accessibility_audit.h"
+#include "tests/support/analysis_section_fixture.h"
 #include "tests/support/app_services.h"
 #include "tests/support/fixture_server.h"
 #include "tests/support/run_sync.h"
@@ -37,40 +38,6 @@ const QByteArray kTally = R"({"year":2025,"month":3,
                     {"date":"2025-03-04","totals":[{"item_name":"Milk","quantity":0,"unit":"g","visit_count":1}]},
                     {"date":"not a date","totals":[{"item_name":"Milk","quantity":9,"unit":"g","visit_count":1}]}]},
            {"week":11,"totals":[{"item_name":"Beans","quantity":0,"unit":"g","visit_count":0}],"days":[]}]})";
-
-// A section against a scripted data server, its reference data answered at once.
-struct Section {
-    FixtureServer server;
-    AppServices services;
-    std::unique_ptr<AnalysisSection> section;
-
-    explicit Section(std::optional<QString> baseUrl = std::nullopt) {
-        platform::EnvSettings::set({{QStringLiteral("TESSARO_API_URL"),
-                                     baseUrl.value_or(server.baseUrl() + QStringLiteral("/api"))}});
-        runSync(services.credentials->write(QStringLiteral("api_key"), QStringLiteral("k-1")));
-        runSync(_initializeServices());
-        server.script(QStringLiteral("GET"), QStringLiteral("/api/enums/items"), {200, "[]"});
-        server.script(QStringLiteral("GET"), QStringLiteral("/api/enums/categories"), {200, "[]"});
-    }
-    template <typename Content>
-    void open(int year = 2025, int month = 3) {
-        section = std::make_unique<Content>(year, month, true, [] {});
-        section->resize(1100, 700);
-        section->show();
-    }
-    void month(const char* path, int status, QByteArray body) {
-        server.script(QStringLiteral("GET"), QString::fromUtf8(path), {status, std::move(body)});
-    }
-    template <typename State>
-    bool waitFor() {
-        return waitUntil([&] { return std::holds_alternative<State>(section->state()); });
-    }
-    template <typename W = QWidget>
-    W* find(const char* name) const {
-        return section->findChild<W*>(QLatin1String(name));
-    }
-    bool canDownload() const { return find<QToolButton>("downloadCsvButton")->isEnabled(); }
-};
 
 TEST(AnalysisFrame, LoadingFirstThenBothPanesAndTheChosenIngredientsGrid) {
     Section s;

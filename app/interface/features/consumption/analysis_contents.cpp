@@ -2,6 +2,7 @@
 
 #include "app/domain/services/api_service.h"
 #include "app/interface/features/consumption/consumption_detail.h"
+#include "app/interface/features/consumption/machine_type_detail.h"
 #include "app/interface/l10n/app_localizations.h"
 
 namespace tessaro {
@@ -33,7 +34,7 @@ AnalysisKind machineTypeKind() {
     kind.title = [](const AppLocalizations& l) { return l.machineTypeTitle(); };
     kind.load = load<MonthlyMachineBreakdown, &ApiService::getMonthlyBreakdownByMachineType>;
     kind.entries = machineTypeEntries;
-    kind.detailPanel = [](QWidget* parent) { return new PromptPanel(parent); };
+    kind.detailPanel = [](QWidget* parent) { return new MachineTypeDetailPanel(parent); };
     return kind;
 }
 

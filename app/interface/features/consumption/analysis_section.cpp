@@ -302,6 +302,9 @@ QWidget* AnalysisSection::_buildMainContent(const MonthData& month) {
     connect(m_ingredients, &IngredientPanel::ingredientChosen, this, &AnalysisSection::chooseIngredient);
     layout->addWidget(m_ingredients, kLeftShare);
     m_detail = m_kind.detailPanel(row);
+    m_detail->onDrillDown = [this](std::optional<QString> rowKey, std::optional<qint64> week) {
+        setDrillDown(std::move(rowKey), week);
+    };
     layout->addWidget(m_detail, kRightShare);
     m_ingredients->setGroups(groupIngredients(m_kind.entries(month), m_itemsByName, m_categories),
                              m_selectedItemName);

@@ -56,6 +56,8 @@ class DetailPanel : public QWidget {
 public:
     using QWidget::QWidget;
     virtual void showMonth(const AnalysisSection& section, const MonthData& month) = 0;
+    // Set by the frame: the panel's own selection (a row and a week, or neither).
+    std::function<void(std::optional<QString> rowKey, std::optional<qint64> week)> onDrillDown;
 };
 
 // All that differs between the three analysis sections; the frame does the rest.

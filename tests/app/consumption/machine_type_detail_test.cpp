@@ -1,0 +1,103 @@
+#include "app/interface/features/consumption/ingredient_panel.h"
+#include "app/interface/theme/app_theme.h"
+#include "app/interface/widgets/status_dots.h"
+#include "tests/support/analysis_section_fixture.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace tessaro;
+
+const platform::ColorScheme& scheme() {
+    const bool dark = QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
+    return AppTheme::of(dark).scheme;
+}
+
+// Weeks 5 and 7 for one type, 6 for another; a type listed twice and a week listed twice.
+const QByteArray kMonth = R"({"year":2025,"month":2,"items":[{"item_name":"Milk","quantity":2500,"unit":"g",
+  "visit_count":9,"status":"critical","machine_types":[
+   {"machine_type":"Espresso Pro","quantity":1500,"unit":"g","visit_count":6,"weeks":[
+     {"week":7,"quantity":800,"unit":"g","visit_count":3,"status":"critical",
+      "stats":{"threshold_elevated":1200,"threshold_critical":0},
+      "machines":[{"serial_number":"TS-1","quantity":500,"unit":"g","visit_count":2,"status":"critical"},
+                  {"serial_number":"TS-2","quantity":300,"unit":"g","visit_count":1}]},
+     {"week":5,"quantity":700,"unit":"g","visit_count":3,"status":"elevated","stats":{"threshold_elevated":0}}]},
+   {"machine_type":"Capsule","quantity":1000,"unit":"g","visit_count":3,"weeks":[
+     {"week":6,"quantity":400,"unit":"g","visit_count":0},
+     {"week":6,"quantity":600,"unit":"g","visit_count":3}]},
+   {"machine_type":"Capsule","quantity":1,"unit":"g","visit_count":0,"weeks":[]}]}]})";
+
+struct MachineSection : Section {
+    MachineSection() {
+        month("/api/results/monthly-breakdown-by-machine-type", 200, kMonth);
+        open<ByMachineTypeContent>();
+        waitFor<section::Content>();
+        emit find<IngredientPanel>("ingredientPanel")->ingredientChosen(QStringLiteral("Milk"));
+    }
+    QTableWidget* grid() const { return find<QTableWidget>("weekGridTable"); }
+    QString cell(int row, int column) const { return grid()->item(row, column)->text(); }
+    QColor colour(int row, int column) const { return grid()->item(row, column)->foreground().color(); }
+    void tap(int row, int column) const {
+        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {},
+                          grid()->visualItemRect(grid()->item(row, column)).center());
+    }
+};
+
+TEST(MachineTypePanel, ColumnsMergedByNumberRowsMarkedAndTotals) {
+    MachineSection s;
+    ASSERT_NE(s.grid(), nullptr);
+    EXPECT_EQ(s.find<QLabel>("detailSummary")->text(), QStringLiteral("9 visits · avg/vis 0.3 kg · 3 types"));
+    EXPECT_EQ(s.cell(0, 1), QStringLiteral("W5"));
+    EXPECT_EQ(s.cell(0, 2), QStringLiteral("W6"));
+    EXPECT_EQ(s.cell(0, 3), QStringLiteral("W7"));
+    EXPECT_EQ(s.cell(1, 2), QString());                                 // Espresso Pro has no week 6
+    EXPECT_EQ(s.grid()->item(1, 2)->flags() & Qt::ItemIsSelectable, 0); // and that cell is inert
+    // Markers: an elevated and a critical week give the critical marker, said in words.
+    EXPECT_EQ(s.grid()->item(1, 0)->data(Qt::AccessibleTextRole).toString(),
+              QStringLiteral("Espresso Pro, critical"));
+    EXPECT_EQ(s.grid()->item(2, 0)->data(Qt::AccessibleTextRole).toString(), QStringLiteral("Capsule"));
+    // The duplicate type and week: the grid shows the entry decoded last.
+    EXPECT_EQ(s.cell(2, 2), QStringLiteral("600 g"));
+    EXPECT_EQ(s.colour(1, 3), kCriticalColour);
+    EXPECT_EQ(s.colour(1, 1), kElevatedColour);
+    const int total = s.grid()->rowCount() - 1;
+    EXPECT_EQ(s.cell(total, 0), QStringLiteral("Total"));
+    EXPECT_EQ(s.cell(total, 3), QStringLiteral("800 g"));
+    EXPECT_EQ(s.cell(total, 4), QStringLiteral("2.5 kg")); // the item's own figure
+    EXPECT_EQ(s.cell(total, 5), QStringLiteral("9"));
+}
+
+TEST(MachineTypePanel, TappingOpensMovesAndClosesTheMachines) {
+    MachineSection s;
+    s.tap(1, 3); // Espresso Pro, W7
+    EXPECT_EQ(s.section->selectedRowKey(), QStringLiteral("Espresso Pro"));
+    EXPECT_EQ(s.section->selectedWeek(), 7);
+    EXPECT_EQ(s.colour(1, 3), scheme().primary) << "a chosen cell is primary even when critical";
+    EXPECT_EQ(s.find<QLabel>("drillDownTitle")->text(), QStringLiteral("Espresso Pro · W7"));
+    EXPECT_EQ(s.find<QLabel>("drillDownSubtitle")->text(), QStringLiteral("800 g · 2 mach. · 3 visits"));
+    EXPECT_EQ(s.find<QLabel>("elevatedChip")->text(), QStringLiteral("● ≥ 1.2 kg/vis"));
+    EXPECT_EQ(s.find<QLabel>("criticalChip")->text(), QStringLiteral("●● ≥ 0 g/vis"));
+    EXPECT_EQ(s.find<QLabel>("machinePlace")->text(), QStringLiteral(" · "));
+
+    s.tap(1, 1); // another cell of the row moves it; W5 has no legend
+    EXPECT_EQ(s.section->selectedWeek(), 5);
+    EXPECT_EQ(s.find("statsChip"), nullptr);
+    EXPECT_EQ(s.colour(1, 3), kCriticalColour) << "red again once deselected";
+
+    s.tap(1, 1); // the chosen cell again closes
+    EXPECT_FALSE(s.section->selectedRowKey().has_value());
+    EXPECT_EQ(s.find("machinesDrillDown"), nullptr);
+
+    s.tap(2, 2);
+    ASSERT_TRUE(s.section->selectedRowKey().has_value());
+    emit s.find<IngredientPanel>("ingredientPanel")->ingredientChosen(QStringLiteral("Milk"));
+    EXPECT_FALSE(s.section->selectedRowKey().has_value()); // a tile closes it
+}
+
+} // namespace
