@@ -77,6 +77,10 @@ QTableView::item:hover { background: rgba(158, 158, 158, 13); }
 
 } // namespace
 
+bool AppTheme::isDark() {
+    return QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
+}
+
 const Theme& AppTheme::lightTheme() {
     static const Theme theme = build(false);
     return theme;

@@ -34,6 +34,9 @@ public:
     static const Theme& lightTheme();
     static const Theme& darkTheme();
     static const Theme& of(bool dark) { return dark ? darkTheme() : lightTheme(); }
+    // Whether the application shows its dark theme now (its palette's window is dark).
+    static bool isDark();
+    static const Theme& current() { return of(isDark()); }
 
     static QFont font(TextStyle style);
     // The Material icon font at a pixel size; symbols are drawn by their code points.

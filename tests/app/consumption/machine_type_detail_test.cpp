@@ -14,11 +14,6 @@ namespace {
 
 using namespace tessaro;
 
-const platform::ColorScheme& scheme() {
-    const bool dark = QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
-    return AppTheme::of(dark).scheme;
-}
-
 // Weeks 5 and 7 for one type, 6 for another; a type listed twice and a week listed twice.
 const QByteArray kMonth = R"({"year":2025,"month":2,"items":[{"item_name":"Milk","quantity":2500,"unit":"g",
   "visit_count":9,"status":"critical","machine_types":[
@@ -78,7 +73,8 @@ TEST(MachineTypePanel, TappingOpensMovesAndClosesTheMachines) {
     s.tap(1, 3); // Espresso Pro, W7
     EXPECT_EQ(s.section->selectedRowKey(), QStringLiteral("Espresso Pro"));
     EXPECT_EQ(s.section->selectedWeek(), 7);
-    EXPECT_EQ(s.colour(1, 3), scheme().primary) << "a chosen cell is primary even when critical";
+    EXPECT_EQ(s.colour(1, 3), AppTheme::current().scheme.primary)
+        << "a chosen cell is primary even when critical";
     EXPECT_EQ(s.find<QLabel>("drillDownTitle")->text(), QStringLiteral("Espresso Pro · W7"));
     EXPECT_EQ(s.find<QLabel>("drillDownSubtitle")->text(), QStringLiteral("800 g · 2 mach. · 3 visits"));
     EXPECT_EQ(s.find<QLabel>("elevatedChip")->text(), QStringLiteral("● ≥ 1.2 kg/vis"));

@@ -30,11 +30,6 @@ const ItemTotal* firstNamed(const QList<ItemTotal>& totals, const QString& name)
     return nullptr;
 }
 
-const platform::ColorScheme& scheme() {
-    const bool dark = QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
-    return AppTheme::of(dark).scheme;
-}
-
 QLabel* label(const QString& text, QWidget* parent, const char* name) {
     auto* l = new QLabel(text, parent);
     l->setObjectName(QLatin1String(name));
@@ -148,8 +143,8 @@ void ConsumptionDetailPanel::showDetail(const MonthlyBreakdown& month, const QSt
     }
 
     const int weeks = int(month.weeks.size());
-    const QColor header = scheme().primaryContainer;
-    const QColor footer = scheme().surfaceContainerHighest;
+    const QColor header = AppTheme::current().scheme.primaryContainer;
+    const QColor footer = AppTheme::current().scheme.surfaceContainerHighest;
     QList<GridRow> rows;
     GridRow top{{GridCell{QString(), QFont::Bold}}, header, {}};
     for (const WeekBreakdown& week : month.weeks)

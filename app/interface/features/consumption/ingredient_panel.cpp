@@ -27,11 +27,6 @@ QString joined(const QuantityText& text) {
     return text.first + QLatin1Char(' ') + text.second;
 }
 
-const platform::ColorScheme& scheme() {
-    const bool dark = QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
-    return AppTheme::of(dark).scheme;
-}
-
 // Paints the header strips and the tiles; nothing but the visible rows is ever painted.
 class IngredientDelegate : public QStyledItemDelegate {
 public:
@@ -57,7 +52,7 @@ public:
 private:
     static void paintHeader(QPainter* painter, const QStyleOptionViewItem& option,
                             const IngredientGroup& group) {
-        const auto& colours = scheme();
+        const auto& colours = AppTheme::current().scheme;
         const QRect strip = option.rect.adjusted(0, 4, 0, -2);
         painter->setPen(Qt::NoPen);
         painter->setBrush(colours.primaryContainer);
@@ -100,7 +95,7 @@ private:
 
     static void paintTile(QPainter* painter, const QStyleOptionViewItem& option, const IngredientEntry& entry,
                           bool selected) {
-        const auto& colours = scheme();
+        const auto& colours = AppTheme::current().scheme;
         const QRect card = option.rect.adjusted(kTileIndent, 3, 0, -3);
         QColor fill = QGuiApplication::palette().color(QPalette::Base);
         QPen outline(QGuiApplication::palette().color(QPalette::Mid), 0.5);

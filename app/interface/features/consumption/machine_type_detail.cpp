@@ -10,7 +10,6 @@
 #include "platform/widgets/symbol_label.h"
 
 #include <QFrame>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMap>
@@ -25,11 +24,6 @@ namespace tessaro {
 namespace {
 
 constexpr int kColumnWidth = 70;
-
-const platform::ColorScheme& scheme() {
-    const bool dark = QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
-    return AppTheme::of(dark).scheme;
-}
 
 QLabel* label(const QString& text, QWidget* parent, const char* name = nullptr) {
     auto* l = new QLabel(text, parent);
@@ -175,7 +169,7 @@ void MachineTypeDetailPanel::showItem(const ItemMachineBreakdown& item, const st
     m_title->setText(QFontMetrics(m_title->font()).elidedText(item.itemName, Qt::ElideRight, 360));
     m_title->setToolTip(item.itemName);
     auto* dots = new StatusDots(item.hasAnomaly() ? item.status : QString(), m_detail);
-    m_headline->replaceWidget(m_titleDots, dots);
+    delete m_headline->replaceWidget(m_titleDots, dots); // the old layout item is ours to delete
     delete m_titleDots;
     m_titleDots = dots;
     m_total->setText(formatQuantityString(item.unit, item.quantity));
@@ -206,7 +200,7 @@ void MachineTypeDetailPanel::showItem(const ItemMachineBreakdown& item, const st
     if (noGrid)
         return;
 
-    const auto& colours = scheme();
+    const auto& colours = AppTheme::current().scheme;
     QList<GridRow> rows;
     GridRow top{{GridCell(QString(), QFont::Bold)}, colours.primaryContainer, {}};
     for (const qint64 week : m_columnWeeks)

@@ -1,5 +1,6 @@
 #include "app/interface/features/dashboard/widgets/quick_nav_card.h"
 
+#include "app/interface/theme/app_theme.h"
 #include "platform/widgets/symbol_label.h"
 
 #include <QEvent>
@@ -68,7 +69,7 @@ void QuickNavCard::changeEvent(QEvent* event) {
 
 // White in the light theme; the raised surface of the dark theme, where white would glare.
 void QuickNavCard::applyColours() {
-    const bool dark = QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
+    const bool dark = AppTheme::isDark();
     const QColor card = dark ? QGuiApplication::palette().color(QPalette::AlternateBase) : QColor(Qt::white);
     const QString sheet =
         QStringLiteral("QFrame[quickNavCard=\"true\"] { background: %1; border-radius: 12px; }"

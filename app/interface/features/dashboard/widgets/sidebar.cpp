@@ -168,7 +168,7 @@ void Sidebar::changeEvent(QEvent* event) {
 // White and light-white content on the primary colour. The dark theme's primary is a light tone that
 // white cannot be read on; there the sidebar takes the deep primary container instead.
 void Sidebar::applyColours() {
-    const bool dark = QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
+    const bool dark = AppTheme::isDark();
     const QColor primary = dark ? AppTheme::darkTheme().scheme.primaryContainer
                                 : QGuiApplication::palette().color(QPalette::Highlight);
     if (primary == m_appliedPrimary)
