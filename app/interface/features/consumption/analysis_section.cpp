@@ -51,12 +51,14 @@ QList<IngredientEntry> consumptionEntries(const MonthData& month) {
     return entries;
 }
 
+QString typeCountText(qsizetype count) {
+    return QStringLiteral("%1 type%2").arg(count).arg(count >= 2 ? "s" : "");
+}
+
 QList<IngredientEntry> machineTypeEntries(const MonthData& month) {
     QList<IngredientEntry> entries;
-    for (const ItemMachineBreakdown& item : std::get<MonthlyMachineBreakdown>(month).items) {
-        const auto types = item.machineTypes.size();
-        entries.append(entryOf(item, QStringLiteral(" · %1 type%2").arg(types).arg(types >= 2 ? "s" : "")));
-    }
+    for (const ItemMachineBreakdown& item : std::get<MonthlyMachineBreakdown>(month).items)
+        entries.append(entryOf(item, QStringLiteral(" · ") + typeCountText(item.machineTypes.size())));
     return entries;
 }
 

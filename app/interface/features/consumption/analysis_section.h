@@ -142,6 +142,9 @@ private:
     DetailPanel* m_detail = nullptr;
 };
 
+// "1 type", "0 type", "3 types": the same words in both languages.
+QString typeCountText(qsizetype count);
+
 // The month's ingredients of a breakdown as the panel lists them, with each section's ending.
 QList<IngredientEntry> consumptionEntries(const MonthData& month);
 QList<IngredientEntry> machineTypeEntries(const MonthData& month);

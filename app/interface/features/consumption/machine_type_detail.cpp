@@ -37,10 +37,6 @@ QString grey(QLabel* l) {
     return l->text();
 }
 
-QString typesEnding(qsizetype count) {
-    return QStringLiteral("%1 type%2").arg(count).arg(count >= 2 ? "s" : "");
-}
-
 // The type's marker: critical when any week is, elevated when any is, else none.
 QString typeMarker(const MachineTypeBreakdown& type) {
     QString marker;
@@ -177,7 +173,7 @@ void MachineTypeDetailPanel::showItem(const ItemMachineBreakdown& item, const st
     m_summary->setText(QStringLiteral("%1 %2 · %3 %4 %5 · %6")
                            .arg(item.visitCount)
                            .arg(l.visits().toLower(), l.avgPerVisit(), average.first, average.second,
-                                typesEnding(item.machineTypes.size())));
+                                typeCountText(item.machineTypes.size())));
 
     // Week columns merged by number across types; the last entry of a (type, week) pair wins.
     std::set<qint64> weeks;
