@@ -47,12 +47,11 @@ bool shownIn(const QWidget* widget, const QWidget* window) {
     return widget->isVisibleTo(window) && widget->isVisible();
 }
 
-// Text wider than the label's room, or taller when it wraps. An ellipsis means it was shortened
-// on purpose, and the full text is in its tooltip.
+// Text wider than the label's room, or taller when it wraps. A text shortened with an ellipsis
+// must fit the room it was shortened for.
 std::optional<QString> cutLabel(const QLabel* label) {
     const QString text = label->text();
-    if (text.isEmpty() || text.contains(QChar(0x2026)) || label->textFormat() == Qt::RichText ||
-        Qt::mightBeRichText(text))
+    if (text.isEmpty() || label->textFormat() == Qt::RichText || Qt::mightBeRichText(text))
         return std::nullopt;
     const QRect room =
         label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());

@@ -363,6 +363,25 @@ TEST(AnalysisFrame, EveryStateReadsInWordsAndIsReachedByTab) {
     platform::LanguageSelection::instance().update({QStringLiteral("en")});
 }
 
+// A long name in a narrow section, in French: shortened to its room, nothing cut.
+TEST(AnalysisFrame, ALongNameInANarrowSectionIsShortenedNotCut) {
+    Section s;
+    platform::LanguageSelection::instance().update({QStringLiteral("fr")});
+    QByteArray tally = kTally;
+    tally.replace("\"Beans\"", "\"Sirop de caramel salé au beurre demi-sel de Bretagne\"");
+    s.month("/api/results/monthly-breakdown", 200, tally);
+    s.open<ConsumptionOverviewContent>();
+    s.section->resize(550, 560);
+    QApplication::setActiveWindow(s.section.get());
+    ASSERT_TRUE(s.waitFor<section::Content>());
+    emit s.find<IngredientPanel>("ingredientPanel")
+        ->ingredientChosen(QStringLiteral("Sirop de caramel salé au beurre demi-sel de Bretagne"));
+    waitUntil([] { return false; }, 100); // layouts settle
+    const QStringList findings = auditAccessibility(s.section.get());
+    EXPECT_TRUE(findings.isEmpty()) << findings.join(u'\n').toStdString();
+    platform::LanguageSelection::instance().update({QStringLiteral("en")});
+}
+
 TEST(AnalysisFrame, ARefusedConnectionShowsTheNoticeInEverySection) {
     Section s(QStringLiteral("http://127.0.0.1:1/api"));
     s.open<ConsumptionOverviewContent>();

@@ -5,6 +5,7 @@
 #include "app/interface/theme/app_theme.h"
 #include "app/interface/widgets/week_grid.h"
 #include "platform/core/iso8601.h"
+#include "platform/widgets/elided_label.h"
 #include "platform/widgets/material_symbols.h"
 #include "platform/widgets/symbol_label.h"
 
@@ -65,11 +66,12 @@ void PromptPanel::showMonth(const AnalysisSection&, const MonthData&) {}
 
 ConsumptionDetailPanel::ConsumptionDetailPanel(QWidget* parent)
     : DetailPanel(parent), m_pages(new QStackedLayout(this)), m_prompt(buildSelectionPrompt(this)),
-      m_detail(new QFrame(this)), m_title(label(QString(), m_detail, "detailTitle")),
+      m_detail(new QFrame(this)), m_title(new platform::ElidedLabel(m_detail)),
       m_total(label(QString(), m_detail, "detailTotal")),
       m_visits(label(QString(), m_detail, "detailVisits")),
       m_noData(label(QString(), m_detail, "detailNoData")), m_grid(new WeekGrid(m_detail)) {
     m_detail->setObjectName(QStringLiteral("consumptionDetail"));
+    m_title->setObjectName(QStringLiteral("detailTitle"));
     m_detail->setProperty("card", true);
     auto* layout = new QVBoxLayout(m_detail);
     layout->setContentsMargins(16, 16, 16, 16);
@@ -78,7 +80,6 @@ ConsumptionDetailPanel::ConsumptionDetailPanel(QWidget* parent)
     titleFont.setPixelSize(18);
     titleFont.setBold(true);
     m_title->setFont(titleFont);
-    m_title->setMinimumWidth(40);
     headline->addWidget(m_title, 1);
     m_total->setFont(titleFont);
     headline->addWidget(m_total);
@@ -113,8 +114,7 @@ void ConsumptionDetailPanel::showDetail(const MonthlyBreakdown& month, const QSt
     const double monthQuantity = monthEntry ? monthEntry->quantity : 0.0;
     const qint64 monthVisits = monthEntry ? monthEntry->visitCount : 0;
 
-    m_title->setText(QFontMetrics(m_title->font()).elidedText(name, Qt::ElideRight, 400));
-    m_title->setToolTip(name);
+    m_title->setFullText(name);
     m_total->setText(formatQuantityString(monthUnit, monthQuantity));
     const QuantityText average = formatAvgPerVisit(monthVisits, monthUnit, monthQuantity);
     m_visits->setText(QStringLiteral("%1 %2 · %3 %4 %5")

@@ -10,6 +10,10 @@
 class QLabel;
 class QStackedLayout;
 
+namespace platform {
+class ElidedLabel;
+}
+
 namespace tessaro {
 
 class WeekGrid;
@@ -39,7 +43,7 @@ private:
     QStackedLayout* m_pages;
     QWidget* m_prompt;
     QWidget* m_detail;
-    QLabel* m_title;
+    platform::ElidedLabel* m_title;
     QLabel* m_total;
     QLabel* m_visits;
     QLabel* m_noData;

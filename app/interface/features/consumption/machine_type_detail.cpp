@@ -6,6 +6,7 @@
 #include "app/interface/theme/app_theme.h"
 #include "app/interface/widgets/status_dots.h"
 #include "app/interface/widgets/week_grid.h"
+#include "platform/widgets/elided_label.h"
 #include "platform/widgets/material_symbols.h"
 #include "platform/widgets/symbol_label.h"
 
@@ -79,12 +80,13 @@ QWidget* buildStatsChip(const ConsumptionStats& stats, const std::optional<QStri
 MachineTypeDetailPanel::MachineTypeDetailPanel(QWidget* parent)
     : DetailPanel(parent), m_pages(new QStackedLayout(this)), m_prompt(buildSelectionPrompt(this)),
       m_noItem(label(QString(), this, "detailNoItem")), m_detail(new QFrame(this)),
-      m_title(label(QString(), m_detail, "detailTitle")), m_total(label(QString(), m_detail, "detailTotal")),
+      m_title(new platform::ElidedLabel(m_detail)), m_total(label(QString(), m_detail, "detailTotal")),
       m_summary(label(QString(), m_detail, "detailSummary")),
       m_noData(label(QString(), m_detail, "detailNoData")), m_grid(new WeekGrid) {
     m_noItem->setAlignment(Qt::AlignCenter);
     grey(m_noItem);
     m_detail->setObjectName(QStringLiteral("machineTypeDetail"));
+    m_title->setObjectName(QStringLiteral("detailTitle"));
     m_detail->setProperty("card", true);
     auto* layout = new QVBoxLayout(m_detail);
     layout->setContentsMargins(16, 16, 16, 16);
@@ -93,7 +95,6 @@ MachineTypeDetailPanel::MachineTypeDetailPanel(QWidget* parent)
     titleFont.setPixelSize(18);
     titleFont.setBold(true);
     m_title->setFont(titleFont);
-    m_title->setMinimumWidth(40);
     headline->addWidget(m_title);
     m_titleDots = new StatusDots(QString(), m_detail);
     headline->addWidget(m_titleDots);
@@ -162,8 +163,7 @@ void MachineTypeDetailPanel::showItem(const ItemMachineBreakdown& item, const st
     const auto& l = AppLocalizations::of();
     m_rowKey = rowKey;
     m_week = selectedWeek;
-    m_title->setText(QFontMetrics(m_title->font()).elidedText(item.itemName, Qt::ElideRight, 360));
-    m_title->setToolTip(item.itemName);
+    m_title->setFullText(item.itemName);
     auto* dots = new StatusDots(item.hasAnomaly() ? item.status : QString(), m_detail);
     delete m_headline->replaceWidget(m_titleDots, dots); // the old layout item is ours to delete
     delete m_titleDots;

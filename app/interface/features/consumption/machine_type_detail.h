@@ -7,6 +7,10 @@ class QLabel;
 class QStackedLayout;
 class QVBoxLayout;
 
+namespace platform {
+class ElidedLabel;
+}
+
 namespace tessaro {
 
 class WeekGrid;
@@ -29,7 +33,7 @@ private:
     QWidget* m_prompt;
     QLabel* m_noItem;
     QWidget* m_detail;
-    QLabel* m_title;
+    platform::ElidedLabel* m_title;
     QHBoxLayout* m_headline = nullptr;
     QWidget* m_titleDots = nullptr;
     QLabel* m_total;

@@ -1,0 +1,35 @@
+#include "platform/widgets/elided_label.h"
+
+namespace platform {
+
+ElidedLabel::ElidedLabel(QWidget* parent) : QLabel(parent) {
+    // As wide as the whole text when there is room, down to the ellipsis alone when not.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+}
+
+void ElidedLabel::setFullText(const QString& text) {
+    m_fullText = text;
+    setToolTip(text);
+    setAccessibleName(text);
+    elide();
+}
+
+QSize ElidedLabel::minimumSizeHint() const {
+    return {fontMetrics().horizontalAdvance(QChar(0x2026)) + 2, QLabel::minimumSizeHint().height()};
+}
+
+QSize ElidedLabel::sizeHint() const {
+    return {fontMetrics().horizontalAdvance(m_fullText) + 2, QLabel::sizeHint().height()};
+}
+
+void ElidedLabel::resizeEvent(QResizeEvent* event) {
+    QLabel::resizeEvent(event);
+    elide();
+}
+
+void ElidedLabel::elide() {
+    const int room = contentsRect().width() - 2 * margin() - indent();
+    setText(fontMetrics().elidedText(m_fullText, Qt::ElideRight, std::max(0, room)));
+}
+
+} // namespace platform
