@@ -97,6 +97,47 @@ bool saveSections(const QDir& out, const QString& suffix, QWidget& host) {
     return ok;
 }
 
+// The first anomalous cell whose week has thresholds: (ingredient, row key, week).
+struct Cell {
+    QString item, rowKey;
+    qint64 week = 0;
+};
+std::optional<Cell> flaggedCell(const tessaro::MonthData& month) {
+    if (const auto* byType = std::get_if<tessaro::MonthlyMachineBreakdown>(&month))
+        for (const auto& item : byType->items)
+            for (const auto& type : item.machineTypes)
+                for (const auto& week : type.weeks)
+                    if (week.isCritical() && week.stats && week.stats->thresholdElevated > 0)
+                        return Cell{item.itemName, type.machineType, week.week};
+    if (const auto* byOperator = std::get_if<tessaro::MonthlyOperatorBreakdown>(&month))
+        for (const auto& item : byOperator->items)
+            for (const auto& week : item.weeks)
+                for (const auto& record : week.operators)
+                    if (tessaro::isCriticalStatus(record.status) && week.stats &&
+                        week.stats->thresholdElevated > 0)
+                        return Cell{item.itemName, record.operatorId, week.week};
+    return std::nullopt;
+}
+
+// A breakdown section with a flagged cell chosen: its machines and the week's thresholds.
+template <typename Content>
+bool saveDrillDown(const QDir& out, const QString& name, const QString& suffix, QWidget& host) {
+    auto* section = new Content(2025, 3, true, {}, &host);
+    host.layout()->addWidget(section);
+    bool ok = waitFor([&] { return std::holds_alternative<tessaro::section::Content>(section->state()); });
+    const auto cell =
+        ok ? flaggedCell(*std::get<tessaro::section::Content>(section->state()).month) : std::nullopt;
+    if (cell) {
+        emit section->template findChild<tessaro::IngredientPanel*>()->ingredientChosen(cell->item);
+        section->setDrillDown(cell->rowKey, cell->week);
+    } else {
+        std::printf("FAILED no flagged cell for %s\n", qPrintable(name));
+    }
+    ok = cell && save(host, out.filePath(name + suffix));
+    delete section;
+    return ok;
+}
+
 bool saveError(const QDir& out, const QString& suffix, QWidget& host) {
     auto* machines = new tessaro::ByMachineTypeContent(2025, 3, true, {}, &host);
     host.layout()->addWidget(machines);
@@ -181,6 +222,9 @@ int main(int argc, char** argv) {
             new QVBoxLayout(&host);
             host.layout()->setContentsMargins(0, 0, 0, 0);
             ok &= saveSections(out, suffix, host);
+            ok &= saveDrillDown<tessaro::ByMachineTypeContent>(out, QStringLiteral("by_machine_type"), suffix,
+                                                               host);
+            ok &= saveDrillDown<tessaro::ByOperatorContent>(out, QStringLiteral("by_operator"), suffix, host);
             registry.registerInstance<tessaro::ApiService>(unreachable);
             ok &= saveError(out, suffix, host);
             registry.registerInstance<tessaro::ApiService>(api);

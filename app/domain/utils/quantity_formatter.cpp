@@ -39,6 +39,17 @@ QuantityText formatQuantityWithUnit(const std::optional<QString>& unit, double q
     return {quantityValueText(quantity), unitText};
 }
 
+double quantityInUnit(double quantity, const std::optional<QString>& from, const std::optional<QString>& to) {
+    const auto is = [](const std::optional<QString>& unit, QStringView name) {
+        return unit && unit->compare(name, Qt::CaseInsensitive) == 0;
+    };
+    if (is(from, u"g") && is(to, u"kg"))
+        return quantity / 1000.0;
+    if (is(from, u"kg") && is(to, u"g"))
+        return quantity * 1000.0;
+    return quantity;
+}
+
 QString formatQuantityString(const std::optional<QString>& unit, double quantity) {
     const auto [value, unitText] = formatQuantityWithUnit(unit, quantity);
     return value + QLatin1Char(' ') + unitText;

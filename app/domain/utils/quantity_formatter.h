@@ -18,6 +18,10 @@ QString formatQuantityString(const std::optional<QString>& unit, double quantity
 // The average per visit, taken from the total as it is shown (rounded, perhaps in kilograms).
 QuantityText formatAvgPerVisit(qint64 visitCount, const std::optional<QString>& unit, double total);
 
+// A quantity in another unit: grams and kilograms convert into each other (ignoring case); any
+// other pair of units is taken as it stands, there being nothing to convert by.
+double quantityInUnit(double quantity, const std::optional<QString>& from, const std::optional<QString>& to);
+
 // A number as the value text shows it: an integral one without a point, any other with one
 // decimal, the nearest to the stored value, an exact half going away from zero.
 QString quantityValueText(double value);

@@ -4,12 +4,15 @@
 #include "app/interface/widgets/status_dots.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace tessaro {
 
@@ -49,10 +52,91 @@ public:
     }
 };
 
+// Arrows go from filled cell to filled cell (left and right in reading order, up and down to
+// the nearest filled cell of the next row that has one); Enter or Space chooses the cell.
+class GridTable : public QTableWidget {
+public:
+    std::function<void(int, int)> onChoose;
+
+protected:
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override {
+        const QModelIndex current = currentIndex();
+        switch (action) {
+        case MoveRight:
+        case MoveNext:
+            return current.isValid() ? step(current, +1) : first(+1);
+        case MoveLeft:
+        case MovePrevious:
+            return current.isValid() ? step(current, -1) : first(-1);
+        case MoveHome:
+            return first(+1);
+        case MoveEnd:
+            return first(-1);
+        case MoveDown:
+            return current.isValid() ? nearestInRow(current, +1) : first(+1);
+        case MoveUp:
+            return current.isValid() ? nearestInRow(current, -1) : first(-1);
+        default:
+            return QTableWidget::moveCursor(action, modifiers);
+        }
+    }
+
+    void keyPressEvent(QKeyEvent* event) override {
+        const QModelIndex current = currentIndex();
+        const bool choose =
+            event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space;
+        if (choose && current.isValid() && isFilled(current.row(), current.column())) {
+            if (onChoose)
+                onChoose(current.row(), current.column());
+            return;
+        }
+        if (event->key() == Qt::Key_Escape) {
+            event->ignore(); // for the panel around, which closes what the grid opened
+            return;
+        }
+        QTableWidget::keyPressEvent(event);
+    }
+
+private:
+    bool isFilled(int row, int column) const {
+        const QTableWidgetItem* cell = item(row, column);
+        return cell && (cell->flags() & Qt::ItemIsSelectable);
+    }
+    // The first filled cell from the start (+1) or the end (-1); none when there is none.
+    QModelIndex first(int direction) const {
+        const int cells = rowCount() * columnCount();
+        for (int i = 0; i < cells; ++i) {
+            const int at = direction > 0 ? i : cells - 1 - i;
+            if (isFilled(at / columnCount(), at % columnCount()))
+                return model()->index(at / columnCount(), at % columnCount());
+        }
+        return {};
+    }
+    QModelIndex step(const QModelIndex& from, int direction) const {
+        for (int at = from.row() * columnCount() + from.column() + direction;
+             at >= 0 && at < rowCount() * columnCount(); at += direction)
+            if (isFilled(at / columnCount(), at % columnCount()))
+                return model()->index(at / columnCount(), at % columnCount());
+        return from;
+    }
+    QModelIndex nearestInRow(const QModelIndex& from, int direction) const {
+        for (int row = from.row() + direction; row >= 0 && row < rowCount(); row += direction) {
+            int best = -1;
+            for (int column = 0; column < columnCount(); ++column)
+                if (isFilled(row, column) &&
+                    (best < 0 || std::abs(column - from.column()) < std::abs(best - from.column())))
+                    best = column;
+            if (best >= 0)
+                return model()->index(row, best);
+        }
+        return from;
+    }
+};
+
 } // namespace
 
 WeekGrid::WeekGrid(QWidget* parent)
-    : QWidget(parent), m_scroll(new QScrollArea(this)), m_table(new QTableWidget) {
+    : QWidget(parent), m_scroll(new QScrollArea(this)), m_table(new GridTable) {
     setObjectName(QStringLiteral("weekGrid"));
     m_table->setObjectName(QStringLiteral("weekGridTable"));
     m_table->horizontalHeader()->hide();
@@ -77,14 +161,25 @@ WeekGrid::WeekGrid(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_scroll);
-    connect(m_table, &QTableWidget::cellClicked, this, [this](int row, int column) {
+    const auto choose = [this](int row, int column) {
         if (row < m_rows.size() && column < m_rows[row].cells.size() && m_rows[row].cells[column].clickable)
             emit cellClicked(row, column);
+    };
+    connect(m_table, &QTableWidget::cellClicked, this, choose);
+    static_cast<GridTable*>(m_table)->onChoose = choose;
+    // The cell in focus follows the view sideways when the grid is wider than its room.
+    connect(m_table, &QTableWidget::currentCellChanged, this, [this](int row, int column) {
+        if (const QTableWidgetItem* cell = m_table->item(row, column)) {
+            const QRect rect = m_table->visualItemRect(cell);
+            m_scroll->ensureVisible(rect.center().x(), rect.center().y(), rect.width() / 2 + 4, 0);
+        }
     });
 }
 
 void WeekGrid::setRows(const QList<GridRow>& rows, int minimumWidth) {
     m_rows = rows;
+    // The cell in focus stays where it was when the grid is filled again (a choice refills it).
+    const QModelIndex current = m_table->currentIndex();
     int columns = 0;
     for (const GridRow& row : rows)
         columns = std::max(columns, int(row.cells.size()));
@@ -120,6 +215,8 @@ void WeekGrid::setRows(const QList<GridRow>& rows, int minimumWidth) {
         header->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     }
     m_table->resizeRowsToContents();
+    if (current.isValid() && current.row() < m_table->rowCount() && current.column() < columns)
+        m_table->setCurrentCell(current.row(), current.column(), QItemSelectionModel::NoUpdate);
     int height = 0;
     for (int r = 0; r < m_table->rowCount(); ++r)
         height += m_table->rowHeight(r);

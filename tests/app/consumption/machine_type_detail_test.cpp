@@ -1,4 +1,5 @@
 #include "app/interface/features/consumption/ingredient_panel.h"
+#include "app/interface/features/consumption/machine_list.h"
 #include "app/interface/theme/app_theme.h"
 #include "app/interface/widgets/status_dots.h"
 #include "tests/support/analysis_section_fixture.h"
@@ -25,7 +26,7 @@ const QByteArray kMonth = R"({"year":2025,"month":2,"items":[{"item_name":"Milk"
      {"week":5,"quantity":700,"unit":"g","visit_count":3,"status":"elevated","stats":{"threshold_elevated":0}}]},
    {"machine_type":"Capsule","quantity":1000,"unit":"g","visit_count":3,"weeks":[
      {"week":6,"quantity":400,"unit":"g","visit_count":0},
-     {"week":6,"quantity":600,"unit":"g","visit_count":3}]},
+     {"week":6,"quantity":600,"unit":"g","visit_count":0}]},
    {"machine_type":"Capsule","quantity":1,"unit":"g","visit_count":0,"weeks":[]}]}]})";
 
 struct MachineSection : Section {
@@ -63,6 +64,7 @@ TEST(MachineTypePanel, ColumnsMergedByNumberRowsMarkedAndTotals) {
     EXPECT_EQ(s.colour(1, 1), kElevatedColour);
     const int total = s.grid()->rowCount() - 1;
     EXPECT_EQ(s.cell(total, 0), QStringLiteral("Total"));
+    EXPECT_EQ(s.cell(total, 2), QString()) << "no visits in W6, whatever its quantities";
     EXPECT_EQ(s.cell(total, 3), QStringLiteral("800 g"));
     EXPECT_EQ(s.cell(total, 4), QStringLiteral("2.5 kg")); // the item's own figure
     EXPECT_EQ(s.cell(total, 5), QStringLiteral("9"));
@@ -79,7 +81,12 @@ TEST(MachineTypePanel, TappingOpensMovesAndClosesTheMachines) {
     EXPECT_EQ(s.find<QLabel>("drillDownSubtitle")->text(), QStringLiteral("800 g · 2 mach. · 3 visits"));
     EXPECT_EQ(s.find<QLabel>("elevatedChip")->text(), QStringLiteral("● ≥ 1.2 kg/vis"));
     EXPECT_EQ(s.find<QLabel>("criticalChip")->text(), QStringLiteral("●● ≥ 0 g/vis"));
-    EXPECT_EQ(s.find<QLabel>("machinePlace")->text(), QStringLiteral(" · "));
+    const MachineListModel* machines = s.find<MachineList>("machineList")->machines();
+    ASSERT_EQ(machines->rowCount(), 2);
+    EXPECT_EQ(machines->card(0).status, QStringLiteral("critical"));
+    EXPECT_EQ(machines->card(0).quantity, QStringLiteral("500 g"));
+    EXPECT_EQ(machines->card(1).name, QStringLiteral("TS-2"));
+    EXPECT_EQ(machines->card(1).place, QStringLiteral(" · ")) << "the separator alone without names";
 
     s.tap(1, 1); // another cell of the row moves it; W5 has no legend
     EXPECT_EQ(s.section->selectedWeek(), 5);
@@ -88,9 +95,11 @@ TEST(MachineTypePanel, TappingOpensMovesAndClosesTheMachines) {
 
     s.tap(1, 1); // the chosen cell again closes
     EXPECT_FALSE(s.section->selectedRowKey().has_value());
-    EXPECT_EQ(s.find("machinesDrillDown"), nullptr);
+    EXPECT_TRUE(s.find("machinesDrillDown")->isHidden());
 
-    s.tap(2, 2);
+    s.tap(2, 2); // the grid shows the last Capsule W6, the machines come from the first
+    EXPECT_EQ(s.cell(2, 2), QStringLiteral("600 g"));
+    EXPECT_EQ(s.find<QLabel>("drillDownSubtitle")->text(), QStringLiteral("400 g · 0 mach. · 0 visits"));
     ASSERT_TRUE(s.section->selectedRowKey().has_value());
     emit s.find<IngredientPanel>("ingredientPanel")->ingredientChosen(QStringLiteral("Milk"));
     EXPECT_FALSE(s.section->selectedRowKey().has_value()); // a tile closes it

@@ -1,8 +1,10 @@
 #include "app/interface/features/consumption/analysis_contents.h"
 
 #include "app/domain/services/api_service.h"
+#include "app/interface/features/consumption/breakdown_detail_panel.h"
 #include "app/interface/features/consumption/consumption_detail.h"
 #include "app/interface/features/consumption/machine_type_detail.h"
+#include "app/interface/features/consumption/operator_detail.h"
 #include "app/interface/l10n/app_localizations.h"
 
 namespace tessaro {
@@ -34,7 +36,13 @@ AnalysisKind machineTypeKind() {
     kind.title = [](const AppLocalizations& l) { return l.machineTypeTitle(); };
     kind.load = load<MonthlyMachineBreakdown, &ApiService::getMonthlyBreakdownByMachineType>;
     kind.entries = machineTypeEntries;
-    kind.detailPanel = [](QWidget* parent) { return new MachineTypeDetailPanel(parent); };
+    kind.detailPanel = [](QWidget* parent) {
+        return new BreakdownDetailPanel(
+            [](const MonthData& month, const DetailSelection& selection) {
+                return machineTypeView(std::get<MonthlyMachineBreakdown>(month), selection);
+            },
+            parent);
+    };
     return kind;
 }
 
@@ -44,7 +52,13 @@ AnalysisKind operatorKind() {
     kind.title = [](const AppLocalizations& l) { return l.operatorTitle(); };
     kind.load = load<MonthlyOperatorBreakdown, &ApiService::getMonthlyBreakdownByOperator>;
     kind.entries = operatorEntries;
-    kind.detailPanel = [](QWidget* parent) { return new PromptPanel(parent); };
+    kind.detailPanel = [](QWidget* parent) {
+        return new BreakdownDetailPanel(
+            [](const MonthData& month, const DetailSelection& selection) {
+                return operatorView(std::get<MonthlyOperatorBreakdown>(month), selection);
+            },
+            parent);
+    };
     return kind;
 }
 

@@ -1,5 +1,7 @@
 #include "app/interface/features/consumption/consumption_detail.h"
 
+#include "app/interface/features/consumption/breakdown_view.h"
+
 #include "app/domain/utils/quantity_formatter.h"
 #include "app/interface/l10n/app_localizations.h"
 #include "app/interface/theme/app_theme.h"
@@ -55,14 +57,6 @@ QWidget* buildSelectionPrompt(QWidget* parent) {
     layout->addStretch();
     return prompt;
 }
-
-PromptPanel::PromptPanel(QWidget* parent) : DetailPanel(parent) {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(buildSelectionPrompt(this));
-}
-
-void PromptPanel::showMonth(const AnalysisSection&, const MonthData&) {}
 
 ConsumptionDetailPanel::ConsumptionDetailPanel(QWidget* parent)
     : DetailPanel(parent), m_pages(new QStackedLayout(this)), m_prompt(buildSelectionPrompt(this)),
@@ -143,15 +137,11 @@ void ConsumptionDetailPanel::showDetail(const MonthlyBreakdown& month, const QSt
     }
 
     const int weeks = int(month.weeks.size());
-    const QColor header = AppTheme::current().scheme.primaryContainer;
     const QColor footer = AppTheme::current().scheme.surfaceContainerHighest;
-    QList<GridRow> rows;
-    GridRow top{{GridCell{QString(), QFont::Bold}}, header, {}};
+    QList<qint64> weekNumbers;
     for (const WeekBreakdown& week : month.weeks)
-        top.cells.append({l.weekLabelPrefix() + QString::number(week.week), QFont::Bold});
-    top.cells.append({l.total(), QFont::Bold});
-    top.cells.append({l.visits(), QFont::Bold});
-    rows.append(top);
+        weekNumbers.append(week.week);
+    QList<GridRow> rows{weekHeaderRow(weekNumbers)};
     const QString dayNames[] = {l.dayMon(), l.dayTue(), l.dayWed(), l.dayThu(),
                                 l.dayFri(), l.daySat(), l.daySun()};
     for (int d = 1; d <= 7; ++d) {

@@ -21,14 +21,6 @@ class WeekGrid;
 // The prompt of a detail panel without a chosen ingredient.
 QWidget* buildSelectionPrompt(QWidget* parent);
 
-// A detail panel that only asks for an ingredient (until the section has a panel of its own).
-class PromptPanel : public DetailPanel {
-    Q_OBJECT
-public:
-    explicit PromptPanel(QWidget* parent = nullptr);
-    void showMonth(const AnalysisSection& section, const MonthData& month) override;
-};
-
 // The consumption overview's detail panel: the ingredient's month figures and its week-by-day
 // grid. Built once; a new choice only changes its texts and cells, so it repaints within a frame.
 class ConsumptionDetailPanel : public DetailPanel {

@@ -1,0 +1,99 @@
+#include "app/interface/features/consumption/breakdown_view.h"
+
+#include "app/domain/models/anomaly_status.h"
+#include "app/domain/utils/quantity_formatter.h"
+#include "app/interface/l10n/app_localizations.h"
+#include "app/interface/theme/app_theme.h"
+#include "app/interface/widgets/status_dots.h"
+
+namespace tessaro {
+
+QString detailSummary(const Figures& item, const QString& countText) {
+    const auto& l = AppLocalizations::of();
+    const QuantityText average = formatAvgPerVisit(item.visitCount, item.unit, item.quantity);
+    return QStringLiteral("%1 %2 · %3 %4 %5 · %6")
+        .arg(item.visitCount)
+        .arg(l.visits().toLower(), l.avgPerVisit(), average.first, average.second, countText);
+}
+
+GridRow weekHeaderRow(const QList<qint64>& weeks) {
+    const auto& l = AppLocalizations::of();
+    GridRow row{{GridCell(QString(), QFont::Bold)}, AppTheme::current().scheme.primaryContainer, {}};
+    for (const qint64 week : weeks)
+        row.cells.append(GridCell(l.weekLabelPrefix() + QString::number(week), QFont::Bold));
+    row.cells.append(GridCell(l.total(), QFont::Bold));
+    row.cells.append(GridCell(l.visits(), QFont::Bold));
+    return row;
+}
+
+GridRow weekTotalsRow(QList<GridCell> weekCells, const Figures& month) {
+    GridRow row{{GridCell(AppLocalizations::of().total(), QFont::Bold)},
+                AppTheme::current().scheme.surfaceContainerHighest,
+                {}};
+    for (GridCell& cell : weekCells) {
+        cell.weight = QFont::Bold;
+        row.cells.append(std::move(cell));
+    }
+    row.cells.append(GridCell(formatQuantityString(month.unit, month.quantity), QFont::Bold));
+    row.cells.append(GridCell(QString::number(month.visitCount), QFont::Bold));
+    return row;
+}
+
+GridRow bodyRow(const QString& label, bool chosen, const QStringList& statuses) {
+    GridRow row{{GridCell(label, QFont::DemiBold)}, std::nullopt, {}};
+    if (chosen) {
+        QColor tint = AppTheme::current().scheme.primary;
+        tint.setAlpha(20);
+        row.tint = tint;
+    }
+    for (const QString& status : statuses) {
+        if (isCriticalStatus(status)) {
+            row.marker = status;
+            break;
+        }
+        if (isElevatedStatus(status))
+            row.marker = status;
+    }
+    return row;
+}
+
+GridCell weekCell(const Figures& figures, const QString& status, bool chosen) {
+    GridCell cell(formatQuantityString(figures.unit, figures.quantity));
+    cell.clickable = true;
+    const bool anomaly = isCriticalStatus(status) || isElevatedStatus(status);
+    if (chosen) {
+        cell.colour = AppTheme::current().scheme.primary;
+        cell.weight = QFont::Bold;
+    } else if (anomaly) {
+        cell.colour = isCriticalStatus(status) ? kCriticalColour : kElevatedColour;
+        cell.weight = QFont::DemiBold;
+    }
+    // What the colours say, in words.
+    QStringList spoken{cell.text};
+    if (anomaly)
+        spoken.append(status);
+    if (chosen)
+        spoken.append(QStringLiteral("selected"));
+    cell.accessibleText = spoken.join(QStringLiteral(", "));
+    return cell;
+}
+
+QString drillDownTitle(const QString& name, qint64 week) {
+    return QStringLiteral("%1 · %2%3").arg(name, AppLocalizations::of().weekLabelPrefix()).arg(week);
+}
+
+QString drillDownSubtitle(const Figures& figures, qsizetype machines) {
+    return QStringLiteral("%1 · %2 mach. · %3 %4")
+        .arg(formatQuantityString(figures.unit, figures.quantity))
+        .arg(machines)
+        .arg(figures.visitCount)
+        .arg(AppLocalizations::of().visits().toLower());
+}
+
+std::optional<ConsumptionStats> shownLegend(const std::optional<ConsumptionStats>& stats) {
+    if (stats && stats->thresholdElevated > 0)
+        return stats;
+    return std::nullopt;
+}
+
+} // namespace tessaro

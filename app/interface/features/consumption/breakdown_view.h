@@ -1,0 +1,87 @@
+#pragma once
+
+#include "app/domain/models/machine_breakdown.h"
+#include "app/interface/widgets/week_grid.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <variant>
+
+namespace tessaro {
+
+// The section's selection as a detail panel reads it.
+struct DetailSelection {
+    std::optional<QString> itemName;
+    std::optional<QString> rowKey;
+    std::optional<qint64> week;
+
+    bool isChosen(const QString& key, qint64 weekNumber) const { return rowKey == key && week == weekNumber; }
+};
+
+// One machine of a drill-down as its card reads.
+struct MachineCard {
+    QString status; // its dots, when an anomaly
+    QString name;
+    QString place;
+    QString quantity;
+    qint64 visitCount = 0;
+};
+
+// The machines behind the chosen cell. The cards are made only for those in sight, so a week of
+// thousands of machines opens within a frame.
+struct DrillDownView {
+    QString title;
+    QString subtitle;
+    std::optional<ConsumptionStats> legend; // only when the elevated threshold is above 0
+    std::optional<QString> legendUnit;
+    qsizetype machineCount = 0;
+    std::function<MachineCard(qsizetype)> machine;
+};
+
+// The grid of rows by week, with what each body row and week column stands for.
+struct GridView {
+    QList<GridRow> rows; // header, one per row key, totals
+    QList<QString> rowKeys;
+    QList<qint64> weeks;
+};
+
+// A chosen ingredient found in the month: its figures, the grid (none: the body says there is no
+// data) and the drill-down (none: nothing under the grid).
+struct ItemDetailView {
+    QString name;
+    QString status;
+    QString total;
+    QString summary;
+    std::optional<GridView> grid;
+    std::optional<DrillDownView> drillDown;
+};
+
+namespace detail {
+struct NoIngredient {};
+struct NoItem {};
+} // namespace detail
+using DetailView = std::variant<detail::NoIngredient, detail::NoItem, ItemDetailView>;
+
+// The pieces both breakdown panels build their views from.
+
+// "12 visits · avg/vis 2.5 kg · " followed by the count text.
+QString detailSummary(const Figures& item, const QString& countText);
+// The header row: an empty label, "W5"… (French "S5"…), "Total", "Visits".
+GridRow weekHeaderRow(const QList<qint64>& weeks);
+// The totals row: "Total", the cells given, then the month's quantity and visits.
+GridRow weekTotalsRow(QList<GridCell> weekCells, const Figures& month);
+// A body row's label, tinted when it is the chosen row, marked by the strongest status given.
+GridRow bodyRow(const QString& label, bool chosen, const QStringList& statuses);
+// A filled week cell: primary and bold when chosen, else red or orange for an anomaly.
+GridCell weekCell(const Figures& figures, const QString& status, bool chosen);
+// "Espresso Pro · W7" (French "S7").
+QString drillDownTitle(const QString& name, qint64 week);
+// "4.2 kg · 3 mach. · 7 visits".
+QString drillDownSubtitle(const Figures& figures, qsizetype machines);
+// The thresholds a drill-down shows: only when the elevated one is above 0.
+std::optional<ConsumptionStats> shownLegend(const std::optional<ConsumptionStats>& stats);
+
+} // namespace tessaro

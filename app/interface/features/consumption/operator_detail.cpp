@@ -1,0 +1,118 @@
+#include "app/interface/features/consumption/operator_detail.h"
+
+#include "app/domain/utils/quantity_formatter.h"
+
+#include <QHash>
+#include <QMap>
+
+#include <set>
+
+namespace tessaro {
+
+namespace {
+
+std::optional<DrillDownView> machinesDrillDown(const ItemOperatorBreakdown& item, const QString& operatorId,
+                                               qint64 weekNumber) {
+    const auto week = std::find_if(item.weeks.begin(), item.weeks.end(),
+                                   [&](const WeekOperatorBreakdown& w) { return w.week == weekNumber; });
+    if (week == item.weeks.end())
+        return std::nullopt;
+    const auto record = std::find_if(week->operators.begin(), week->operators.end(),
+                                     [&](const OperatorComparison& o) { return o.operatorId == operatorId; });
+    if (record == week->operators.end())
+        return std::nullopt;
+    DrillDownView view;
+    view.title = drillDownTitle(record->operatorName, weekNumber);
+    view.subtitle = drillDownSubtitle(*record, record->machines.size());
+    view.legend = shownLegend(week->stats);
+    view.legendUnit = week->unit;
+    view.machineCount = record->machines.size();
+    view.machine = [machines = record->machines](qsizetype i) { // a shared copy: the month may go first
+        const OperatorMachineDetail& m = machines[i];
+        return MachineCard{m.hasAnomaly() ? m.status : QString(),
+                           m.machineType + QStringLiteral(" – ") + m.serialNumber,
+                           m.clientName + QStringLiteral(" · ") + m.locationName,
+                           formatQuantityString(m.unit, m.quantity), m.visitCount};
+    };
+    return view;
+}
+
+} // namespace
+
+DetailView operatorView(const MonthlyOperatorBreakdown& month, const DetailSelection& selection) {
+    if (!selection.itemName)
+        return detail::NoIngredient{};
+    const auto found =
+        std::find_if(month.items.begin(), month.items.end(),
+                     [&](const ItemOperatorBreakdown& i) { return i.itemName == *selection.itemName; });
+    if (found == month.items.end())
+        return detail::NoItem{};
+    const ItemOperatorBreakdown& item = *found;
+
+    // Operators in the order they first appear, each named by its last record; the last record of
+    // an (operator, week) pair fills the cell.
+    QList<QString> operators;
+    QHash<QString, QString> names;
+    std::set<qint64> weekSet;
+    QMap<std::pair<QString, qint64>, const OperatorComparison*> cells;
+    for (const WeekOperatorBreakdown& week : item.weeks) {
+        weekSet.insert(week.week);
+        for (const OperatorComparison& record : week.operators) {
+            if (!names.contains(record.operatorId))
+                operators.append(record.operatorId);
+            names.insert(record.operatorId, record.operatorName);
+            cells.insert({record.operatorId, week.week}, &record);
+        }
+    }
+    std::stable_sort(operators.begin(), operators.end(),
+                     [&](const QString& a, const QString& b) { return names[a] < names[b]; });
+
+    ItemDetailView view{item.itemName,
+                        item.hasAnomaly() ? item.status : QString(),
+                        formatQuantityString(item.unit, item.quantity),
+                        detailSummary(item, QStringLiteral("%1 op.").arg(operators.size())),
+                        std::nullopt,
+                        std::nullopt};
+    if (operators.isEmpty() || weekSet.empty())
+        return view;
+    GridView grid;
+    grid.weeks = QList<qint64>(weekSet.begin(), weekSet.end());
+    grid.rows.append(weekHeaderRow(grid.weeks));
+    for (const QString& id : operators) {
+        grid.rowKeys.append(id);
+        QStringList statuses;
+        QList<GridCell> weekCells;
+        Figures sum{0.0, item.unit, 0};
+        for (const qint64 week : grid.weeks) {
+            const OperatorComparison* record = cells.value({id, week}, nullptr);
+            if (!record) {
+                weekCells.append(GridCell());
+                continue;
+            }
+            weekCells.append(weekCell(*record, record->status, selection.isChosen(id, week)));
+            statuses.append(record->status);
+            // In the item's unit: grams and kilograms are converted, never added as one.
+            sum.quantity += quantityInUnit(record->quantity, record->unit, item.unit);
+            sum.visitCount += record->visitCount;
+        }
+        GridRow row = bodyRow(names[id], selection.rowKey == id, statuses);
+        row.cells.append(weekCells);
+        row.cells.append(GridCell(formatQuantityString(sum.unit, sum.quantity), QFont::DemiBold));
+        row.cells.append(GridCell(QString::number(sum.visitCount), QFont::DemiBold));
+        grid.rows.append(row);
+    }
+    // The server's week totals, not sums of the cells.
+    QList<GridCell> weekTotals;
+    for (const qint64 number : grid.weeks) {
+        const auto week = std::find_if(item.weeks.begin(), item.weeks.end(),
+                                       [&](const WeekOperatorBreakdown& w) { return w.week == number; });
+        weekTotals.append(GridCell(formatQuantityString(week->unit, week->quantity)));
+    }
+    grid.rows.append(weekTotalsRow(weekTotals, item));
+    view.grid = std::move(grid);
+    if (selection.rowKey && selection.week)
+        view.drillDown = machinesDrillDown(item, *selection.rowKey, *selection.week);
+    return view;
+}
+
+} // namespace tessaro
