@@ -72,6 +72,24 @@ TEST(QuantityFormatting, AveragePerVisitFromTheShownTotal) {
     }
 }
 
+TEST(QuantityFormatting, GramsAndKilogramsConvertOtherUnitsStay) {
+    const struct {
+        double quantity;
+        std::optional<QString> from, to;
+        double expected;
+    } cases[] = {
+        {500, unit("g"), unit("kg"), 0.5},
+        {1.5, unit("kg"), unit("g"), 1500},
+        {250, unit("G"), unit("KG"), 0.25},
+        {3, unit("kg"), unit("kg"), 3},
+        {40, unit("ml"), unit("kg"), 40},
+        {7, none, unit("g"), 7},
+        {7, unit("g"), none, 7},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(tessaro::quantityInUnit(c.quantity, c.from, c.to), c.expected) << c.quantity;
+}
+
 TEST(QuantityFormatting, NumbersIgnoreTheDisplayLanguage) {
     const QLocale before;
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
