@@ -3,10 +3,14 @@
 //   refresh     the longest gap of a 1 ms timer from Refresh until both panes have painted
 //   large       a month of 5 000 more ingredients: from the month's state being applied until both
 //               panes have painted, and the longest frame while scrolling the ingredient list
+//   drill-down  the machine-type section of a month at a large --scale: from the tap on its largest
+//               cell (about 5 000 machines at scale 700) until the machines have painted
 // Usage: section_bench [SCALE]  (the devserver's --scale for the first two; default 20)
+//        section_bench drill-down [SCALE]  (default 700)
 #include "app/domain/services/api_service.h"
 #include "app/interface/features/consumption/analysis_contents.h"
 #include "app/interface/features/consumption/ingredient_panel.h"
+#include "app/interface/features/consumption/machine_list.h"
 #include "app/interface/theme/theme_mode.h"
 #include "platform/core/credential_store.h"
 #include "platform/core/env_file.h"
@@ -20,8 +24,10 @@
 #include <QProcess>
 #include <QScrollBar>
 #include <QSettings>
+#include <QTableWidget>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <algorithm>
@@ -104,13 +110,97 @@ bool loaded(const tessaro::AnalysisSection& section) {
     return std::holds_alternative<tessaro::section::Content>(section.state());
 }
 
+// The machines of the largest cell of a very large month: from the tap on the cell until the
+// drill-down has painted (the cell tapped again closes it between the runs).
+int drillDown(int scale, platform::CredentialStore& credentials, platform::PreferenceStore& preferences,
+              platform::HttpClient& http) {
+    Devserver server({QStringLiteral("--scale"), QString::number(scale)});
+    auto api = client(credentials, preferences, http, server.port);
+    QWidget window;
+    window.resize(1280, 800);
+    auto* section = new tessaro::ByMachineTypeContent(2025, 3, true, {}, &window);
+    section->resize(window.size());
+    window.show();
+    waitFor([&] { return loaded(*section); });
+    paintNow(window);
+    const auto& month = std::get<tessaro::MonthlyMachineBreakdown>(
+        *std::get<tessaro::section::Content>(section->state()).month);
+    // The largest cell of the month, and the smallest cell with machines of the same ingredient.
+    struct Cell {
+        QString type;
+        qint64 week = 0;
+        qsizetype machines = 0;
+    };
+    QString item;
+    Cell largest;
+    for (const auto& i : month.items)
+        for (const auto& t : i.machineTypes)
+            for (const auto& w : t.weeks)
+                if (w.machines.size() > largest.machines) {
+                    item = i.itemName;
+                    largest = {t.machineType, w.week, w.machines.size()};
+                }
+    Cell smallest = largest;
+    for (const auto& i : month.items)
+        if (i.itemName == item)
+            for (const auto& t : i.machineTypes)
+                for (const auto& w : t.weeks)
+                    if (!w.machines.isEmpty() && w.machines.size() < smallest.machines)
+                        smallest = {t.machineType, w.week, w.machines.size()};
+    emit section->findChild<tessaro::IngredientPanel*>()->ingredientChosen(item);
+    paintNow(window);
+    auto* grid = section->findChild<QTableWidget*>(QStringLiteral("weekGridTable"));
+    const auto* list = section->findChild<tessaro::MachineList*>();
+    // Taps the cell open (timed until painted) and closed again, 30 times.
+    const auto time = [&](const Cell& target) {
+        QPoint centre;
+        for (int r = 1; r < grid->rowCount(); ++r)
+            for (int c = 1; c < grid->columnCount(); ++c)
+                if (grid->item(r, 0)->text() == target.type &&
+                    grid->item(0, c)->text().mid(1) == QString::number(target.week))
+                    centre = grid->visualItemRect(grid->item(r, c)).center();
+        std::vector<double> opens;
+        qsizetype made = 0;
+        for (int i = 0; i < 30; ++i) {
+            QElapsedTimer clock;
+            clock.start();
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centre);
+            paintNow(window);
+            opens.push_back(double(clock.nsecsElapsed()) / 1e6);
+            made = std::max(made, list->machines()->madeCount());
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centre); // closes
+            paintNow(window);
+        }
+        std::printf("  %lld machines (%s W%lld): median %.2f ms, max %.2f ms, first %.2f ms over 30; "
+                    "cards made %lld\n",
+                    qlonglong(target.machines), qPrintable(target.type), qlonglong(target.week),
+                    median(opens), *std::max_element(opens.begin(), opens.end()), opens.front(),
+                    qlonglong(made));
+    };
+    std::printf("drill-down (scale %d, %s): from the tap on a cell until its machines have painted\n", scale,
+                qPrintable(item));
+    time(largest);
+    time(smallest);
+    std::vector<double> paints;
+    for (int i = 0; i < 20; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        paintNow(window);
+        paints.push_back(double(clock.nsecsElapsed()) / 1e6);
+    }
+    std::printf("a repaint of the whole window alone: median %.2f ms\n", median(paints));
+    return largest.machines > 0 ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int scale = argc > 1 ? std::max(1, atoi(argv[1])) : 20;
+    const bool drillDownOnly = argc > 1 && qstrcmp(argv[1], "drill-down") == 0;
+    const int scale = drillDownOnly ? (argc > 2 ? std::max(1, atoi(argv[2])) : 700)
+                                    : (argc > 1 ? std::max(1, atoi(argv[1])) : 20);
     tessaro::ThemeMode theme;
     theme.applyTheme(false);
     QTemporaryDir settings;
@@ -119,6 +209,11 @@ int main(int argc, char** argv) {
         std::make_unique<QSettings>(settings.filePath(QStringLiteral("p.ini")), QSettings::IniFormat));
     finish(credentials.write(tessaro::ApiService::kApiKeyKey, QStringLiteral("bench")));
     platform::HttpClient http;
+    if (drillDownOnly) {
+        const int status = drillDown(scale, credentials, preferences, http);
+        platform::ServiceRegistry::instance().clear();
+        return status;
+    }
 
     {
         Devserver server({QStringLiteral("--scale"), QString::number(scale)});

@@ -133,6 +133,28 @@ private:
     }
 };
 
+// One cell as an item: its text, weight, colour, the row's tint and marker, what it says aloud.
+QTableWidgetItem* makeItem(const GridRow& row, int column, const QFont& base) {
+    const GridCell& cell = row.cells[column];
+    auto* item = new QTableWidgetItem(cell.text);
+    item->setTextAlignment(Qt::AlignVCenter | (column == 0 ? Qt::AlignLeft : Qt::AlignRight));
+    QFont font = base;
+    font.setWeight(cell.weight);
+    item->setFont(font);
+    if (cell.colour)
+        item->setForeground(*cell.colour);
+    if (row.tint)
+        item->setData(kTintRole, *row.tint);
+    QString spoken = cell.accessibleText.isEmpty() ? cell.text : cell.accessibleText;
+    if (column == 0 && (isCriticalStatus(row.marker) || isElevatedStatus(row.marker))) {
+        item->setData(kMarkerRole, row.marker);
+        spoken += QStringLiteral(", ") + row.marker; // what the dots say
+    }
+    item->setData(Qt::AccessibleTextRole, spoken);
+    item->setFlags(cell.clickable ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::ItemIsEnabled);
+    return item;
+}
+
 } // namespace
 
 WeekGrid::WeekGrid(QWidget* parent)
@@ -177,37 +199,28 @@ WeekGrid::WeekGrid(QWidget* parent)
 }
 
 void WeekGrid::setRows(const QList<GridRow>& rows, int minimumWidth) {
+    // A grid of the same shape (a choice made in it) only has its cells replaced: no new layout,
+    // and the cell in focus stays.
+    bool sameShape = rows.size() == m_rows.size();
+    for (qsizetype r = 0; sameShape && r < rows.size(); ++r)
+        sameShape = rows[r].cells.size() == m_rows[r].cells.size();
     m_rows = rows;
-    // The cell in focus stays where it was when the grid is filled again (a choice refills it).
-    const QModelIndex current = m_table->currentIndex();
+    if (sameShape) {
+        for (int r = 0; r < rows.size(); ++r)
+            for (int c = 0; c < rows[r].cells.size(); ++c)
+                m_table->setItem(r, c, makeItem(rows[r], c, m_table->font()));
+        m_table->setMinimumWidth(minimumWidth);
+        return;
+    }
     int columns = 0;
     for (const GridRow& row : rows)
         columns = std::max(columns, int(row.cells.size()));
     m_table->clear();
     m_table->setRowCount(int(rows.size()));
     m_table->setColumnCount(columns);
-    for (int r = 0; r < rows.size(); ++r) {
-        for (int c = 0; c < rows[r].cells.size(); ++c) {
-            const GridCell& cell = rows[r].cells[c];
-            auto* item = new QTableWidgetItem(cell.text);
-            item->setTextAlignment(Qt::AlignVCenter | (c == 0 ? Qt::AlignLeft : Qt::AlignRight));
-            QFont font = m_table->font();
-            font.setWeight(cell.weight);
-            item->setFont(font);
-            if (cell.colour)
-                item->setForeground(*cell.colour);
-            if (rows[r].tint)
-                item->setData(kTintRole, *rows[r].tint);
-            QString spoken = cell.accessibleText.isEmpty() ? cell.text : cell.accessibleText;
-            if (c == 0 && (isCriticalStatus(rows[r].marker) || isElevatedStatus(rows[r].marker))) {
-                item->setData(kMarkerRole, rows[r].marker);
-                spoken += QStringLiteral(", ") + rows[r].marker; // what the dots say
-            }
-            item->setData(Qt::AccessibleTextRole, spoken);
-            item->setFlags(cell.clickable ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::ItemIsEnabled);
-            m_table->setItem(r, c, item);
-        }
-    }
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < rows[r].cells.size(); ++c)
+            m_table->setItem(r, c, makeItem(rows[r], c, m_table->font()));
     QHeaderView* header = m_table->horizontalHeader();
     header->setMinimumSectionSize(40);
     if (columns > 0) {
@@ -215,8 +228,6 @@ void WeekGrid::setRows(const QList<GridRow>& rows, int minimumWidth) {
         header->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     }
     m_table->resizeRowsToContents();
-    if (current.isValid() && current.row() < m_table->rowCount() && current.column() < columns)
-        m_table->setCurrentCell(current.row(), current.column(), QItemSelectionModel::NoUpdate);
     int height = 0;
     for (int r = 0; r < m_table->rowCount(); ++r)
         height += m_table->rowHeight(r);

@@ -126,6 +126,10 @@ BreakdownDetailPanel::BreakdownDetailPanel(Describe describe, QWidget* parent)
     m_scroll->setWidget(column);
     layout->addWidget(m_scroll, 1);
     m_drillDown->hide();
+    // Styled now rather than on the first choice of a cell, which would pay for it.
+    m_drillDown->ensurePolished();
+    for (QWidget* child : m_drillDown->findChildren<QWidget*>())
+        child->ensurePolished();
 
     m_pages->addWidget(m_prompt);
     m_pages->addWidget(m_noItem);
