@@ -1,15 +1,20 @@
 #include "app/interface/app.h"
+#include "app/interface/features/consumption/analysis_section.h"
+#include "app/interface/features/consumption/ingredient_panel.h"
 #include "app/interface/startup.h"
+#include "app/interface/widgets/status_dots.h"
 #include "platform/core/env_file.h"
 #include "platform/core/language.h"
 #include "platform/widgets/router.h"
 #include "tests/support/accessibility_audit.h"
 #include "tests/support/app_services.h"
 #include "tests/support/run_sync.h"
+#include "tests/support/running_devserver.h"
 #include "tests/support/wait.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QTableWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -18,7 +23,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-enum class Screen { Pairing, DashboardHome, About };
+// The two breakdown sections with a flagged cell's machines open, against the sample server.
+enum class Screen { Pairing, DashboardHome, About, MachineTypeMachines, OperatorMachines };
 
 struct Case {
     Screen screen;
@@ -27,19 +33,28 @@ struct Case {
 };
 
 std::string caseName(const testing::TestParamInfo<Case>& info) {
-    const char* screens[] = {"Pairing", "DashboardHome", "About"};
+    const char* screens[] = {"Pairing", "DashboardHome", "About", "MachineTypeMachines", "OperatorMachines"};
     return std::string(screens[int(info.param.screen)]) + "_" + info.param.language + "_" +
            std::to_string(info.param.size.width()) + "x" + std::to_string(info.param.size.height());
 }
 
 // The real application window on one screen, in one language and at one size.
 struct ShownScreen {
+    std::optional<RunningDevserver> server;
     AppServices services;
     std::unique_ptr<tessaro::TessaroApp> app;
 
     explicit ShownScreen(const Case& c) {
         // Activation fails at once against a port where nothing listens: the failure view with Retry.
         platform::EnvSettings::set({{QStringLiteral("KVR_BASE_URL"), QStringLiteral("http://127.0.0.1:1")}});
+        const bool breakdown =
+            c.screen == Screen::MachineTypeMachines || c.screen == Screen::OperatorMachines;
+        if (breakdown) {
+            server.emplace(QStringList{QStringLiteral("--api-key"), QStringLiteral("k-1")});
+            platform::EnvSettings::set(
+                {{QStringLiteral("KVR_BASE_URL"), QStringLiteral("http://127.0.0.1:1")},
+                 {QStringLiteral("TESSARO_API_URL"), server->apiUrl()}});
+        }
         if (c.screen != Screen::Pairing)
             runSync(services.credentials->write(QStringLiteral("api_key"), QStringLiteral("k-1")));
         runSync(tessaro::_initializeServices());
@@ -67,7 +82,43 @@ struct ShownScreen {
                 QTest::mouseClick(app->window()->findChild<QWidget*>(QStringLiteral("previousMonthButton")),
                                   Qt::LeftButton);
         }
+        if (breakdown)
+            openFlaggedMachines(c.screen == Screen::MachineTypeMachines ? "navItemByMachineType"
+                                                                        : "navItemByOperator");
         waitUntil([] { return false; }, 50); // layouts settle
+    }
+    // Opens the section and the first red or orange cell of its flagged ingredients.
+    void openFlaggedMachines(const char* navItem) const {
+        QWidget* window = app->window();
+        QTest::mouseClick(window->findChild<QWidget*>(QLatin1String(navItem)), Qt::LeftButton);
+        tessaro::AnalysisSection* section = nullptr;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                section = window->findChild<tessaro::AnalysisSection*>();
+                return section && std::holds_alternative<tessaro::section::Content>(section->state());
+            },
+            20000));
+        auto* panel = section->findChild<tessaro::IngredientPanel*>();
+        for (int row = 0; row < panel->model()->rowCount(); ++row) {
+            const auto* entry = panel->model()->entry(row);
+            if (!entry || entry->status == u"normal")
+                continue;
+            emit panel->ingredientChosen(entry->itemName);
+            auto* grid = section->findChild<QTableWidget*>(QStringLiteral("weekGridTable"));
+            for (int r = 1; grid && r < grid->rowCount(); ++r)
+                for (int c = 1; c < grid->columnCount(); ++c) {
+                    const QColor colour =
+                        grid->item(r, c) ? grid->item(r, c)->foreground().color() : QColor();
+                    if (colour != tessaro::kCriticalColour && colour != tessaro::kElevatedColour)
+                        continue;
+                    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                                      grid->visualItemRect(grid->item(r, c)).center());
+                    ASSERT_FALSE(
+                        section->findChild<QWidget*>(QStringLiteral("machinesDrillDown"))->isHidden());
+                    return;
+                }
+        }
+        FAIL() << "no flagged cell";
     }
     ~ShownScreen() {
         app.reset();
@@ -92,7 +143,8 @@ TEST_P(ScreenAudit, NothingCutUnnamedGlyphNamedOrOutOfTabsReach) {
 
 std::vector<Case> allCases() {
     std::vector<Case> cases;
-    for (const Screen screen : {Screen::Pairing, Screen::DashboardHome, Screen::About})
+    for (const Screen screen : {Screen::Pairing, Screen::DashboardHome, Screen::About,
+                                Screen::MachineTypeMachines, Screen::OperatorMachines})
         for (const char* language : {"en", "fr"})
             for (const QSize size : {QSize(1280, 800), QSize(800, 560)})
                 cases.push_back({screen, language, size});
