@@ -90,6 +90,12 @@ QString drillDownSubtitle(const Figures& figures, qsizetype machines) {
         .arg(AppLocalizations::of().visits().toLower());
 }
 
+MachineCard machineCard(const MachineDetail& machine, QString name) {
+    return {machine.hasAnomaly() ? machine.status : QString(), std::move(name),
+            machine.clientName + QStringLiteral(" · ") + machine.locationName,
+            formatQuantityString(machine.unit, machine.quantity), machine.visitCount};
+}
+
 std::optional<ConsumptionStats> shownLegend(const std::optional<ConsumptionStats>& stats) {
     if (stats && stats->thresholdElevated > 0)
         return stats;

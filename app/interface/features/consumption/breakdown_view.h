@@ -83,5 +83,45 @@ QString drillDownTitle(const QString& name, qint64 week);
 QString drillDownSubtitle(const Figures& figures, qsizetype machines);
 // The thresholds a drill-down shows: only when the elevated one is above 0.
 std::optional<ConsumptionStats> shownLegend(const std::optional<ConsumptionStats>& stats);
+// A machine's card, named by the first line given.
+MachineCard machineCard(const MachineDetail& machine, QString name);
+
+// The first entry of a list that matches, or none.
+template <typename Entry, typename Match>
+const Entry* firstWhere(const QList<Entry>& list, Match match) {
+    for (const Entry& entry : list)
+        if (match(entry))
+            return &entry;
+    return nullptr;
+}
+
+// The first item of the chosen name, or why there is none to show.
+template <typename Item>
+std::variant<const Item*, DetailView> chosenItem(const QList<Item>& items, const DetailSelection& selection) {
+    if (!selection.itemName)
+        return DetailView(detail::NoIngredient{});
+    if (const Item* item =
+            firstWhere(items, [&](const Item& i) { return i.itemName == *selection.itemName; }))
+        return item;
+    return DetailView(detail::NoItem{});
+}
+
+// The machines of a chosen row in a week: "<row name> · W<week>", the figures of the row's week,
+// the week's thresholds, and a card per machine (the first line named by `name`).
+template <typename Machine, typename Name>
+DrillDownView machinesView(const QString& rowName, qint64 week, const Figures& figures,
+                           const std::optional<ConsumptionStats>& stats,
+                           const std::optional<QString>& statsUnit, const QList<Machine>& machines,
+                           Name name) {
+    DrillDownView view;
+    view.title = drillDownTitle(rowName, week);
+    view.subtitle = drillDownSubtitle(figures, machines.size());
+    view.legend = shownLegend(stats);
+    view.legendUnit = statsUnit;
+    view.machineCount = machines.size();
+    // A shared copy of the list: the month may go before the panel does.
+    view.machine = [machines, name](qsizetype i) { return machineCard(machines[i], name(machines[i])); };
+    return view;
+}
 
 } // namespace tessaro

@@ -13,40 +13,24 @@ namespace {
 
 std::optional<DrillDownView> machinesDrillDown(const ItemMachineBreakdown& item, const QString& rowKey,
                                                qint64 weekNumber) {
-    const auto type = std::find_if(item.machineTypes.begin(), item.machineTypes.end(),
-                                   [&](const MachineTypeBreakdown& t) { return t.machineType == rowKey; });
-    if (type == item.machineTypes.end())
+    const auto* type =
+        firstWhere(item.machineTypes, [&](const MachineTypeBreakdown& t) { return t.machineType == rowKey; });
+    const auto* week =
+        type ? firstWhere(type->weeks, [&](const WeekMachineBreakdown& w) { return w.week == weekNumber; })
+             : nullptr;
+    if (!week)
         return std::nullopt;
-    const auto week = std::find_if(type->weeks.begin(), type->weeks.end(),
-                                   [&](const WeekMachineBreakdown& w) { return w.week == weekNumber; });
-    if (week == type->weeks.end())
-        return std::nullopt;
-    DrillDownView view;
-    view.title = drillDownTitle(rowKey, weekNumber);
-    view.subtitle = drillDownSubtitle(*week, week->machines.size());
-    view.legend = shownLegend(week->stats);
-    view.legendUnit = week->unit;
-    view.machineCount = week->machines.size();
-    view.machine = [machines = week->machines](qsizetype i) { // a shared copy: the month may go first
-        const MachineDetail& m = machines[i];
-        return MachineCard{m.hasAnomaly() ? m.status : QString(), m.serialNumber,
-                           m.clientName + QStringLiteral(" · ") + m.locationName,
-                           formatQuantityString(m.unit, m.quantity), m.visitCount};
-    };
-    return view;
+    return machinesView(rowKey, weekNumber, *week, week->stats, week->unit, week->machines,
+                        [](const MachineDetail& m) { return m.serialNumber; });
 }
 
 } // namespace
 
 DetailView machineTypeView(const MonthlyMachineBreakdown& month, const DetailSelection& selection) {
-    if (!selection.itemName)
-        return detail::NoIngredient{};
-    const auto found =
-        std::find_if(month.items.begin(), month.items.end(),
-                     [&](const ItemMachineBreakdown& i) { return i.itemName == *selection.itemName; });
-    if (found == month.items.end())
-        return detail::NoItem{};
-    const ItemMachineBreakdown& item = *found;
+    const auto chosen = chosenItem(month.items, selection);
+    if (const auto* none = std::get_if<DetailView>(&chosen))
+        return *none;
+    const ItemMachineBreakdown& item = *std::get<const ItemMachineBreakdown*>(chosen);
     ItemDetailView view{item.itemName,
                         item.hasAnomaly() ? item.status : QString(),
                         formatQuantityString(item.unit, item.quantity),

@@ -13,41 +13,27 @@ namespace {
 
 std::optional<DrillDownView> machinesDrillDown(const ItemOperatorBreakdown& item, const QString& operatorId,
                                                qint64 weekNumber) {
-    const auto week = std::find_if(item.weeks.begin(), item.weeks.end(),
-                                   [&](const WeekOperatorBreakdown& w) { return w.week == weekNumber; });
-    if (week == item.weeks.end())
+    const auto* week =
+        firstWhere(item.weeks, [&](const WeekOperatorBreakdown& w) { return w.week == weekNumber; });
+    const auto* record =
+        week ? firstWhere(week->operators,
+                          [&](const OperatorComparison& o) { return o.operatorId == operatorId; })
+             : nullptr;
+    if (!record)
         return std::nullopt;
-    const auto record = std::find_if(week->operators.begin(), week->operators.end(),
-                                     [&](const OperatorComparison& o) { return o.operatorId == operatorId; });
-    if (record == week->operators.end())
-        return std::nullopt;
-    DrillDownView view;
-    view.title = drillDownTitle(record->operatorName, weekNumber);
-    view.subtitle = drillDownSubtitle(*record, record->machines.size());
-    view.legend = shownLegend(week->stats);
-    view.legendUnit = week->unit;
-    view.machineCount = record->machines.size();
-    view.machine = [machines = record->machines](qsizetype i) { // a shared copy: the month may go first
-        const OperatorMachineDetail& m = machines[i];
-        return MachineCard{m.hasAnomaly() ? m.status : QString(),
-                           m.machineType + QStringLiteral(" – ") + m.serialNumber,
-                           m.clientName + QStringLiteral(" · ") + m.locationName,
-                           formatQuantityString(m.unit, m.quantity), m.visitCount};
-    };
-    return view;
+    return machinesView(record->operatorName, weekNumber, *record, week->stats, week->unit, record->machines,
+                        [](const OperatorMachineDetail& m) {
+                            return m.machineType + QStringLiteral(" – ") + m.serialNumber;
+                        });
 }
 
 } // namespace
 
 DetailView operatorView(const MonthlyOperatorBreakdown& month, const DetailSelection& selection) {
-    if (!selection.itemName)
-        return detail::NoIngredient{};
-    const auto found =
-        std::find_if(month.items.begin(), month.items.end(),
-                     [&](const ItemOperatorBreakdown& i) { return i.itemName == *selection.itemName; });
-    if (found == month.items.end())
-        return detail::NoItem{};
-    const ItemOperatorBreakdown& item = *found;
+    const auto chosen = chosenItem(month.items, selection);
+    if (const auto* none = std::get_if<DetailView>(&chosen))
+        return *none;
+    const ItemOperatorBreakdown& item = *std::get<const ItemOperatorBreakdown*>(chosen);
 
     // Operators in the order they first appear, each named by its last record; the last record of
     // an (operator, week) pair fills the cell.
@@ -104,8 +90,8 @@ DetailView operatorView(const MonthlyOperatorBreakdown& month, const DetailSelec
     // The server's week totals, not sums of the cells.
     QList<GridCell> weekTotals;
     for (const qint64 number : grid.weeks) {
-        const auto week = std::find_if(item.weeks.begin(), item.weeks.end(),
-                                       [&](const WeekOperatorBreakdown& w) { return w.week == number; });
+        const auto* week =
+            firstWhere(item.weeks, [&](const WeekOperatorBreakdown& w) { return w.week == number; });
         weekTotals.append(GridCell(formatQuantityString(week->unit, week->quantity)));
     }
     grid.rows.append(weekTotalsRow(weekTotals, item));
