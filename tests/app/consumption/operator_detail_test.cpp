@@ -35,7 +35,7 @@ const QByteArray kMonth = R"({"year":2025,"month":3,"items":[
     {"operator_id":"b2","operator_name":"Zed","quantity":1.5,"unit":"kg","visit_count":3,"status":"critical"},
     {"operator_id":"b2","operator_name":"Zed","quantity":2,"unit":"kg","visit_count":4}]},
   {"week":13,"quantity":0.7,"unit":"kg","operators":[
-    {"operator_id":"c3","operator_name":"bob","quantity":0.7,"unit":"kg","visit_count":1}]}]},
+    {"operator_id":"c3","operator_name":"bob","quantity":0.7,"unit":"kg","visit_count":1,"status":"high"}]}]},
  {"item_name":"Salt","quantity":0,"unit":"g","visit_count":0,"weeks":[{"week":10,"quantity":0,"operators":[]}]}]})";
 
 struct OperatorSection : Section {
@@ -87,7 +87,7 @@ TEST(OperatorPanel, RowsByNameCellsTotalsAndMarks) {
         {"Ana", "Ana", {"0.3 kg", "", "", ""}, "0.3 kg", "1"}, // same name, its own row
         // Named by its last record; W12's last record (normal) fills the cell and counts.
         {"Zed", "Zed, elevated", {"1 kg", "", "2 kg", ""}, "3 kg", "6"},
-        {"bob", "bob", {"", "", "", "0.7 kg"}, "0.7 kg", "1"},
+        {"bob", "bob", {"", "", "", "0.7 kg"}, "0.7 kg", "1"}, // "high" is no anomaly: no mark
     };
     ASSERT_EQ(s.grid()->rowCount(), rows.size() + 2);
     for (int r = 0; r < rows.size(); ++r) {
@@ -121,6 +121,8 @@ TEST(OperatorPanel, ChoosingACellOpensMovesAndClosesTheMachines) {
     EXPECT_EQ(s.text("drillDownSubtitle"), QStringLiteral("1 kg · 2 mach. · 2 visits"));
     EXPECT_EQ(s.text("elevatedChip"), QStringLiteral("● ≥ 0.5 kg/vis"));
     EXPECT_EQ(s.text("criticalChip"), QStringLiteral("●● ≥ 0.9 kg/vis"));
+    EXPECT_EQ(s.find("criticalChip")->accessibleName(), QStringLiteral("critical ≥ 0.9 kg/vis"));
+    EXPECT_EQ(s.spoken(4, 1), QStringLiteral("1 kg, elevated, selected"));
     ASSERT_EQ(s.machines()->rowCount(), 2);
     EXPECT_EQ(s.machines()->card(0).name, QStringLiteral("Espresso – S-1"));
     EXPECT_EQ(s.machines()->card(0).place, QStringLiteral("Café · Hall"));
