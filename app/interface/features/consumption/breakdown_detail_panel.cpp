@@ -12,9 +12,11 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPixmap>
 #include <QScrollArea>
 #include <QStackedLayout>
 #include <QTableWidget>
+#include <QTimer>
 
 namespace tessaro {
 
@@ -126,10 +128,22 @@ BreakdownDetailPanel::BreakdownDetailPanel(Describe describe, QWidget* parent)
     m_scroll->setWidget(column);
     layout->addWidget(m_scroll, 1);
     m_drillDown->hide();
-    // Styled now rather than on the first choice of a cell, which would pay for it.
-    m_drillDown->ensurePolished();
-    for (QWidget* child : m_drillDown->findChildren<QWidget*>())
-        child->ensurePolished();
+    // The first choice of a cell would otherwise pay for styling the machines and loading their
+    // fonts: done once the panel is on screen and the interface is idle.
+    QTimer::singleShot(0, this, [this] {
+        if (!m_drillDown->isHidden())
+            return;
+        m_machines->setMachines(1, [](qsizetype) {
+            return MachineCard{QStringLiteral("critical"), QStringLiteral("M"), QStringLiteral(" · "),
+                               QStringLiteral("1 g"), 1};
+        });
+        delete m_legend;
+        m_legend = buildStatsChip({}, std::nullopt, m_drillDown);
+        m_drillDownHeader->addWidget(m_legend, 0, Qt::AlignTop);
+        QPixmap scratch(m_drillDown->sizeHint());
+        m_drillDown->render(&scratch);
+        showDrillDown(std::nullopt);
+    });
 
     m_pages->addWidget(m_prompt);
     m_pages->addWidget(m_noItem);
