@@ -32,6 +32,24 @@ namespace {
 using tessaro::AnalysisSection;
 using tessaro::DashboardSection;
 
+// The resident set of this process, in kilobytes.
+long residentKb() {
+    QFile status(QStringLiteral("/proc/self/statm"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> pages = status.readAll().split(' ');
+    return pages.size() > 1 ? pages[1].toLong() * (sysconf(_SC_PAGESIZE) / 1024) : -1;
+}
+
+// The heap in use, in kilobytes, where the sanitizer can tell (freed memory it holds back excluded).
+long liveHeapKb() {
+#if defined(__SANITIZE_ADDRESS__)
+    return long(__sanitizer_get_current_allocated_bytes() / 1024);
+#else
+    return -1;
+#endif
+}
+
 // The dashboard against a running tessaro-devserver, over real HTTP, in December 2025.
 struct LiveDashboard {
     RunningDevserver server;
@@ -95,6 +113,14 @@ struct LiveDashboard {
             return entry->itemName;
         }
         return {};
+    }
+    // Memory measured in the same state each time: on the home page, with what was in flight
+    // finished or called off and every section that was left deleted.
+    void measureAtHome(long& resident, long& heap) const {
+        open(DashboardSection::Home);
+        waitUntil([] { return false; }, 150);
+        resident = residentKb();
+        heap = liveHeapKb();
     }
     QTableWidget* grid() const { return inSection<QTableWidget>("weekGridTable"); }
     // The grid's filled cells, in reading order.
@@ -178,24 +204,6 @@ TEST(BreakdownEndToEnd, MachineTypesAndOperatorsDownToMachinesAgainstTheDevserve
     EXPECT_NE(dynamic_cast<tessaro::ByMachineTypeContent*>(d.section()), nullptr);
 }
 
-// The resident set of this process, in kilobytes.
-long residentKb() {
-    QFile status(QStringLiteral("/proc/self/statm"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    const QList<QByteArray> pages = status.readAll().split(' ');
-    return pages.size() > 1 ? pages[1].toLong() * (sysconf(_SC_PAGESIZE) / 1024) : -1;
-}
-
-// The heap in use, in kilobytes, where the sanitizer can tell (freed memory it holds back excluded).
-long liveHeapKb() {
-#if defined(__SANITIZE_ADDRESS__)
-    return long(__sanitizer_get_current_allocated_bytes() / 1024);
-#else
-    return -1;
-#endif
-}
-
 // A thousand switches of section and month with answers in flight, then a clean close. Run under
 // AddressSanitizer by the test script: a crash, a use after free or a leak fails it; so does
 // memory that keeps growing after the first hundred switches.
@@ -220,13 +228,12 @@ TEST(BreakdownSoak, AThousandSwitchesWithAnswersInFlight) {
             if (d.section() && std::holds_alternative<tessaro::section::Content>(d.section()->state()))
                 ++landed;
             if (i == 100) {
-                afterHundred = residentKb();
-                heapAfterHundred = liveHeapKb();
+                d.measureAtHome(afterHundred, heapAfterHundred);
+                d.open(sections[1]);
             }
         }
         ASSERT_TRUE(d.settled()) << "the last choice is still shown";
-        afterAll = residentKb();
-        heapAfterAll = liveHeapKb();
+        d.measureAtHome(afterAll, heapAfterAll);
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     std::printf(
