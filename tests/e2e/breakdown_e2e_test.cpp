@@ -222,8 +222,12 @@ TEST(BreakdownSoak, AThousandSwitchesWithAnswersInFlight) {
             else
                 d.click(random.bounded(2) ? QStringLiteral("previousMonthButton")
                                           : QStringLiteral("nextMonthButton"));
-            // Now and then long enough for an answer to land and be shown.
-            QTest::qWait(random.bounded(4) == 0 ? 40 : 1);
+            // Every fourth switch waits for its answer to land and be shown; the others leave theirs
+            // in flight.
+            if (i % 4 == 0)
+                d.settled();
+            else
+                QTest::qWait(int(random.bounded(3)));
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             if (d.section() && std::holds_alternative<tessaro::section::Content>(d.section()->state()))
                 ++landed;
@@ -241,7 +245,7 @@ TEST(BreakdownSoak, AThousandSwitchesWithAnswersInFlight) {
         "(-1: not known here); %d answers shown\n",
         afterHundred, afterAll, 100.0 * double(afterAll - afterHundred) / double(afterHundred),
         heapAfterHundred, heapAfterAll, landed);
-    EXPECT_GT(landed, 20) << "answers landed between the switches, not only calls";
+    EXPECT_GT(landed, 150) << "answers landed between the switches, not only calls";
     ASSERT_GT(afterHundred, 0);
     EXPECT_LE(afterAll, afterHundred * 11 / 10);
 }
