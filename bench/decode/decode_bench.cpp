@@ -41,14 +41,27 @@ void bytes(benchmark::State& state, const QByteArray& json) {
     state.counters["MB"] = double(json.size()) / 1e6;
 }
 
-// The same records whichever way they were made: item, type or week counts and a total.
+// The same records whichever way they were made: item, type or week counts, a total, the
+// machines' days and the weeks' means.
+template <typename Machines>
+double machineDays(const Machines& machines) {
+    double sum = 0;
+    for (const auto& machine : machines)
+        for (const MachineDay& day : machine.days)
+            sum += day.quantity + double(day.date.size());
+    return sum;
+}
 template <typename Month>
 double checksum(const Month& month) {
     double sum = double(month.items.size());
     for (const auto& item : month.items) {
         sum += item.quantity;
-        for (const auto& week : item.weeks)
-            sum += week.quantity + double(week.operators.size());
+        for (const auto& week : item.weeks) {
+            sum += week.quantity + double(week.operators.size()) +
+                   (week.stats ? week.stats->meanPerVisit.value_or(0) : 0);
+            for (const auto& record : week.operators)
+                sum += machineDays(record.machines);
+        }
     }
     return sum;
 }
@@ -58,7 +71,8 @@ double checksum(const MonthlyMachineBreakdown& month) {
     for (const auto& item : month.items)
         for (const auto& type : item.machineTypes)
             for (const auto& week : type.weeks)
-                sum += week.quantity + double(week.machines.size());
+                sum += week.quantity + double(week.machines.size()) + machineDays(week.machines) +
+                       (week.stats ? week.stats->meanPerVisit.value_or(0) : 0);
     return sum;
 }
 

@@ -43,16 +43,40 @@ std::optional<Stats> stats(const QJsonValue& v) {
     if (!v.isObject())
         return std::nullopt;
     const QJsonObject o = v.toObject();
-    return Stats{o.value(QLatin1String("threshold_elevated")).toDouble(),
-                 o.value(QLatin1String("threshold_critical")).toDouble()};
+    const auto optional = [&](const char* key) {
+        const QJsonValue n = o.value(QLatin1String(key));
+        return n.isDouble() ? std::optional(n.toDouble()) : std::nullopt;
+    };
+    Stats s;
+    s.thresholdElevated = o.value(QLatin1String("threshold_elevated")).toDouble();
+    s.thresholdCritical = o.value(QLatin1String("threshold_critical")).toDouble();
+    s.meanPerVisit = optional("mean_per_visit");
+    s.medianPerVisit = optional("median_per_visit");
+    s.stdDev = optional("std_dev");
+    return s;
 }
 
-MachineDetail machine(const QJsonObject& o) {
-    MachineDetail m;
+// A machine day's figures come from its first "totals" element.
+MachineDay day(const QJsonObject& o) {
+    MachineDay d;
+    d.date = o.value(QLatin1String("date")).toString();
+    const QJsonArray totals = o.value(QLatin1String("totals")).toArray();
+    figures(totals.isEmpty() ? o : totals.first().toObject(), d);
+    return d;
+}
+
+template <typename Machine>
+void machineFields(const QJsonObject& o, Machine& m) {
     figures(o, m);
     m.serialNumber = o.value(QLatin1String("serial_number")).toString();
     m.clientName = o.value(QLatin1String("client_name")).toString();
     m.locationName = o.value(QLatin1String("location_name")).toString();
+    m.days = list<MachineDay>(o.value(QLatin1String("days")), day);
+}
+
+MachineDetail machine(const QJsonObject& o) {
+    MachineDetail m;
+    machineFields(o, m);
     return m;
 }
 
@@ -83,11 +107,8 @@ ItemMachineBreakdown machineItem(const QJsonObject& o) {
 
 OperatorMachineDetail operatorMachine(const QJsonObject& o) {
     OperatorMachineDetail m;
-    figures(o, m);
+    machineFields(o, m);
     m.machineType = o.value(QLatin1String("machine_type")).toString();
-    m.serialNumber = o.value(QLatin1String("serial_number")).toString();
-    m.clientName = o.value(QLatin1String("client_name")).toString();
-    m.locationName = o.value(QLatin1String("location_name")).toString();
     return m;
 }
 

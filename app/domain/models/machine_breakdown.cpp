@@ -9,48 +9,51 @@ using namespace platform::json;
 
 namespace {
 
-// One key of a machine day's figures: only its type is checked.
-void checkDayFigure(std::string_view key, Value& v, const Path& at) {
+// One key of a machine day's figures. True when the key was one of them.
+bool readDayFigure(std::string_view key, Value& v, const Path& at, Figures& out) {
     if (keyIs(key, "quantity"))
-        optionalNumber(v, at);
+        out.quantity = fields::number(v, at);
     else if (keyIs(key, "unit"))
-        checkString(v, at);
+        out.unit = optionalString(v, at);
     else if (keyIs(key, "visit_count"))
-        optionalInteger(v, at);
+        out.visitCount = fields::integer(v, at);
     else
-        skip(v, at);
-}
-
-// The figures of a machine day: from its first "totals" element when there is one, else from the
-// day itself.
-void checkDayFigures(Value& value, const Path& path) {
-    forEachField(value, path, checkDayFigure);
+        return false;
+    return true;
 }
 
 } // namespace
 
-void checkMachineDay(Value& value, const Path& path) {
+// A machine day: its required date, and its figures from its first "totals" element when there is
+// one, else from the day itself.
+void read(Value& value, const Path& path, MachineDay& out) {
+    MachineDay day;
     bool hasDate = false;
-    bool figuresFromTotals = false;
-    // The day's own figures are checked only when it has no first totals element. One pass reads
-    // both, so the day's own keys are checked as they come and forgiven when totals turn up.
+    std::optional<Figures> fromTotals;
+    // The day's own figures count only when it has no first totals element. One pass reads both,
+    // so the day's own keys are read as they come and their errors forgiven when totals turn up.
     std::optional<platform::DecodingException> ownFiguresError;
     forEachField(value, path, [&](std::string_view key, Value& v, const Path& at) {
         if (keyIs(key, "date")) {
-            checkString(v, at);
-            hasDate = !isNull(v, at);
+            const std::optional<QString> date = optionalString(v, at);
+            hasDate = date.has_value();
+            day.date = date.value_or(QString());
         } else if (keyIs(key, "totals")) {
             forEachObject(v, at, [&](Value& element, const Path& elementPath) {
-                if (!figuresFromTotals) {
-                    figuresFromTotals = true;
-                    checkDayFigures(element, elementPath);
-                } else {
+                if (fromTotals) {
                     skip(element, elementPath);
+                    return;
                 }
+                Figures& figures = fromTotals.emplace();
+                forEachField(element, elementPath, [&](std::string_view k, Value& fv, const Path& fat) {
+                    if (!readDayFigure(k, fv, fat, figures))
+                        skip(fv, fat);
+                });
             });
         } else {
             try {
-                checkDayFigure(key, v, at);
+                if (!readDayFigure(key, v, at, day))
+                    skip(v, at);
             } catch (const platform::DecodingException& error) {
                 if (!ownFiguresError)
                     ownFiguresError = error;
@@ -59,8 +62,11 @@ void checkMachineDay(Value& value, const Path& path) {
     });
     if (!hasDate)
         fail(Path(path, "date"), QStringLiteral("required, missing or null"));
-    if (!figuresFromTotals && ownFiguresError)
+    if (fromTotals)
+        static_cast<Figures&>(day) = *fromTotals;
+    else if (ownFiguresError)
         throw *ownFiguresError;
+    out = std::move(day);
 }
 
 void read(Value& value, const Path& path, ConsumptionStats& out) {
@@ -70,16 +76,19 @@ void read(Value& value, const Path& path, ConsumptionStats& out) {
             stats.thresholdElevated = fields::number(v, at);
         else if (keyIs(key, "threshold_critical"))
             stats.thresholdCritical = fields::number(v, at);
-        else if (keyIs(key, "mean_per_visit") || keyIs(key, "median_per_visit") || keyIs(key, "std_dev"))
-            optionalNumber(v, at);
+        else if (keyIs(key, "mean_per_visit"))
+            stats.meanPerVisit = optionalNumber(v, at);
+        else if (keyIs(key, "median_per_visit"))
+            stats.medianPerVisit = optionalNumber(v, at);
+        else if (keyIs(key, "std_dev"))
+            stats.stdDev = optionalNumber(v, at);
         else
             skip(v, at);
     });
     out = std::move(stats);
 }
 
-// The machines of both breakdowns: an operator's also name their type. Their days are checked
-// and dropped.
+// The machines of both breakdowns, with their days: an operator's also name their type.
 template <typename Machine>
 void readMachine(Value& value, const Path& path, Machine& out) {
     forEachField(value, path, [&](std::string_view key, Value& v, const Path& at) {
@@ -98,7 +107,7 @@ void readMachine(Value& value, const Path& path, Machine& out) {
         else if (keyIs(key, "location_name"))
             out.locationName = fields::text(v, at);
         else if (keyIs(key, "days"))
-            forEachObject(v, at, [](Value& day, const Path& dayPath) { checkMachineDay(day, dayPath); });
+            fields::appendEach(out.days, v, at);
         else
             skip(v, at);
     });

@@ -14,12 +14,22 @@ namespace tessaro {
 struct ConsumptionStats {
     double thresholdElevated = 0.0;
     double thresholdCritical = 0.0;
+    // How the week's quantities per visit spread, when the server says.
+    std::optional<double> meanPerVisit;
+    std::optional<double> medianPerVisit;
+    std::optional<double> stdDev;
+};
+
+// One day of a machine's week: the date as the server writes it, and the day's figures.
+struct MachineDay : Figures {
+    QString date;
 };
 
 struct MachineDetail : StatusFigures {
     QString serialNumber;
     QString clientName;
     QString locationName;
+    QList<MachineDay> days;
 };
 
 struct WeekMachineBreakdown : StatusFigures {

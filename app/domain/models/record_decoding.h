@@ -32,8 +32,7 @@ void read(Value& value, const Path& path, OperatorMachineDetail& out);
 void read(Value& value, const Path& path, OperatorComparison& out);
 void read(Value& value, const Path& path, WeekOperatorBreakdown& out);
 void read(Value& value, const Path& path, ItemOperatorBreakdown& out);
-// A machine day is checked and dropped: nothing of it is kept.
-void checkMachineDay(Value& value, const Path& path);
+void read(Value& value, const Path& path, MachineDay& out);
 
 } // namespace tessaro::decoding::TESSARO_JSON_KERNEL
 

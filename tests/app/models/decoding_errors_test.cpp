@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
         Rejected{"unused week visit count 2.5", &operators,
                  "{" M R"("items":[{"item_name":"Milk","weeks":[{"week":1,"visit_count":2.5}]}]})",
                  "items[0].weeks[0].visit_count: expected an integer, got 2.5"},
-        // The dropped machine days are still checked.
+        // Machine days: a date is required, and figures have their types.
         Rejected{
             "machine day without date", &machines,
             "{" M

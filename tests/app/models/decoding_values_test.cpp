@@ -35,12 +35,15 @@ TEST(TallyDecoding, DefaultsOrderAndNumbers) {
     EXPECT_TRUE(bare.weeks.isEmpty());
 }
 
-TEST(MachineDecoding, StatusesStatsAndEmptyTexts) {
+TEST(MachineDecoding, StatusesStatsDaysAndEmptyTexts) {
     const auto breakdown = MonthlyMachineBreakdown::fromJson(R"({"year":2025,"month":3,"items":[
         {"item_name":"Milk","quantity":1500.5,"unit":"g","visit_count":7,"status":"Critical","machine_types":[
           {"machine_type":"Espresso","weeks":[
-            {"week":10,"status":null,"stats":{"threshold_elevated":120,"threshold_critical":180.5,"std_dev":null},
-             "machines":[{"serial_number":"SN-1","status":"critical","days":[{"date":"2025-03-03","totals":[{"quantity":1},"ignored"]}]},{}]},
+            {"week":10,"status":null,"stats":{"threshold_elevated":120,"threshold_critical":180.5,"std_dev":null,
+                                              "mean_per_visit":80.5,"median_per_visit":75},
+             "machines":[{"serial_number":"SN-1","status":"critical","days":[
+                {"date":"2025-03-03","quantity":"forgiven","totals":[{"quantity":1,"unit":"g","visit_count":2},"ignored"]},
+                {"date":"2025-03-05","quantity":4,"unit":"kg","visit_count":1,"totals":[]}]},{}]},
             {"week":11,"stats":null},
             {"week":12,"status":"elevated","stats":{}}]},
           {"machine_type":"Vending"}]}]})");
@@ -53,6 +56,9 @@ TEST(MachineDecoding, StatusesStatsAndEmptyTexts) {
     ASSERT_TRUE(weeks[0].stats.has_value());
     EXPECT_EQ(weeks[0].stats->thresholdElevated, 120.0);
     EXPECT_EQ(weeks[0].stats->thresholdCritical, 180.5);
+    EXPECT_EQ(weeks[0].stats->meanPerVisit, 80.5);
+    EXPECT_EQ(weeks[0].stats->medianPerVisit, 75.0);
+    EXPECT_FALSE(weeks[0].stats->stdDev.has_value());
     EXPECT_FALSE(weeks[1].stats.has_value());
     ASSERT_TRUE(weeks[2].stats.has_value());
     EXPECT_EQ(weeks[2].stats->thresholdCritical, 0.0);
@@ -60,6 +66,17 @@ TEST(MachineDecoding, StatusesStatsAndEmptyTexts) {
     EXPECT_TRUE(weeks[2].hasAnomaly());
     const auto& machines = weeks[0].machines;
     EXPECT_TRUE(machines[0].isCritical());
+    // A day's figures come from its first totals element, else from the day itself; with totals,
+    // the day's own keys are not held against it.
+    const auto& days = machines[0].days;
+    ASSERT_EQ(days.size(), 2);
+    EXPECT_EQ(days[0].date, QStringLiteral("2025-03-03"));
+    EXPECT_EQ(days[0].quantity, 1.0);
+    EXPECT_EQ(days[0].unit, QStringLiteral("g"));
+    EXPECT_EQ(days[0].visitCount, 2);
+    EXPECT_EQ(days[1].quantity, 4.0);
+    EXPECT_EQ(days[1].unit, QStringLiteral("kg"));
+    EXPECT_TRUE(machines[1].days.isEmpty());
     EXPECT_EQ(machines[1].serialNumber, QString());
     EXPECT_EQ(machines[1].status, QStringLiteral("normal"));
     EXPECT_TRUE(item.machineTypes[1].weeks.isEmpty());
