@@ -31,12 +31,19 @@ TEST(SampleData, IsDeterministicAndDecodesStrictly) {
         tessaro::MonthlyOperatorBreakdown::fromJson(bytes(data.operatorBreakdownJson(march)));
     EXPECT_GE(machines.items.size(), 15);
     EXPECT_EQ(machines.items.size(), operators.items.size());
-    int anomalies = 0, critical = 0;
+    int anomalies = 0, critical = 0, withStats = 0, withoutStats = 0;
     for (const auto& item : machines.items)
         for (const auto& type : item.machineTypes)
             for (const auto& week : type.weeks) {
-                ASSERT_TRUE(week.stats.has_value());
+                // Statistics only where there were more than two visits; a week without flags nothing.
+                if (!week.stats) {
+                    ++withoutStats;
+                    EXPECT_FALSE(week.hasAnomaly());
+                    continue;
+                }
+                ++withStats;
                 EXPECT_LT(week.stats->thresholdElevated, week.stats->thresholdCritical);
+                EXPECT_TRUE(week.stats->meanPerVisit && week.stats->medianPerVisit && week.stats->stdDev);
                 for (const auto& machine : week.machines) {
                     anomalies += machine.hasAnomaly();
                     critical += machine.isCritical();
@@ -44,6 +51,8 @@ TEST(SampleData, IsDeterministicAndDecodesStrictly) {
             }
     EXPECT_GT(anomalies, critical); // some elevated,
     EXPECT_GT(critical, 0);         // some critical
+    EXPECT_GT(withStats, withoutStats);
+    EXPECT_GT(withoutStats, 0);
 }
 
 TEST(SampleData, DaysAddUpToWeeksAndWeeksToTheMonth) {

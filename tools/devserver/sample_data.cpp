@@ -102,12 +102,16 @@ struct Figures {
     double perVisit() const { return visits ? quantity / double(visits) : 0.0; }
 };
 
+// A week's spread of quantities per visit and its thresholds. Fewer than three visits say
+// nothing of a spread: such a week is sent without statistics and flags nothing.
 struct Stats {
     double mean = 0, median = 0, stdDev = 0, elevated = 0, critical = 0;
+    bool known = false;
     static Stats of(std::vector<double> values) {
         Stats s;
-        if (values.empty())
+        if (values.size() < 3)
             return s;
+        s.known = true;
         std::sort(values.begin(), values.end());
         const size_t n = values.size();
         s.median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
@@ -128,6 +132,8 @@ struct Stats {
         return "normal";
     }
     void write(Json& json) const {
+        if (!known)
+            return;
         json.key("stats");
         json.open('{');
         json.field("mean_per_visit", mean);

@@ -37,6 +37,8 @@ public:
     virtual QString ingredients() const = 0;
     virtual QString visits() const = 0;
     virtual QString avgPerVisit() const = 0;
+    virtual QString mean() const = 0;
+    virtual QString median() const = 0;
     virtual QString selectIngredient() const = 0;
     virtual QString noDataForPeriod() const = 0;
     virtual QString loadingError() const = 0;

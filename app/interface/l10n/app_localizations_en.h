@@ -43,6 +43,8 @@ public:
     QString ingredients() const override { return QStringLiteral("Ingredients"); }
     QString visits() const override { return QStringLiteral("Visits"); }
     QString avgPerVisit() const override { return QStringLiteral("avg/vis"); }
+    QString mean() const override { return QStringLiteral("mean"); }
+    QString median() const override { return QStringLiteral("median"); }
     QString selectIngredient() const override {
         return QStringLiteral("Select an ingredient to view details");
     }

@@ -46,6 +46,8 @@ public:
     QString ingredients() const override { return QStringLiteral("Ingrédients"); }
     QString visits() const override { return QStringLiteral("Visites"); }
     QString avgPerVisit() const override { return QStringLiteral("moy/vis"); }
+    QString mean() const override { return QStringLiteral("moyenne"); }
+    QString median() const override { return QStringLiteral("médiane"); }
     QString selectIngredient() const override {
         return QStringLiteral("Sélectionner un ingrédient pour voir le détail");
     }

@@ -151,6 +151,8 @@ QTableWidgetItem* makeItem(const GridRow& row, int column, const QFont& base) {
         spoken += QStringLiteral(", ") + row.marker; // what the dots say
     }
     item->setData(Qt::AccessibleTextRole, spoken);
+    if (!cell.toolTip.isEmpty())
+        item->setToolTip(cell.toolTip);
     item->setFlags(cell.clickable ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::ItemIsEnabled);
     return item;
 }

@@ -21,6 +21,7 @@ struct GridCell {
     std::optional<QColor> colour;
     bool clickable = false;
     QString accessibleText; // what colour or weight alone says; the text when empty
+    QString toolTip;
 };
 
 struct GridRow {

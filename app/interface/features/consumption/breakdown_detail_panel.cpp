@@ -120,6 +120,11 @@ BreakdownDetailPanel::BreakdownDetailPanel(Describe describe, QWidget* parent)
     titles->addWidget(m_drillDownTitle);
     titles->addWidget(m_drillDownSubtitle);
     m_drillDownHeader->addLayout(titles, 1);
+    // The thresholds, and under them the week against its statistics.
+    m_legendColumn = new QVBoxLayout;
+    m_explanation = grey(label(m_drillDown, "statsExplanation"));
+    m_legendColumn->addWidget(m_explanation, 0, Qt::AlignRight);
+    m_drillDownHeader->addLayout(m_legendColumn);
     drill->addLayout(m_drillDownHeader);
     drill->addWidget(m_machines);
     m_drillDown->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
@@ -139,7 +144,7 @@ BreakdownDetailPanel::BreakdownDetailPanel(Describe describe, QWidget* parent)
         });
         delete m_legend;
         m_legend = buildStatsChip({}, std::nullopt, m_drillDown);
-        m_drillDownHeader->addWidget(m_legend, 0, Qt::AlignTop);
+        m_legendColumn->insertWidget(0, m_legend, 0, Qt::AlignRight);
         QPixmap scratch(m_drillDown->sizeHint());
         m_drillDown->render(&scratch);
         showDrillDown(std::nullopt);
@@ -198,7 +203,7 @@ void BreakdownDetailPanel::showItem(const ItemDetailView& view) {
 
 void BreakdownDetailPanel::showDrillDown(const std::optional<DrillDownView>& view) {
     if (m_legend) {
-        m_drillDownHeader->removeWidget(m_legend);
+        m_legendColumn->removeWidget(m_legend);
         delete m_legend;
         m_legend = nullptr;
     }
@@ -209,9 +214,11 @@ void BreakdownDetailPanel::showDrillDown(const std::optional<DrillDownView>& vie
     }
     m_drillDownTitle->setText(view->title);
     m_drillDownSubtitle->setText(view->subtitle);
+    m_explanation->setText(view->explanation);
+    m_explanation->setVisible(!view->explanation.isEmpty());
     if (view->legend) {
         m_legend = buildStatsChip(*view->legend, view->legendUnit, m_drillDown);
-        m_drillDownHeader->addWidget(m_legend, 0, Qt::AlignTop);
+        m_legendColumn->insertWidget(0, m_legend, 0, Qt::AlignRight);
     }
     m_machines->setMachines(view->machineCount, view->machine);
     m_machines->setAccessibleName(view->title);

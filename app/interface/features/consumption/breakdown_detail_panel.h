@@ -55,7 +55,9 @@ private:
     QLabel* m_drillDownTitle;
     QLabel* m_drillDownSubtitle;
     QHBoxLayout* m_drillDownHeader;
+    QVBoxLayout* m_legendColumn;
     QWidget* m_legend = nullptr;
+    QLabel* m_explanation;
     MachineList* m_machines;
     GridView m_gridView;
     DetailSelection m_selection;

@@ -57,7 +57,7 @@ GridRow bodyRow(const QString& label, bool chosen, const QStringList& statuses) 
     return row;
 }
 
-GridCell weekCell(const Figures& figures, const QString& status, bool chosen) {
+GridCell weekCell(const Figures& figures, const QString& status, bool chosen, const QString& explanation) {
     GridCell cell(formatQuantityString(figures.unit, figures.quantity));
     cell.clickable = true;
     const bool anomaly = isCriticalStatus(status) || isElevatedStatus(status);
@@ -70,12 +70,36 @@ GridCell weekCell(const Figures& figures, const QString& status, bool chosen) {
     }
     // What the colours say, in words.
     QStringList spoken{cell.text};
-    if (anomaly)
+    if (anomaly) {
         spoken.append(status);
+        cell.toolTip = explanation;
+    }
     if (chosen)
         spoken.append(QStringLiteral("selected"));
     cell.accessibleText = spoken.join(QStringLiteral(", "));
     return cell;
+}
+
+QString weekExplanation(const Figures& figures, const std::optional<ConsumptionStats>& stats) {
+    if (!stats || figures.visitCount < 1 ||
+        (!stats->meanPerVisit && !stats->medianPerVisit && !stats->stdDev))
+        return {};
+    const auto& l = AppLocalizations::of();
+    const double perVisit = figures.quantity / double(figures.visitCount);
+    const auto [value, unitText] = formatQuantityWithUnit(figures.unit, perVisit);
+    // The statistics in the unit the figure is shown in (kilograms once it reaches 1000 g).
+    const auto shown = [&](double q) { return quantityValueText(quantityInUnit(q, figures.unit, unitText)); };
+    QStringList parts{QStringLiteral("%1 %2/vis").arg(value, unitText)};
+    if (stats->meanPerVisit)
+        parts.append(l.mean() + QLatin1Char(' ') + shown(*stats->meanPerVisit));
+    if (stats->medianPerVisit)
+        parts.append(l.median() + QLatin1Char(' ') + shown(*stats->medianPerVisit));
+    if (stats->meanPerVisit && stats->stdDev && *stats->stdDev > 0) {
+        const double deviations = (perVisit - *stats->meanPerVisit) / *stats->stdDev;
+        parts.append((deviations >= 0 ? QStringLiteral("+") : QString()) + quantityValueText(deviations) +
+                     QStringLiteral(" σ"));
+    }
+    return parts.join(QStringLiteral(" · "));
 }
 
 QString drillDownTitle(const QString& name, qint64 week) {

@@ -37,6 +37,7 @@ struct DrillDownView {
     QString subtitle;
     std::optional<ConsumptionStats> legend; // only when the elevated threshold is above 0
     std::optional<QString> legendUnit;
+    QString explanation; // the week against its statistics; empty without them
     qsizetype machineCount = 0;
     std::function<MachineCard(qsizetype)> machine;
 };
@@ -75,8 +76,14 @@ GridRow weekHeaderRow(const QList<qint64>& weeks);
 GridRow weekTotalsRow(QList<GridCell> weekCells, const Figures& month);
 // A body row's label, tinted when it is the chosen row, marked by the strongest status given.
 GridRow bodyRow(const QString& label, bool chosen, const QStringList& statuses);
-// A filled week cell: primary and bold when chosen, else red or orange for an anomaly.
-GridCell weekCell(const Figures& figures, const QString& status, bool chosen);
+// A filled week cell: primary and bold when chosen, else red or orange for an anomaly, which
+// also carries the explanation as its tooltip.
+GridCell weekCell(const Figures& figures, const QString& status, bool chosen,
+                  const QString& explanation = {});
+// Why a week stands out: its quantity per visit against the week's statistics, "38 g/vis · mean 22
+// · median 20 · +2.7 σ" (the statistics in the unit the first figure is shown in). Empty without
+// statistics or visits.
+QString weekExplanation(const Figures& figures, const std::optional<ConsumptionStats>& stats);
 // "Espresso Pro · W7" (French "S7").
 QString drillDownTitle(const QString& name, qint64 week);
 // "4.2 kg · 3 mach. · 7 visits".
@@ -118,6 +125,7 @@ DrillDownView machinesView(const QString& rowName, qint64 week, const Figures& f
     view.subtitle = drillDownSubtitle(figures, machines.size());
     view.legend = shownLegend(stats);
     view.legendUnit = statsUnit;
+    view.explanation = weekExplanation(figures, stats);
     view.machineCount = machines.size();
     // A shared copy of the list: the month may go before the panel does.
     view.machine = [machines, name](qsizetype i) { return machineCard(machines[i], name(machines[i])); };

@@ -60,7 +60,8 @@ DetailView machineTypeView(const MonthlyMachineBreakdown& month, const DetailSel
         for (const qint64 week : grid.weeks) {
             const WeekMachineBreakdown* entry = cells.value({type.machineType, week}, nullptr);
             row.cells.append(entry
-                                 ? weekCell(*entry, entry->status, selection.isChosen(type.machineType, week))
+                                 ? weekCell(*entry, entry->status, selection.isChosen(type.machineType, week),
+                                            weekExplanation(*entry, entry->stats))
                                  : GridCell());
         }
         row.cells.append(GridCell(formatQuantityString(type.unit, type.quantity), QFont::DemiBold));

@@ -40,14 +40,16 @@ DetailView operatorView(const MonthlyOperatorBreakdown& month, const DetailSelec
     QList<QString> operators;
     QHash<QString, QString> names;
     std::set<qint64> weekSet;
-    QMap<std::pair<QString, qint64>, const OperatorComparison*> cells;
+    // (operator, week) → the record and the week it is in.
+    QMap<std::pair<QString, qint64>, std::pair<const OperatorComparison*, const WeekOperatorBreakdown*>>
+        cells;
     for (const WeekOperatorBreakdown& week : item.weeks) {
         weekSet.insert(week.week);
         for (const OperatorComparison& record : week.operators) {
             if (!names.contains(record.operatorId))
                 operators.append(record.operatorId);
             names.insert(record.operatorId, record.operatorName);
-            cells.insert({record.operatorId, week.week}, &record);
+            cells.insert({record.operatorId, week.week}, {&record, &week});
         }
     }
     std::stable_sort(operators.begin(), operators.end(),
@@ -70,12 +72,13 @@ DetailView operatorView(const MonthlyOperatorBreakdown& month, const DetailSelec
         QList<GridCell> weekCells;
         Figures sum{0.0, item.unit, 0};
         for (const qint64 week : grid.weeks) {
-            const OperatorComparison* record = cells.value({id, week}, nullptr);
+            const auto [record, inWeek] = cells.value({id, week}, {nullptr, nullptr});
             if (!record) {
                 weekCells.append(GridCell());
                 continue;
             }
-            weekCells.append(weekCell(*record, record->status, selection.isChosen(id, week)));
+            weekCells.append(weekCell(*record, record->status, selection.isChosen(id, week),
+                                      weekExplanation(*record, inWeek->stats)));
             statuses.append(record->status);
             // In the item's unit: grams and kilograms are converted, never added as one.
             sum.quantity += quantityInUnit(record->quantity, record->unit, item.unit);
