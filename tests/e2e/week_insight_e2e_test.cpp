@@ -1,3 +1,4 @@
+#include "app/interface/features/consumption/day_chart.h"
 #include "platform/core/language.h"
 #include "tests/support/live_dashboard.h"
 
@@ -44,6 +45,54 @@ TEST(WeekExplanation, AFlaggedWeekSaysWhyAndAWeekWithoutStatisticsSaysNothingMor
     EXPECT_EQ(d.cell(QStringLiteral("Espresso Pro"), 13)->toolTip(),
               QStringLiteral("742.8 g/vis · moyenne 695.2 · médiane 604.6 · +0.2 σ"));
     platform::LanguageSelection::instance().update({QStringLiteral("en")});
+}
+
+// The bars of a chart as "label quantity" pairs, read from its model.
+QStringList barsOf(const tessaro::DayChart* chart) {
+    QStringList bars;
+    for (const auto& bar : chart->model()->bars())
+        bars.append(bar.label + QLatin1Char('=') + bar.quantityText);
+    return bars;
+}
+
+// A machine's days, in the week of the sample server's March 2025 above: TS-Es-10007 was refilled
+// on Tuesday 25 (780.8 g), Thursday 27 (696.3 g) and Sunday 30 (645.8 g); TS-Es-10014 on
+// Tuesday 25 (510.4 g) and Friday 28 (601.9 g).
+TEST(MachineDays, ACardOpensItsWeekAsBarsByMouseAndByKeyboardAndEscapeCloses) {
+    LiveDashboard d({}, QDate(2025, 3, 14));
+    d.open(DashboardSection::ByMachineType);
+    ASSERT_TRUE(d.loaded());
+    d.chooseIngredient(QStringLiteral("Decaf beans"));
+    d.click(d.cell(QStringLiteral("Espresso Pro"), 13));
+    auto* list = d.inSection<tessaro::MachineList>("machineList");
+    ASSERT_GE(list->machines()->rowCount(), 2);
+    ASSERT_EQ(list->machines()->card(0).name, QStringLiteral("TS-Es-10007"));
+
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(list->machines()->index(0)).center());
+    auto* chart = d.screen->findChild<tessaro::DayChart*>();
+    ASSERT_NE(chart, nullptr);
+    EXPECT_TRUE(chart->isVisible());
+    EXPECT_EQ(chart->windowTitle(), QStringLiteral("TS-Es-10007 · Espresso Pro · W13"));
+    EXPECT_EQ(barsOf(chart), QStringList({"Mon 24=", "Tue 25=780.8 g", "Wed 26=", "Thu 27=696.3 g",
+                                          "Fri 28=", "Sat 29=", "Sun 30=645.8 g"}));
+    EXPECT_EQ(chart->model()->data(chart->model()->index(1), Qt::AccessibleTextRole).toString(),
+              QStringLiteral("Tue 25: 780.8 g"));
+    QTest::keyClick(chart, Qt::Key_Escape);
+    EXPECT_FALSE(chart->isVisible());
+    waitUntil([&] { return d.screen->findChild<tessaro::DayChart*>() == nullptr; }, 1000);
+    EXPECT_TRUE(d.drillDownShown()) << "Escape closed the chart, not the machines";
+
+    list->setFocus();
+    list->setCurrentIndex(list->machines()->index(0));
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    chart = d.screen->findChild<tessaro::DayChart*>();
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(barsOf(chart), QStringList({"Mon 24=", "Tue 25=510.4 g", "Wed 26=", "Thu 27=", "Fri 28=601.9 g",
+                                          "Sat 29=", "Sun 30="}));
+    QTest::keyClick(chart, Qt::Key_Escape);
+    EXPECT_FALSE(chart->isVisible());
 }
 
 } // namespace

@@ -6,7 +6,9 @@
 #include "app/interface/features/auth/controllers/pairing_controller.h"
 #include "app/interface/features/auth/screens/pairing_screen.h"
 #include "app/interface/features/consumption/analysis_contents.h"
+#include "app/interface/features/consumption/day_chart.h"
 #include "app/interface/features/consumption/ingredient_panel.h"
+#include "app/interface/features/consumption/machine_list.h"
 #include "app/interface/features/dashboard/screens/dashboard_screen.h"
 #include "app/interface/splash_screen.h"
 #include "app/interface/theme/theme_mode.h"
@@ -134,6 +136,19 @@ bool saveDrillDown(const QDir& out, const QString& name, const QString& suffix, 
         std::printf("FAILED no flagged cell for %s\n", qPrintable(name));
     }
     ok = cell && save(host, out.filePath(name + suffix));
+    // The first machine's days, as its card opens them.
+    auto* machines = section->template findChild<tessaro::MachineList*>();
+    if (ok && machines && machines->machines()->rowCount() > 0) {
+        emit machines->machineOpened(0);
+        if (auto* chart = section->template findChild<tessaro::DayChart*>()) {
+            for (int i = 0; i < 5; ++i)
+                QApplication::processEvents();
+            const QString path = out.filePath(name + QStringLiteral("_machine_days") + suffix);
+            ok &= chart->grab().save(path);
+            std::printf("wrote %s\n", qPrintable(path));
+            chart->close();
+        }
+    }
     delete section;
     return ok;
 }

@@ -2,6 +2,7 @@
 
 #include "app/domain/utils/quantity_formatter.h"
 #include "app/interface/features/consumption/consumption_detail.h"
+#include "app/interface/features/consumption/day_chart.h"
 #include "app/interface/features/consumption/machine_list.h"
 #include "app/interface/l10n/app_localizations.h"
 #include "app/interface/widgets/status_dots.h"
@@ -139,8 +140,12 @@ BreakdownDetailPanel::BreakdownDetailPanel(Describe describe, QWidget* parent)
         if (!m_drillDown->isHidden())
             return;
         m_machines->setMachines(1, [](qsizetype) {
-            return MachineCard{QStringLiteral("critical"), QStringLiteral("M"), QStringLiteral(" · "),
-                               QStringLiteral("1 g"), 1};
+            return MachineCard{QStringLiteral("critical"),
+                               QStringLiteral("M"),
+                               QStringLiteral(" · "),
+                               QStringLiteral("1 g"),
+                               1,
+                               {}};
         });
         delete m_legend;
         m_legend = buildStatsChip({}, std::nullopt, m_drillDown);
@@ -155,6 +160,13 @@ BreakdownDetailPanel::BreakdownDetailPanel(Describe describe, QWidget* parent)
     m_pages->addWidget(m_detail);
 
     connect(m_grid, &WeekGrid::cellClicked, this, &BreakdownDetailPanel::chooseCell);
+    // A machine's days, as bars, over the panel until Escape.
+    connect(m_machines, &MachineList::machineOpened, this, [this](int row) {
+        const MachineCard& card = m_machines->machines()->card(row);
+        auto* chart =
+            new DayChart(card.name + QStringLiteral(" · ") + m_drillDownTitle->text(), card.days, this);
+        chart->open();
+    });
     // A card reached by keyboard is scrolled into sight within the panel.
     connect(m_machines->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) {

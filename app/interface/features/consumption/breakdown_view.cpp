@@ -115,9 +115,12 @@ QString drillDownSubtitle(const Figures& figures, qsizetype machines) {
 }
 
 MachineCard machineCard(const MachineDetail& machine, QString name) {
-    return {machine.hasAnomaly() ? machine.status : QString(), std::move(name),
+    return {machine.hasAnomaly() ? machine.status : QString(),
+            std::move(name),
             machine.clientName + QStringLiteral(" · ") + machine.locationName,
-            formatQuantityString(machine.unit, machine.quantity), machine.visitCount};
+            formatQuantityString(machine.unit, machine.quantity),
+            machine.visitCount,
+            machine.days};
 }
 
 std::optional<ConsumptionStats> shownLegend(const std::optional<ConsumptionStats>& stats) {

@@ -28,6 +28,7 @@ struct MachineCard {
     QString place;
     QString quantity;
     qint64 visitCount = 0;
+    QList<MachineDay> days;
 };
 
 // The machines behind the chosen cell. The cards are made only for those in sight, so a week of

@@ -5,6 +5,7 @@
 #include "platform/widgets/material_symbols.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
@@ -147,6 +148,16 @@ MachineList::MachineList(QWidget* parent) : QListView(parent), m_model(new Machi
     setAutoScroll(false);
     viewport()->setAutoFillBackground(false);
     setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    connect(this, &QListView::clicked, this,
+            [this](const QModelIndex& index) { emit machineOpened(index.row()); });
+}
+
+void MachineList::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentIndex().isValid()) {
+        emit machineOpened(currentIndex().row());
+        return;
+    }
+    QListView::keyPressEvent(event);
 }
 
 int MachineList::cardHeight() {

@@ -36,6 +36,13 @@ public:
     MachineListModel* machines() const { return m_model; }
     static int cardHeight();
 
+signals:
+    // A card clicked, or Enter on the card in focus: its days are asked for.
+    void machineOpened(int row);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     MachineListModel* m_model;
 };
