@@ -19,6 +19,7 @@
 #include "platform/core/service_registry.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -130,6 +131,12 @@ bool saveDrillDown(const QDir& out, const QString& name, const QString& suffix, 
     const auto cell =
         ok ? flaggedCell(*std::get<tessaro::section::Content>(section->state()).month) : std::nullopt;
     if (cell) {
+        // With the change of each ingredient against the month before.
+        bool compared = false;
+        QObject::connect(section, &tessaro::AnalysisSection::comparisonShown,
+                         [&compared] { compared = true; });
+        section->template findChild<QCheckBox*>(QStringLiteral("compareMonthSwitch"))->setChecked(true);
+        ok &= waitFor([&] { return compared; });
         emit section->template findChild<tessaro::IngredientPanel*>()->ingredientChosen(cell->item);
         section->setDrillDown(cell->rowKey, cell->week);
     } else {

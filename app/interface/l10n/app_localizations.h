@@ -38,6 +38,8 @@ public:
     virtual QString visits() const = 0;
     virtual QString avgPerVisit() const = 0;
     virtual QString mean() const = 0;
+    virtual QString againstPreviousMonth() const = 0;
+    virtual QString comparePreviousMonth() const = 0;
     virtual QString median() const = 0;
     virtual QString selectIngredient() const = 0;
     virtual QString noDataForPeriod() const = 0;

@@ -44,6 +44,8 @@ public:
     QString visits() const override { return QStringLiteral("Visits"); }
     QString avgPerVisit() const override { return QStringLiteral("avg/vis"); }
     QString mean() const override { return QStringLiteral("mean"); }
+    QString againstPreviousMonth() const override { return QStringLiteral("against the previous month"); }
+    QString comparePreviousMonth() const override { return QStringLiteral("vs previous month"); }
     QString median() const override { return QStringLiteral("median"); }
     QString selectIngredient() const override {
         return QStringLiteral("Select an ingredient to view details");

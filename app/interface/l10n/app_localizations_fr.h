@@ -47,6 +47,8 @@ public:
     QString visits() const override { return QStringLiteral("Visites"); }
     QString avgPerVisit() const override { return QStringLiteral("moy/vis"); }
     QString mean() const override { return QStringLiteral("moyenne"); }
+    QString againstPreviousMonth() const override { return QStringLiteral("par rapport au mois précédent"); }
+    QString comparePreviousMonth() const override { return QStringLiteral("vs mois précédent"); }
     QString median() const override { return QStringLiteral("médiane"); }
     QString selectIngredient() const override {
         return QStringLiteral("Sélectionner un ingrédient pour voir le détail");

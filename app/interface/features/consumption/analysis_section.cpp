@@ -3,6 +3,7 @@
 #include "app/domain/services/api_service.h"
 #include "app/domain/services/csv_export_service.h"
 #include "app/interface/features/consumption/ingredient_panel.h"
+#include "app/interface/features/consumption/month_change.h"
 #include "app/interface/l10n/app_localizations.h"
 #include "app/interface/widgets/connection_error_widget.h"
 #include "app/interface/widgets/spinner.h"
@@ -10,6 +11,7 @@
 #include "morvel_shared/src/widgets/section_header.h"
 #include "platform/core/detached_task.h"
 #include "platform/core/language.h"
+#include "platform/core/preference_store.h"
 #include "platform/core/service_registry.h"
 #include "platform/widgets/material_symbols.h"
 #include "platform/widgets/save_dialog.h"
@@ -17,14 +19,18 @@
 #include "platform/widgets/symbol_label.h"
 #include "platform/widgets/transient_message.h"
 
+#include <QCheckBox>
 #include <QDate>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QSet>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace tessaro {
 
@@ -80,6 +86,7 @@ AnalysisSection::AnalysisSection(AnalysisKind kind, std::optional<int> year, std
     : QWidget(parent), m_kind(std::move(kind)), m_year(year), m_month(month),
       m_api(platform::ServiceRegistry::instance().get<ApiService>()),
       m_header(new morvel::SectionHeader(isSidebarVisible, std::move(onToggleSidebar), this)),
+      m_compareSwitch(new QCheckBox(this)),
       m_download(platform::symbolButton(platform::symbols::fileDownload, 24, this)),
       m_refresh(platform::symbolButton(platform::symbols::refresh, 24, this)), m_body(new QVBoxLayout) {
     setObjectName(QStringLiteral("analysisSection"));
@@ -87,12 +94,21 @@ AnalysisSection::AnalysisSection(AnalysisKind kind, std::optional<int> year, std
     m_refresh->setObjectName(QStringLiteral("refreshButton"));
     connect(m_download, &QToolButton::clicked, this, &AnalysisSection::_exportCsv);
     connect(m_refresh, &QToolButton::clicked, this, &AnalysisSection::_loadData);
+    m_compareSwitch->setObjectName(QStringLiteral("compareMonthSwitch"));
+    connect(m_compareSwitch, &QCheckBox::toggled, this, [this](bool on) {
+        setCompare(on);
+        auto& registry = platform::ServiceRegistry::instance();
+        if (registry.isRegistered<platform::PreferenceStore>())
+            platform::detach(registry.get<platform::PreferenceStore>().setInt(kCompareKey, on ? 1 : 0),
+                             QStringLiteral("Saving the month comparison choice"));
+    });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 24, 24, 24);
     layout->setSpacing(16);
     auto* headerRow = new QHBoxLayout;
     headerRow->addWidget(m_header, 1);
+    headerRow->addWidget(m_compareSwitch);
     headerRow->addWidget(m_download);
     headerRow->addWidget(m_refresh);
     layout->addLayout(headerRow);
@@ -104,6 +120,7 @@ AnalysisSection::AnalysisSection(AnalysisKind kind, std::optional<int> year, std
             &AnalysisSection::retranslate);
     // Both at once: the reference data and the month.
     platform::detach(_loadItemsAndCategories(), QStringLiteral("Loading the categories and items"));
+    platform::detach(readComparePreference(), QStringLiteral("Reading the month comparison choice"));
     _loadData();
 }
 
@@ -111,6 +128,7 @@ AnalysisSection::~AnalysisSection() {
     // Loads still out free their connections and skip their decoding.
     m_cancel.cancel();
     m_referenceCancel.cancel();
+    m_previousCancel.cancel();
 }
 
 void AnalysisSection::setSidebarVisible(bool visible) {
@@ -136,6 +154,7 @@ int AnalysisSection::_selectedMonth() const {
 void AnalysisSection::_loadData() {
     // The load before goes: its connection closes and its answer is never applied.
     m_cancel.cancel();
+    m_previousCancel.cancel();
     m_cancel = platform::Cancellation();
     const quint64 generation = ++m_generation;
     m_selectedItemName.reset();
@@ -169,6 +188,58 @@ QCoro::Task<> AnalysisSection::runMonthLoad(quint64 generation, int year, int mo
     showState(std::move(next));
 }
 
+QCoro::Task<> AnalysisSection::readComparePreference() {
+    QPointer<AnalysisSection> self(this);
+    auto& registry = platform::ServiceRegistry::instance();
+    if (!registry.isRegistered<platform::PreferenceStore>())
+        co_return;
+    auto reading = registry.get<platform::PreferenceStore>().getInt(kCompareKey);
+    const std::optional<qint64> stored = co_await std::move(reading);
+    if (self && stored.value_or(0) == 1)
+        m_compareSwitch->setChecked(true); // which loads the month before once this one is shown
+}
+
+void AnalysisSection::setCompare(bool on) {
+    m_compare = on;
+    m_previousCancel.cancel();
+    if (!on) {
+        if (m_ingredients)
+            m_ingredients->setChanges({});
+        return;
+    }
+    if (std::holds_alternative<section::Content>(m_state))
+        loadPreviousMonth();
+}
+
+void AnalysisSection::loadPreviousMonth() {
+    m_previousCancel.cancel();
+    m_previousCancel = platform::Cancellation();
+    const QDate previous = QDate(_selectedYear(), _selectedMonth(), 1).addMonths(-1);
+    platform::detach(runPreviousLoad(m_generation, previous.year(), previous.month(), m_previousCancel),
+                     QStringLiteral("Loading the month before"));
+}
+
+// The month before, for the change of each ingredient: any failure only leaves the changes out.
+QCoro::Task<> AnalysisSection::runPreviousLoad(quint64 generation, int year, int month,
+                                               platform::Cancellation cancel) {
+    QPointer<AnalysisSection> self(this);
+    QHash<QString, double> changes;
+    try {
+        auto loading = m_kind.load(m_api, year, month, cancel);
+        const MonthData previous = co_await std::move(loading);
+        if (!self || generation != m_generation || !m_compare)
+            co_return;
+        if (const auto* content = std::get_if<section::Content>(&m_state))
+            changes = monthChanges(m_kind.entries(*content->month), m_kind.entries(previous));
+    } catch (const std::exception&) {
+        if (!self || generation != m_generation)
+            co_return;
+    }
+    if (m_ingredients && m_compare)
+        m_ingredients->setChanges(std::move(changes));
+    emit comparisonShown();
+}
+
 QCoro::Task<> AnalysisSection::_loadItemsAndCategories() {
     QPointer<AnalysisSection> self(this);
     const platform::Cancellation cancel = m_referenceCancel;
@@ -190,12 +261,43 @@ QCoro::Task<> AnalysisSection::_loadItemsAndCategories() {
     }
 }
 
+namespace {
+
+// Runs once, after the widget's next paint: what can wait for the first frame waits for it.
+void afterPaint(QWidget* widget, std::function<void()> then) {
+    class Watcher : public QObject {
+    public:
+        Watcher(QWidget* watched, std::function<void()> action)
+            : QObject(watched), m_action(std::move(action)) {}
+
+    protected:
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint && m_action) {
+                QTimer::singleShot(0, parent(), std::exchange(m_action, {}));
+                deleteLater();
+            }
+            return false;
+        }
+
+    private:
+        std::function<void()> m_action;
+    };
+    widget->installEventFilter(new Watcher(widget, std::move(then)));
+}
+
+} // namespace
+
 void AnalysisSection::showState(SectionState state) {
     m_state = std::move(state);
     m_download->setEnabled(std::holds_alternative<section::Content>(m_state) ||
                            (std::holds_alternative<section::NoData>(m_state) &&
                             std::get<section::NoData>(m_state).month != nullptr));
     _buildContent();
+    if (m_compare && std::holds_alternative<section::Content>(m_state))
+        afterPaint(m_content, [this, generation = m_generation] {
+            if (generation == m_generation && m_compare)
+                loadPreviousMonth();
+        });
     emit stateShown();
 }
 
@@ -390,6 +492,7 @@ void AnalysisSection::retranslate() {
     m_download->setToolTip(l.downloadCsv());
     m_download->setAccessibleName(l.downloadCsv());
     m_refresh->setToolTip(l.refresh());
+    m_compareSwitch->setText(l.comparePreviousMonth());
     m_refresh->setAccessibleName(l.refresh());
 }
 

@@ -18,6 +18,7 @@
 #include <optional>
 #include <variant>
 
+class QCheckBox;
 class QToolButton;
 class QVBoxLayout;
 
@@ -96,6 +97,8 @@ public:
     int _selectedMonth() const;
 
     const SectionState& state() const { return m_state; }
+    // The preference that turns the change against the month before on.
+    static inline const QString kCompareKey = QStringLiteral("compare_previous_month");
     const std::optional<QString>& selectedItemName() const { return m_selectedItemName; }
     const std::optional<QString>& selectedRowKey() const { return m_selectedRowKey; }
     const std::optional<qint64>& selectedWeek() const { return m_selectedWeek; }
@@ -105,10 +108,17 @@ public:
 signals:
     // Each state shown, after it is built (for tests and measurements).
     void stateShown();
+    // The comparison with the month before applied: changes shown, or none (no entry, no month,
+    // or a failed load).
+    void comparisonShown();
 
 private:
     QCoro::Task<> _loadItemsAndCategories();
     QCoro::Task<> runMonthLoad(quint64 generation, int year, int month, platform::Cancellation cancel);
+    QCoro::Task<> readComparePreference();
+    void setCompare(bool on);
+    void loadPreviousMonth();
+    QCoro::Task<> runPreviousLoad(quint64 generation, int year, int month, platform::Cancellation cancel);
     void showState(SectionState state);
     void chooseIngredient(const QString& itemName);
     void _buildContent();
@@ -132,8 +142,11 @@ private:
     quint64 m_generation = 0;
     platform::Cancellation m_cancel;
     platform::Cancellation m_referenceCancel;
+    platform::Cancellation m_previousCancel;
+    bool m_compare = false;
 
     morvel::SectionHeader* m_header;
+    QCheckBox* m_compareSwitch;
     QToolButton* m_download;
     QToolButton* m_refresh;
     QVBoxLayout* m_body;

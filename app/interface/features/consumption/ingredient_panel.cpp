@@ -1,6 +1,7 @@
 #include "app/interface/features/consumption/ingredient_panel.h"
 
 #include "app/domain/utils/quantity_formatter.h"
+#include "app/interface/features/consumption/month_change.h"
 #include "app/interface/l10n/app_localizations.h"
 #include "app/interface/theme/app_theme.h"
 #include "app/interface/widgets/status_dots.h"
@@ -43,7 +44,7 @@ public:
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
         if (const IngredientEntry* entry = model->entry(index.row()))
-            paintTile(painter, option, *entry, model->isSelected(index.row()));
+            paintTile(painter, option, *entry, model->isSelected(index.row()), model->change(index.row()));
         else
             paintHeader(painter, option, model->group(index.row()));
         painter->restore();
@@ -94,7 +95,7 @@ private:
     }
 
     static void paintTile(QPainter* painter, const QStyleOptionViewItem& option, const IngredientEntry& entry,
-                          bool selected) {
+                          bool selected, std::optional<double> change) {
         const auto& colours = AppTheme::current().scheme;
         const QRect card = option.rect.adjusted(kTileIndent, 3, 0, -3);
         QColor fill = QGuiApplication::palette().color(QPalette::Base);
@@ -145,9 +146,17 @@ private:
         small.setPointSizeF(small.pointSizeF() * 0.85);
         painter->setFont(small);
         painter->setPen(QGuiApplication::palette().color(QPalette::PlaceholderText));
+        // The change against the month before, at the end of the line, in the same neutral grey.
+        QRect rest = second;
+        if (change) {
+            const QString text = monthChangeText(*change);
+            const int width = painter->fontMetrics().horizontalAdvance(text);
+            painter->drawText(second, Qt::AlignVCenter | Qt::AlignRight, text);
+            rest.setRight(second.right() - width - 8);
+        }
         painter->drawText(
-            second, Qt::AlignVCenter | Qt::AlignLeft,
-            painter->fontMetrics().elidedText(ingredientSecondLine(entry), Qt::ElideRight, second.width()));
+            rest, Qt::AlignVCenter | Qt::AlignLeft,
+            painter->fontMetrics().elidedText(ingredientSecondLine(entry), Qt::ElideRight, rest.width()));
     }
 };
 
@@ -180,6 +189,19 @@ void IngredientListModel::setSelected(std::optional<QString> selected) {
     m_selected = std::move(selected);
     if (!m_rows.isEmpty())
         emit dataChanged(index(0), index(int(m_rows.size()) - 1), {SelectedRole, Qt::AccessibleTextRole});
+}
+
+void IngredientListModel::setChanges(QHash<QString, double> changes) {
+    m_changes = std::move(changes);
+    if (!m_rows.isEmpty())
+        emit dataChanged(index(0), index(int(m_rows.size()) - 1), {ChangeRole, Qt::AccessibleTextRole});
+}
+
+std::optional<double> IngredientListModel::change(int row) const {
+    const IngredientEntry* e = entry(row);
+    if (!e || !m_changes.contains(e->itemName))
+        return std::nullopt;
+    return m_changes.value(e->itemName);
 }
 
 int IngredientListModel::rowCount(const QModelIndex& parent) const {
@@ -216,6 +238,10 @@ QVariant IngredientListModel::data(const QModelIndex& index, int role) const {
         return e == nullptr;
     case SelectedRole:
         return isSelected(index.row());
+    case ChangeRole: {
+        const std::optional<double> c = change(index.row());
+        return c ? QVariant(*c) : QVariant();
+    }
     case Qt::DisplayRole:
         return e ? e->itemName : group(index.row()).displayName;
     case Qt::AccessibleTextRole: {
@@ -232,6 +258,9 @@ QVariant IngredientListModel::data(const QModelIndex& index, int role) const {
                                 ingredientSecondLine(*e));
         if (isCriticalStatus(e->status) || isElevatedStatus(e->status))
             text += QStringLiteral(", ") + e->status;
+        if (const std::optional<double> c = change(index.row()))
+            text += QStringLiteral(", %1 %2").arg(monthChangeText(*c),
+                                                  AppLocalizations::of().againstPreviousMonth());
         return text;
     }
     default:
@@ -287,6 +316,11 @@ void IngredientPanel::setGroups(QList<IngredientGroup> groups, std::optional<QSt
         if (row >= 0)
             m_list->setCurrentIndex(m_model->index(row));
     }
+}
+
+void IngredientPanel::setChanges(QHash<QString, double> changes) {
+    m_model->setChanges(std::move(changes));
+    m_list->viewport()->update();
 }
 
 void IngredientPanel::setSelected(std::optional<QString> selected) {

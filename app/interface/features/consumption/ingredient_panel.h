@@ -16,11 +16,14 @@ namespace tessaro {
 class IngredientListModel : public QAbstractListModel {
     Q_OBJECT
 public:
-    enum Role { IsHeaderRole = Qt::UserRole + 1, GroupRole, EntryRole, SelectedRole };
+    enum Role { IsHeaderRole = Qt::UserRole + 1, GroupRole, EntryRole, SelectedRole, ChangeRole };
 
     using QAbstractListModel::QAbstractListModel;
     void setGroups(QList<IngredientGroup> groups, std::optional<QString> selected);
     void setSelected(std::optional<QString> selected);
+    // Each ingredient's change against the month before, in percent; empty hides them all.
+    void setChanges(QHash<QString, double> changes);
+    std::optional<double> change(int row) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -40,6 +43,7 @@ private:
     QList<IngredientGroup> m_groups;
     QList<Row> m_rows;
     std::optional<QString> m_selected;
+    QHash<QString, double> m_changes;
 };
 
 // The left pane of an analysis section: the month's ingredients grouped by category, each with
@@ -51,6 +55,7 @@ public:
     explicit IngredientPanel(QWidget* parent = nullptr);
     void setGroups(QList<IngredientGroup> groups, std::optional<QString> selected);
     void setSelected(std::optional<QString> selected);
+    void setChanges(QHash<QString, double> changes);
     QListView* list() const { return m_list; }
     IngredientListModel* model() const { return m_model; }
 

@@ -1,0 +1,115 @@
+#include "app/interface/features/consumption/analysis_contents.h"
+#include "app/interface/features/consumption/month_change.h"
+#include "tests/support/analysis_section_fixture.h"
+#include "tests/support/live_dashboard.h"
+
+#include <QCheckBox>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using tessaro::AnalysisSection;
+using tessaro::DashboardSection;
+
+// Each ingredient's change as the list shows it, by name; absent names show none.
+QHash<QString, QString> shownChanges(const AnalysisSection* section) {
+    QHash<QString, QString> shown;
+    const auto* model = section->findChild<tessaro::IngredientPanel*>()->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        if (const auto change = model->change(row))
+            shown.insert(model->entry(row)->itemName, tessaro::monthChangeText(*change));
+    return shown;
+}
+
+// Waits for the comparison of the section on screen.
+bool compared(const LiveDashboard& d) {
+    QSignalSpy done(d.section(), &AnalysisSection::comparisonShown);
+    return done.count() > 0 || done.wait(10000);
+}
+
+// The sample server's March 2025 against February, by machine type: Espresso beans 216 196.9 g
+// against 169 562.6 g, Chai mix 7 833.3 g against 10 081.3 g, Decaf beans 64 936.7 g against
+// 66 226.9 g, Coffee capsules 103.831 kg against 93.002 kg.
+TEST(MonthAgainstMonth, KnownChangesRememberedAndOffHidesThem) {
+    LiveDashboard d({}, QDate(2025, 3, 14));
+    d.open(DashboardSection::ByMachineType);
+    ASSERT_TRUE(d.loaded());
+    auto* toggle = d.inSection<QCheckBox>("compareMonthSwitch");
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_FALSE(toggle->isChecked());
+    EXPECT_TRUE(shownChanges(d.section()).isEmpty()) << "off until turned on";
+
+    QSignalSpy done(d.section(), &AnalysisSection::comparisonShown);
+    QTest::mouseClick(toggle, Qt::LeftButton, {}, QPoint(8, toggle->height() / 2));
+    ASSERT_TRUE(toggle->isChecked());
+    ASSERT_TRUE(done.wait(10000));
+    const QHash<QString, QString> changes = shownChanges(d.section());
+    EXPECT_EQ(changes.value(QStringLiteral("Espresso beans")), QStringLiteral("▲ 28 %"));
+    EXPECT_EQ(changes.value(QStringLiteral("Chai mix")), QStringLiteral("▼ 22 %"));
+    EXPECT_EQ(changes.value(QStringLiteral("Decaf beans")), QStringLiteral("▼ 2 %"));
+    EXPECT_EQ(changes.value(QStringLiteral("Coffee capsules")), QStringLiteral("▲ 12 %"));
+    const auto* model = d.section()->findChild<tessaro::IngredientPanel*>()->model();
+    EXPECT_TRUE(
+        model->data(model->index(model->rowOf(QStringLiteral("Espresso beans"))), Qt::AccessibleTextRole)
+            .toString()
+            .endsWith(QStringLiteral(", ▲ 28 % against the previous month")));
+    EXPECT_EQ(runSync(d.services.prefs.store->getInt(AnalysisSection::kCompareKey)), 1);
+
+    // Remembered: a section opened afterwards compares at once.
+    d.open(DashboardSection::ByOperator);
+    ASSERT_TRUE(d.loaded());
+    EXPECT_TRUE(d.inSection<QCheckBox>("compareMonthSwitch")->isChecked());
+    ASSERT_TRUE(compared(d));
+    EXPECT_FALSE(shownChanges(d.section()).isEmpty());
+
+    // January 2025: December 2024 answers 404, so nothing is compared and nothing else is said.
+    d.click(QStringLiteral("previousMonthButton"));
+    d.click(QStringLiteral("previousMonthButton"));
+    ASSERT_TRUE(d.loaded());
+    ASSERT_TRUE(compared(d));
+    EXPECT_TRUE(shownChanges(d.section()).isEmpty());
+    EXPECT_TRUE(std::holds_alternative<tessaro::section::Content>(d.section()->state()));
+
+    // Turned off: the figures go, and the choice is kept.
+    d.click(QStringLiteral("nextMonthButton"));
+    ASSERT_TRUE(d.loaded());
+    ASSERT_TRUE(compared(d));
+    EXPECT_FALSE(shownChanges(d.section()).isEmpty());
+    auto* off = d.inSection<QCheckBox>("compareMonthSwitch");
+    QTest::mouseClick(off, Qt::LeftButton, {}, QPoint(8, off->height() / 2));
+    EXPECT_TRUE(shownChanges(d.section()).isEmpty());
+    waitUntil([&] { return runSync(d.services.prefs.store->getInt(AnalysisSection::kCompareKey)) == 0; });
+    EXPECT_EQ(runSync(d.services.prefs.store->getInt(AnalysisSection::kCompareKey)), 0);
+}
+
+// September 2025 against August, when the machines stood idle: no ingredient has an entry before.
+TEST(MonthAgainstMonth, NoEntryTheMonthBeforeShowsNothing) {
+    LiveDashboard d({}, QDate(2025, 9, 14));
+    runSync(d.services.prefs.store->setInt(AnalysisSection::kCompareKey, 1));
+    d.open(DashboardSection::Consumption);
+    ASSERT_TRUE(d.loaded());
+    ASSERT_TRUE(compared(d));
+    EXPECT_TRUE(shownChanges(d.section()).isEmpty());
+}
+
+// The month before failing (a server error) leaves the changes out and says nothing.
+TEST(MonthAgainstMonth, AFailedMonthBeforeShowsNothingElse) {
+    Section s;
+    runSync(s.services.prefs.store->setInt(AnalysisSection::kCompareKey, 1));
+    const QByteArray month = R"({"year":2025,"month":3,"items":[{"item_name":"Milk","quantity":10,"unit":"kg",
+        "visit_count":2,"machine_types":[]}]})";
+    s.server.scriptSequence(QStringLiteral("GET"),
+                            QStringLiteral("/api/results/monthly-breakdown-by-machine-type"),
+                            {{200, month}, {500, "{}"}});
+    s.open<tessaro::ByMachineTypeContent>();
+    ASSERT_TRUE(s.waitFor<tessaro::section::Content>());
+    QSignalSpy done(s.section.get(), &AnalysisSection::comparisonShown);
+    ASSERT_TRUE(done.count() > 0 || done.wait(10000));
+    EXPECT_TRUE(shownChanges(s.section.get()).isEmpty());
+    EXPECT_TRUE(std::holds_alternative<tessaro::section::Content>(s.section->state()));
+    EXPECT_EQ(s.section->findChild<QWidget*>(QStringLiteral("transientMessage")), nullptr);
+}
+
+} // namespace
