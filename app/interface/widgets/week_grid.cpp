@@ -211,7 +211,7 @@ void WeekGrid::setRows(const QList<GridRow>& rows, int minimumWidth) {
         for (int r = 0; r < rows.size(); ++r)
             for (int c = 0; c < rows[r].cells.size(); ++c)
                 m_table->setItem(r, c, makeItem(rows[r], c, m_table->font()));
-        m_table->setMinimumWidth(minimumWidth);
+        fitFigures(minimumWidth);
         return;
     }
     int columns = 0;
@@ -224,7 +224,6 @@ void WeekGrid::setRows(const QList<GridRow>& rows, int minimumWidth) {
         for (int c = 0; c < rows[r].cells.size(); ++c)
             m_table->setItem(r, c, makeItem(rows[r], c, m_table->font()));
     QHeaderView* header = m_table->horizontalHeader();
-    header->setMinimumSectionSize(40);
     if (columns > 0) {
         header->setSectionResizeMode(QHeaderView::Stretch);
         header->setSectionResizeMode(0, QHeaderView::ResizeToContents);
@@ -233,10 +232,33 @@ void WeekGrid::setRows(const QList<GridRow>& rows, int minimumWidth) {
     int height = 0;
     for (int r = 0; r < m_table->rowCount(); ++r)
         height += m_table->rowHeight(r);
-    m_table->setMinimumWidth(minimumWidth);
+    fitFigures(minimumWidth);
     m_table->setFixedHeight(height + 2);
     m_scroll->setFixedHeight(height + 2 + m_scroll->horizontalScrollBar()->sizeHint().height());
     setFixedHeight(m_scroll->height());
+}
+
+// A figure is never cut: the figure columns are at least as wide as the widest figure, and the
+// grid at least as wide as its label column and those (it scrolls sideways below that).
+void WeekGrid::fitFigures(int minimumWidth) {
+    constexpr int kPadding = 16;
+    int label = 0;
+    int figure = 40;
+    int columns = 0;
+    for (const GridRow& row : m_rows) {
+        columns = std::max(columns, int(row.cells.size()));
+        for (int c = 0; c < row.cells.size(); ++c) {
+            QFont font = m_table->font();
+            font.setWeight(row.cells[c].weight);
+            const int width = QFontMetrics(font).horizontalAdvance(row.cells[c].text) + kPadding;
+            if (c == 0)
+                label = std::max(label, width + (row.marker.isEmpty() ? 0 : 26));
+            else
+                figure = std::max(figure, width);
+        }
+    }
+    m_table->horizontalHeader()->setMinimumSectionSize(figure);
+    m_table->setMinimumWidth(std::max(minimumWidth, label + std::max(0, columns - 1) * figure));
 }
 
 } // namespace tessaro

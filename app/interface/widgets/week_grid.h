@@ -45,6 +45,8 @@ signals:
     void cellClicked(int row, int column);
 
 private:
+    void fitFigures(int minimumWidth);
+
     QScrollArea* m_scroll;
     QTableWidget* m_table;
     QList<GridRow> m_rows;

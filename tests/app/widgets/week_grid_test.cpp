@@ -61,4 +61,23 @@ TEST(WeekGrid, LabelColumnFitsItsTextOthersShareTheRestAndScrollsBelowItsMinimum
     EXPECT_GT(scroll->horizontalScrollBar()->maximum(), 0);
 }
 
+TEST(WeekGrid, AWideFigureIsNeverCutTheGridScrollsInstead) {
+    WeekGrid grid;
+    const QString wide = QStringLiteral("13370.0 ml");
+    QList<GridRow> rows{
+        {{GridCell(QStringLiteral("Total"), QFont::Bold), GridCell(QStringLiteral("1 ml")),
+          GridCell(QStringLiteral("2 ml")), GridCell(QStringLiteral("3 ml")), GridCell(wide, QFont::Bold)},
+         std::nullopt,
+         {}}};
+    grid.setRows(rows, 200); // a minimum that would leave each figure 40 pixels
+    grid.resize(300, 100);
+    grid.show();
+    QTest::qWait(20);
+    QFont bold = grid.table()->font();
+    bold.setBold(true);
+    for (int c = 1; c < 5; ++c)
+        EXPECT_GT(grid.table()->columnWidth(c), QFontMetrics(bold).horizontalAdvance(wide)) << c;
+    EXPECT_GT(grid.findChild<QScrollArea*>()->horizontalScrollBar()->maximum(), 0);
+}
+
 } // namespace
