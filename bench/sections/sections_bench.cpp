@@ -19,6 +19,7 @@
 #include "platform/core/service_registry.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QListView>
 #include <QProcess>
@@ -274,6 +275,51 @@ int main(int argc, char** argv) {
         std::printf(
             "refresh: longest gap of a 1 ms timer until painted: median %.2f ms, max %.2f ms over 10\n",
             median(stalls), *std::max_element(stalls.begin(), stalls.end()));
+
+        // The first paint of a loaded month with the comparison against the month before off and
+        // on (the month before loads only after that paint), and the interface thread's longest
+        // stall until the comparison is shown.
+        auto* compare = section->findChild<QCheckBox*>(QStringLiteral("compareMonthSwitch"));
+        // Off and on taken in turn, so that the machine's drift falls on both alike.
+        std::vector<double> firstPaints[2], untilCompared[2];
+        for (int i = 0; i < 20; ++i) {
+            const bool on = i % 2;
+            compare->setChecked(on);
+            QElapsedTimer clock;
+            bool timing = false, compared = false;
+            auto shown = QObject::connect(section, &tessaro::AnalysisSection::stateShown, [&] {
+                if (loaded(*section)) {
+                    clock.start();
+                    timing = true;
+                }
+            });
+            auto done = QObject::connect(section, &tessaro::AnalysisSection::comparisonShown,
+                                         [&] { compared = true; });
+            section->_loadData();
+            waitFor([&] { return timing; });
+            paintNow(window);
+            firstPaints[on].push_back(double(clock.nsecsElapsed()) / 1e6);
+            gaps.start();
+            last = 0;
+            longest = 0;
+            tick.start(1);
+            if (on)
+                waitFor([&] { return compared; });
+            paintNow(window);
+            longest = std::max(longest, gaps.nsecsElapsed() - last);
+            tick.stop();
+            untilCompared[on].push_back(double(longest) / 1e6);
+            QObject::disconnect(shown);
+            QObject::disconnect(done);
+        }
+        for (const bool on : {false, true})
+            std::printf(
+                "month comparison %s: month applied until painted: median %.2f ms, max %.2f ms; then the "
+                "longest gap of a 1 ms timer until compared and painted: median %.2f ms, max %.2f ms "
+                "over 10\n",
+                on ? "on " : "off", median(firstPaints[on]),
+                *std::max_element(firstPaints[on].begin(), firstPaints[on].end()), median(untilCompared[on]),
+                *std::max_element(untilCompared[on].begin(), untilCompared[on].end()));
     }
     {
         Devserver server({QStringLiteral("--ingredients"), QStringLiteral("5000")});

@@ -12,7 +12,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
+#include <numeric>
 
 namespace tessaro {
 
@@ -57,6 +59,31 @@ public:
 class GridTable : public QTableWidget {
 public:
     std::function<void(int, int)> onChoose;
+    QList<int> needs; // the width each column's widest text needs
+
+    // The label column as wide as it needs; the others share the rest equally, unless an equal
+    // share would cut a figure: then each gets what it needs and the rest is shared.
+    void layoutColumns() {
+        const int n = columnCount();
+        if (n == 0 || needs.size() != n)
+            return;
+        horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        horizontalHeader()->resizeSection(0, needs[0]);
+        if (n == 1)
+            return;
+        const int rest = std::max(0, viewport()->width() - needs[0]);
+        const int figures = n - 1;
+        const int widest = *std::max_element(needs.begin() + 1, needs.end());
+        const int needed = std::accumulate(needs.begin() + 1, needs.end(), 0);
+        const bool equal = rest / figures >= widest;
+        const int extra = equal ? rest : std::max(0, rest - needed);
+        for (int c = 1; c < n; ++c) {
+            int width = (equal ? 0 : needs[c]) + extra / figures;
+            if (c == n - 1)
+                width += extra % figures; // the last takes what division leaves
+            horizontalHeader()->resizeSection(c, width);
+        }
+    }
 
 protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override {
@@ -95,6 +122,11 @@ protected:
             return;
         }
         QTableWidget::keyPressEvent(event);
+    }
+
+    void resizeEvent(QResizeEvent* event) override {
+        QTableWidget::resizeEvent(event);
+        layoutColumns();
     }
 
 private:
@@ -223,11 +255,6 @@ void WeekGrid::setRows(const QList<GridRow>& rows, int minimumWidth) {
     for (int r = 0; r < rows.size(); ++r)
         for (int c = 0; c < rows[r].cells.size(); ++c)
             m_table->setItem(r, c, makeItem(rows[r], c, m_table->font()));
-    QHeaderView* header = m_table->horizontalHeader();
-    if (columns > 0) {
-        header->setSectionResizeMode(QHeaderView::Stretch);
-        header->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    }
     m_table->resizeRowsToContents();
     int height = 0;
     for (int r = 0; r < m_table->rowCount(); ++r)
@@ -238,27 +265,24 @@ void WeekGrid::setRows(const QList<GridRow>& rows, int minimumWidth) {
     setFixedHeight(m_scroll->height());
 }
 
-// A figure is never cut: the figure columns are at least as wide as the widest figure, and the
-// grid at least as wide as its label column and those (it scrolls sideways below that).
+// A figure is never cut: each column is at least as wide as its widest text, and the grid at
+// least as wide as all of them (it scrolls sideways below that).
 void WeekGrid::fitFigures(int minimumWidth) {
     constexpr int kPadding = 16;
-    int label = 0;
-    int figure = 40;
-    int columns = 0;
-    for (const GridRow& row : m_rows) {
-        columns = std::max(columns, int(row.cells.size()));
-        for (int c = 0; c < row.cells.size(); ++c) {
+    constexpr int kMarker = 26;
+    auto* table = static_cast<GridTable*>(m_table);
+    table->needs = QList<int>(table->columnCount(), 40);
+    for (const GridRow& row : m_rows)
+        for (int c = 0; c < row.cells.size() && c < table->needs.size(); ++c) {
             QFont font = m_table->font();
             font.setWeight(row.cells[c].weight);
-            const int width = QFontMetrics(font).horizontalAdvance(row.cells[c].text) + kPadding;
-            if (c == 0)
-                label = std::max(label, width + (row.marker.isEmpty() ? 0 : 26));
-            else
-                figure = std::max(figure, width);
+            const int width = QFontMetrics(font).horizontalAdvance(row.cells[c].text) + kPadding +
+                              (c == 0 && !row.marker.isEmpty() ? kMarker : 0);
+            table->needs[c] = std::max(table->needs[c], width);
         }
-    }
-    m_table->horizontalHeader()->setMinimumSectionSize(figure);
-    m_table->setMinimumWidth(std::max(minimumWidth, label + std::max(0, columns - 1) * figure));
+    m_table->setMinimumWidth(
+        std::max(minimumWidth, int(std::accumulate(table->needs.begin(), table->needs.end(), 0))));
+    table->layoutColumns();
 }
 
 } // namespace tessaro

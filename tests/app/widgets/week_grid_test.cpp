@@ -61,7 +61,7 @@ TEST(WeekGrid, LabelColumnFitsItsTextOthersShareTheRestAndScrollsBelowItsMinimum
     EXPECT_GT(scroll->horizontalScrollBar()->maximum(), 0);
 }
 
-TEST(WeekGrid, AWideFigureIsNeverCutTheGridScrollsInstead) {
+TEST(WeekGrid, AWideFigureIsNeverCutOthersGiveWayThenTheGridScrolls) {
     WeekGrid grid;
     const QString wide = QStringLiteral("13370.0 ml");
     QList<GridRow> rows{
@@ -70,14 +70,28 @@ TEST(WeekGrid, AWideFigureIsNeverCutTheGridScrollsInstead) {
          std::nullopt,
          {}}};
     grid.setRows(rows, 200); // a minimum that would leave each figure 40 pixels
-    grid.resize(300, 100);
-    grid.show();
-    QTest::qWait(20);
     QFont bold = grid.table()->font();
     bold.setBold(true);
-    for (int c = 1; c < 5; ++c)
-        EXPECT_GT(grid.table()->columnWidth(c), QFontMetrics(bold).horizontalAdvance(wide)) << c;
-    EXPECT_GT(grid.findChild<QScrollArea*>()->horizontalScrollBar()->maximum(), 0);
+    const int needed = QFontMetrics(bold).horizontalAdvance(wide);
+    auto* sideways = grid.findChild<QScrollArea*>()->horizontalScrollBar();
+    grid.show();
+    // Wide enough for an equal share: the figures share the width equally.
+    grid.resize(1000, 100);
+    QTest::qWait(20);
+    EXPECT_NEAR(grid.table()->columnWidth(1), grid.table()->columnWidth(4), 3);
+    EXPECT_GT(grid.table()->columnWidth(4), needed);
+    // An equal share would cut the wide figure but all fit: the others give way, nothing scrolls.
+    const int fits = grid.table()->columnWidth(0) + 3 * 48 + needed + 40;
+    grid.resize(fits, 100);
+    QTest::qWait(20);
+    EXPECT_GT(grid.table()->columnWidth(4), needed);
+    EXPECT_LT(grid.table()->columnWidth(1), grid.table()->columnWidth(4));
+    EXPECT_EQ(sideways->maximum(), 0);
+    // Narrower than what all need: the grid keeps that width and scrolls.
+    grid.resize(200, 100);
+    QTest::qWait(20);
+    EXPECT_GT(grid.table()->columnWidth(4), needed);
+    EXPECT_GT(sideways->maximum(), 0);
 }
 
 } // namespace
