@@ -1,6 +1,5 @@
 #include "app/interface/features/consumption/analysis_contents.h"
 #include "app/interface/features/consumption/month_change.h"
-#include "tests/support/analysis_section_fixture.h"
 #include "tests/support/live_dashboard.h"
 
 #include <QCheckBox>
@@ -94,22 +93,24 @@ TEST(MonthAgainstMonth, NoEntryTheMonthBeforeShowsNothing) {
     EXPECT_TRUE(shownChanges(d.section()).isEmpty());
 }
 
-// The month before failing (a server error) leaves the changes out and says nothing.
+// The month before failing (a server error for February alone) leaves the changes out and says
+// nothing.
 TEST(MonthAgainstMonth, AFailedMonthBeforeShowsNothingElse) {
-    Section s;
-    runSync(s.services.prefs.store->setInt(AnalysisSection::kCompareKey, 1));
-    const QByteArray month = R"({"year":2025,"month":3,"items":[{"item_name":"Milk","quantity":10,"unit":"kg",
-        "visit_count":2,"machine_types":[]}]})";
-    s.server.scriptSequence(QStringLiteral("GET"),
-                            QStringLiteral("/api/results/monthly-breakdown-by-machine-type"),
-                            {{200, month}, {500, "{}"}});
-    s.open<tessaro::ByMachineTypeContent>();
-    ASSERT_TRUE(s.waitFor<tessaro::section::Content>());
-    QSignalSpy done(s.section.get(), &AnalysisSection::comparisonShown);
-    ASSERT_TRUE(done.count() > 0 || done.wait(10000));
-    EXPECT_TRUE(shownChanges(s.section.get()).isEmpty());
-    EXPECT_TRUE(std::holds_alternative<tessaro::section::Content>(s.section->state()));
-    EXPECT_EQ(s.section->findChild<QWidget*>(QStringLiteral("transientMessage")), nullptr);
+    LiveDashboard d({QStringLiteral("--fail-status"),
+                     QStringLiteral("/api/results/monthly-breakdown-by-machine-type?year=2025&month=2=503")},
+                    QDate(2025, 3, 14));
+    runSync(d.services.prefs.store->setInt(AnalysisSection::kCompareKey, 1));
+    d.open(DashboardSection::ByMachineType);
+    ASSERT_TRUE(d.loaded());
+    ASSERT_TRUE(compared(d));
+    EXPECT_TRUE(shownChanges(d.section()).isEmpty());
+    EXPECT_TRUE(std::holds_alternative<tessaro::section::Content>(d.section()->state()));
+    EXPECT_EQ(d.section()->findChild<QWidget*>(QStringLiteral("transientMessage")), nullptr);
+    // The same month by operator compares, so it was the failure that left the figures out.
+    d.open(DashboardSection::ByOperator);
+    ASSERT_TRUE(d.loaded());
+    ASSERT_TRUE(compared(d));
+    EXPECT_FALSE(shownChanges(d.section()).isEmpty());
 }
 
 } // namespace

@@ -56,7 +56,11 @@ void DataServer::answer(const httplib::Request& req, httplib::Response& res, Han
         std::this_thread::sleep_for(std::chrono::milliseconds(m_options.latencyMs));
     if (!authorised(req))
         return json(res, 401, R"({"error":"Invalid or missing API key"})");
-    if (const auto it = m_options.failStatus.find(req.path); it != m_options.failStatus.end())
+    // A path fails whatever its query; a path with a query fails for that query only.
+    auto it = m_options.failStatus.find(req.target);
+    if (it == m_options.failStatus.end())
+        it = m_options.failStatus.find(req.path);
+    if (it != m_options.failStatus.end())
         return json(res, it->second, R"({"error":"Injected failure"})");
     const Reply reply = handler(req);
     if (m_options.dropConnection.count(req.path)) {

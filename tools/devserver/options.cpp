@@ -17,7 +17,8 @@ void printUsage(std::FILE* to) {
                "  --scale N                N times as many machines, for very large months (default 1)\n"
                "  --ingredients N          N more ingredients, each refilled once a month (default 0)\n"
                "  --latency-ms N           wait N ms before every data answer\n"
-               "  --fail-status PATH=CODE  answer PATH (e.g. /api/enums/items) with status CODE\n"
+               "  --fail-status PATH=CODE  answer PATH (e.g. /api/enums/items) with status CODE; a PATH\n"
+               "                           with a query (?year=2025&month=2) fails for that query only\n"
                "  --drop-connection PATH   close the connection in the middle of PATH's answer\n"
                "  --auto-approve SECONDS   approve every activation code SECONDS after it was issued\n"
                "  --code-ttl SECONDS       how long an activation code stays valid (default 300)\n",
