@@ -86,6 +86,18 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
+// What a repaint of the whole window costs with nothing changed: the floor of every timing.
+void printRepaintAlone(QWidget& window) {
+    std::vector<double> paints;
+    for (int i = 0; i < 20; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        paintNow(window);
+        paints.push_back(double(clock.nsecsElapsed()) / 1e6);
+    }
+    std::printf("a repaint of the whole window alone: median %.2f ms\n", median(paints));
+}
+
 // A client of the server, registered for the sections.
 std::shared_ptr<tessaro::ApiService> client(platform::CredentialStore& credentials,
                                             platform::PreferenceStore& preferences,
@@ -182,14 +194,7 @@ int drillDown(int scale, platform::CredentialStore& credentials, platform::Prefe
                 qPrintable(item));
     time(largest);
     time(smallest);
-    std::vector<double> paints;
-    for (int i = 0; i < 20; ++i) {
-        QElapsedTimer clock;
-        clock.start();
-        paintNow(window);
-        paints.push_back(double(clock.nsecsElapsed()) / 1e6);
-    }
-    std::printf("a repaint of the whole window alone: median %.2f ms\n", median(paints));
+    printRepaintAlone(window);
     return largest.machines > 0 ? 0 : 1;
 }
 
@@ -236,14 +241,7 @@ int main(int argc, char** argv) {
             paintNow(window);
             choices.push_back(double(clock.nsecsElapsed()) / 1e6);
         }
-        std::vector<double> paints;
-        for (int i = 0; i < 20; ++i) {
-            QElapsedTimer clock;
-            clock.start();
-            paintNow(window);
-            paints.push_back(double(clock.nsecsElapsed()) / 1e6);
-        }
-        std::printf("a repaint of the whole window alone: median %.2f ms\n", median(paints));
+        printRepaintAlone(window);
         std::printf("choose (scale %d, %lld ingredients): median %.2f ms, max %.2f ms over 50\n", scale,
                     qlonglong(names.size()), median(choices),
                     *std::max_element(choices.begin(), choices.end()));
