@@ -16,6 +16,15 @@ QString detailSummary(const Figures& item, const QString& countText) {
         .arg(l.visits().toLower(), l.avgPerVisit(), average.first, average.second, countText);
 }
 
+ItemDetailView itemHeadline(const QString& name, const StatusFigures& item, const QString& countText) {
+    return {name,
+            item.hasAnomaly() ? item.status : QString(),
+            formatQuantityString(item.unit, item.quantity),
+            detailSummary(item, countText),
+            std::nullopt,
+            std::nullopt};
+}
+
 GridRow weekHeaderRow(const QList<qint64>& weeks) {
     const auto& l = AppLocalizations::of();
     GridRow row{{GridCell(QString(), QFont::Bold)}, AppTheme::current().scheme.primaryContainer, {}};

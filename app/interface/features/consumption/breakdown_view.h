@@ -71,6 +71,8 @@ using DetailView = std::variant<detail::NoIngredient, detail::NoItem, ItemDetail
 
 // "12 visits · avg/vis 2.5 kg · " followed by the count text.
 QString detailSummary(const Figures& item, const QString& countText);
+// An item's headline and summary, without grid or drill-down yet.
+ItemDetailView itemHeadline(const QString& name, const StatusFigures& item, const QString& countText);
 // The header row: an empty label, "W5"… (French "S5"…), "Total", "Visits".
 GridRow weekHeaderRow(const QList<qint64>& weeks);
 // The totals row: "Total", the cells given, then the month's quantity and visits.

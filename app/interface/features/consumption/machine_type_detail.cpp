@@ -31,12 +31,7 @@ DetailView machineTypeView(const MonthlyMachineBreakdown& month, const DetailSel
     if (const auto* none = std::get_if<DetailView>(&chosen))
         return *none;
     const ItemMachineBreakdown& item = *std::get<const ItemMachineBreakdown*>(chosen);
-    ItemDetailView view{item.itemName,
-                        item.hasAnomaly() ? item.status : QString(),
-                        formatQuantityString(item.unit, item.quantity),
-                        detailSummary(item, typeCountText(item.machineTypes.size())),
-                        std::nullopt,
-                        std::nullopt};
+    ItemDetailView view = itemHeadline(item.itemName, item, typeCountText(item.machineTypes.size()));
 
     // Week columns merged by number across types; the last entry of a (type, week) pair wins.
     std::set<qint64> weekSet;

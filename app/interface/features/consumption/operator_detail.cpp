@@ -55,12 +55,7 @@ DetailView operatorView(const MonthlyOperatorBreakdown& month, const DetailSelec
     std::stable_sort(operators.begin(), operators.end(),
                      [&](const QString& a, const QString& b) { return names[a] < names[b]; });
 
-    ItemDetailView view{item.itemName,
-                        item.hasAnomaly() ? item.status : QString(),
-                        formatQuantityString(item.unit, item.quantity),
-                        detailSummary(item, QStringLiteral("%1 op.").arg(operators.size())),
-                        std::nullopt,
-                        std::nullopt};
+    ItemDetailView view = itemHeadline(item.itemName, item, QStringLiteral("%1 op.").arg(operators.size()));
     if (operators.isEmpty() || weekSet.empty())
         return view;
     GridView grid;
