@@ -35,6 +35,7 @@ public:
     virtual QString startupFailed() const = 0;
     // The analysis sections.
     virtual QString ingredients() const = 0;
+    virtual QString findIngredient() const = 0;
     virtual QString visits() const = 0;
     virtual QString avgPerVisit() const = 0;
     virtual QString mean() const = 0;

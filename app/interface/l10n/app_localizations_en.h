@@ -41,6 +41,7 @@ public:
     QString startupFailed() const override { return QStringLiteral("Tessaro could not start"); }
     QString exportCompleted() const override { return QStringLiteral("Export completed"); }
     QString ingredients() const override { return QStringLiteral("Ingredients"); }
+    QString findIngredient() const override { return QStringLiteral("Find an ingredient"); }
     QString visits() const override { return QStringLiteral("Visits"); }
     QString avgPerVisit() const override { return QStringLiteral("avg/vis"); }
     QString mean() const override { return QStringLiteral("mean"); }

@@ -44,6 +44,7 @@ public:
     QString startupFailed() const override { return QStringLiteral("Tessaro n'a pas pu démarrer"); }
     QString exportCompleted() const override { return QStringLiteral("Export terminé"); }
     QString ingredients() const override { return QStringLiteral("Ingrédients"); }
+    QString findIngredient() const override { return QStringLiteral("Chercher un ingrédient"); }
     QString visits() const override { return QStringLiteral("Visites"); }
     QString avgPerVisit() const override { return QStringLiteral("moy/vis"); }
     QString mean() const override { return QStringLiteral("moyenne"); }

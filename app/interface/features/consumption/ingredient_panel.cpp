@@ -10,8 +10,10 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QPainter>
+#include <QShortcut>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
@@ -172,17 +174,38 @@ QString ingredientSecondLine(const IngredientEntry& entry) {
            entry.ending;
 }
 
+QString foldedForSearch(const QString& text) {
+    const QString decomposed = text.normalized(QString::NormalizationForm_D);
+    QString folded;
+    folded.reserve(decomposed.size());
+    for (const QChar c : decomposed)
+        if (c.category() != QChar::Mark_NonSpacing)
+            folded.append(c);
+    return folded.toCaseFolded();
+}
+
 void IngredientListModel::setGroups(QList<IngredientGroup> groups, std::optional<QString> selected) {
     beginResetModel();
     m_groups = std::move(groups);
     m_selected = std::move(selected);
     m_rows.clear();
     for (qsizetype g = 0; g < m_groups.size(); ++g) {
-        m_rows.append({g, -1});
+        const qsizetype header = m_rows.size();
         for (qsizetype e = 0; e < m_groups[g].entries.size(); ++e)
-            m_rows.append({g, e});
+            if (m_filter.isEmpty() || foldedForSearch(m_groups[g].entries[e].itemName).contains(m_filter)) {
+                if (m_rows.size() == header)
+                    m_rows.append({g, -1});
+                m_rows.append({g, e});
+            }
+        if (m_filter.isEmpty() && m_rows.size() == header)
+            m_rows.append({g, -1}); // a category without ingredients still shows, unfiltered
     }
     endResetModel();
+}
+
+void IngredientListModel::setFilter(const QString& text) {
+    m_filter = foldedForSearch(text.trimmed());
+    setGroups(std::move(m_groups), m_selected);
 }
 
 void IngredientListModel::setSelected(std::optional<QString> selected) {
@@ -275,7 +298,7 @@ Qt::ItemFlags IngredientListModel::flags(const QModelIndex& index) const {
 }
 
 IngredientPanel::IngredientPanel(QWidget* parent)
-    : QFrame(parent), m_title(new QLabel(this)), m_list(new QListView(this)),
+    : QFrame(parent), m_title(new QLabel(this)), m_filter(new QLineEdit(this)), m_list(new QListView(this)),
       m_model(new IngredientListModel(this)) {
     setObjectName(QStringLiteral("ingredientPanel"));
     setProperty("card", true);
@@ -297,12 +320,28 @@ IngredientPanel::IngredientPanel(QWidget* parent)
     connect(m_list, &QListView::clicked, this, &IngredientPanel::choose);
     connect(m_list, &QListView::activated, this, &IngredientPanel::choose);
     m_list->installEventFilter(this);
+    m_filter->setObjectName(QStringLiteral("ingredientFilter"));
+    m_filter->setClearButtonEnabled(true);
+    m_filter->installEventFilter(this);
+    connect(m_filter, &QLineEdit::textChanged, this, [this](const QString& text) {
+        const std::optional<QString> selected = m_model->selected();
+        m_model->setFilter(text);
+        if (selected && m_model->rowOf(*selected) >= 0)
+            m_list->setCurrentIndex(m_model->index(m_model->rowOf(*selected)));
+    });
+    // Ctrl+F anywhere in the window finds an ingredient.
+    auto* find = new QShortcut(QKeySequence::Find, this);
+    connect(find, &QShortcut::activated, this, [this] {
+        m_filter->setFocus(Qt::ShortcutFocusReason);
+        m_filter->selectAll();
+    });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
     layout->setSpacing(8);
     layout->addWidget(m_title);
     layout->addWidget(divider);
+    layout->addWidget(m_filter);
     layout->addWidget(m_list, 1);
     retranslate();
     connect(&platform::LanguageSelection::instance(), &platform::LanguageSelection::changed, this,
@@ -334,6 +373,12 @@ void IngredientPanel::choose(const QModelIndex& index) {
 }
 
 bool IngredientPanel::eventFilter(QObject* watched, QEvent* event) {
+    // Escape in the filter clears it.
+    if (watched == m_filter && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && !m_filter->text().isEmpty()) {
+        m_filter->clear();
+        return true;
+    }
     // Space chooses as Enter does.
     if (watched == m_list && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space) {
@@ -346,6 +391,8 @@ bool IngredientPanel::eventFilter(QObject* watched, QEvent* event) {
 void IngredientPanel::retranslate() {
     m_title->setText(AppLocalizations::of().ingredients());
     m_list->setAccessibleName(AppLocalizations::of().ingredients());
+    m_filter->setPlaceholderText(AppLocalizations::of().findIngredient());
+    m_filter->setAccessibleName(AppLocalizations::of().findIngredient());
     m_list->viewport()->update();
 }
 

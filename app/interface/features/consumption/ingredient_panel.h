@@ -8,6 +8,7 @@
 #include <optional>
 
 class QLabel;
+class QLineEdit;
 class QListView;
 
 namespace tessaro {
@@ -21,6 +22,9 @@ public:
     using QAbstractListModel::QAbstractListModel;
     void setGroups(QList<IngredientGroup> groups, std::optional<QString> selected);
     void setSelected(std::optional<QString> selected);
+    // Only the ingredients whose name holds the text, ignoring case and accents (empty: all); a
+    // category shows while one of its ingredients does, with its month's figures.
+    void setFilter(const QString& text);
     // Each ingredient's change against the month before, in percent; empty hides them all.
     void setChanges(QHash<QString, double> changes);
     std::optional<double> change(int row) const;
@@ -32,6 +36,7 @@ public:
     const IngredientGroup& group(int row) const;
     const IngredientEntry* entry(int row) const; // none on a header row
     bool isSelected(int row) const;
+    const std::optional<QString>& selected() const { return m_selected; }
     // The row of the first ingredient of that name, or -1.
     int rowOf(const QString& itemName) const;
 
@@ -44,7 +49,11 @@ private:
     QList<Row> m_rows;
     std::optional<QString> m_selected;
     QHash<QString, double> m_changes;
+    QString m_filter; // folded: no case, no accents
 };
+
+// A text without case or accents, to compare names as a person types them.
+QString foldedForSearch(const QString& text);
 
 // The left pane of an analysis section: the month's ingredients grouped by category, each with
 // its month quantity, visits and average per visit. Only the visible rows are painted; arrows move,
@@ -57,6 +66,7 @@ public:
     void setSelected(std::optional<QString> selected);
     void setChanges(QHash<QString, double> changes);
     QListView* list() const { return m_list; }
+    QLineEdit* filter() const { return m_filter; }
     IngredientListModel* model() const { return m_model; }
 
 signals:
@@ -70,6 +80,7 @@ private:
     void choose(const QModelIndex& index);
 
     QLabel* m_title;
+    QLineEdit* m_filter;
     QListView* m_list;
     IngredientListModel* m_model;
 };
