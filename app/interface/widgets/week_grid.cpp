@@ -3,6 +3,8 @@
 #include "app/domain/models/anomaly_status.h"
 #include "app/interface/widgets/status_dots.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
@@ -59,6 +61,7 @@ public:
 class GridTable : public QTableWidget {
 public:
     std::function<void(int, int)> onChoose;
+    std::function<void()> onCopy;
     QList<int> needs; // the width each column's widest text needs
 
     // The label column as wide as it needs; the others share the rest equally, unless an equal
@@ -115,6 +118,10 @@ protected:
         if (choose && current.isValid() && isFilled(current.row(), current.column())) {
             if (onChoose)
                 onChoose(current.row(), current.column());
+            return;
+        }
+        if (event->matches(QKeySequence::Copy) && onCopy) {
+            onCopy();
             return;
         }
         if (event->key() == Qt::Key_Escape) {
@@ -223,6 +230,10 @@ WeekGrid::WeekGrid(QWidget* parent)
     };
     connect(m_table, &QTableWidget::cellClicked, this, choose);
     static_cast<GridTable*>(m_table)->onChoose = choose;
+    // Ctrl+C copies the whole grid, so that it pastes into a spreadsheet as a table.
+    static_cast<GridTable*>(m_table)->onCopy = [this] {
+        QGuiApplication::clipboard()->setText(tabSeparated());
+    };
     // The cell in focus follows the view sideways when the grid is wider than its room.
     connect(m_table, &QTableWidget::currentCellChanged, this, [this](int row, int column) {
         if (const QTableWidgetItem* cell = m_table->item(row, column)) {
@@ -263,6 +274,17 @@ void WeekGrid::setRows(const QList<GridRow>& rows, int minimumWidth) {
     m_table->setFixedHeight(height + 2);
     m_scroll->setFixedHeight(height + 2 + m_scroll->horizontalScrollBar()->sizeHint().height());
     setFixedHeight(m_scroll->height());
+}
+
+QString WeekGrid::tabSeparated() const {
+    QStringList lines;
+    for (const GridRow& row : m_rows) {
+        QStringList cells;
+        for (const GridCell& cell : row.cells)
+            cells.append(cell.text);
+        lines.append(cells.join(QLatin1Char('\t')));
+    }
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
 // A figure is never cut: each column is at least as wide as its widest text, and the grid at

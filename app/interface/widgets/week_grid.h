@@ -40,6 +40,8 @@ public:
     explicit WeekGrid(QWidget* parent = nullptr);
     void setRows(const QList<GridRow>& rows, int minimumWidth);
     QTableWidget* table() const { return m_table; }
+    // The grid as lines of tab-separated cells, the header row first (what Ctrl+C copies).
+    QString tabSeparated() const;
 
 signals:
     void cellClicked(int row, int column);

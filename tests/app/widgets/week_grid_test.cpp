@@ -1,5 +1,7 @@
 #include "app/interface/widgets/week_grid.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -59,6 +61,27 @@ TEST(WeekGrid, LabelColumnFitsItsTextOthersShareTheRestAndScrollsBelowItsMinimum
     QTest::qWait(20);
     EXPECT_EQ(table->width(), 500);
     EXPECT_GT(scroll->horizontalScrollBar()->maximum(), 0);
+}
+
+TEST(WeekGrid, ControlCCopiesTheWholeGridAsTabSeparatedLines) {
+    WeekGrid grid;
+    GridCell filled(QStringLiteral("1.2 kg"));
+    filled.clickable = true;
+    grid.setRows(
+        {{{GridCell(), GridCell(QStringLiteral("W9")), GridCell(QStringLiteral("Total"))}, std::nullopt, {}},
+         {{GridCell(QStringLiteral("Amélie")), filled, GridCell(QStringLiteral("1.2 kg"))},
+          std::nullopt,
+          QStringLiteral("critical")},
+         {{GridCell(QStringLiteral("Total")), GridCell(), GridCell(QStringLiteral("1.2 kg"))},
+          std::nullopt,
+          {}}},
+        300);
+    grid.show();
+    QGuiApplication::clipboard()->clear();
+    grid.table()->setFocus();
+    QTest::keyClick(grid.table(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              QStringLiteral("\tW9\tTotal\nAmélie\t1.2 kg\t1.2 kg\nTotal\t\t1.2 kg\n"));
 }
 
 TEST(WeekGrid, AWideFigureIsNeverCutOthersGiveWayThenTheGridScrolls) {
