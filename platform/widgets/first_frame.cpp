@@ -5,31 +5,38 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <utility>
+
 namespace platform {
 namespace {
 
-class FirstFrameWatcher : public QObject {
+class PaintWatcher : public QObject {
 public:
-    using QObject::QObject;
+    PaintWatcher(QWidget* watched, std::function<void()> action)
+        : QObject(watched), m_action(std::move(action)) {}
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint && !m_seen) {
-            m_seen = true;
-            // Queued, so the frame is finished and flushed before the loop ends.
-            QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::exit(0); });
+        if (event->type() == QEvent::Paint && m_action) {
+            // Queued, so the frame is finished and flushed first.
+            QTimer::singleShot(0, parent(), std::exchange(m_action, {}));
+            deleteLater();
         }
         return false;
     }
 
 private:
-    bool m_seen = false;
+    std::function<void()> m_action;
 };
 
 } // namespace
 
+void afterNextPaint(QWidget* widget, std::function<void()> action) {
+    widget->installEventFilter(new PaintWatcher(widget, std::move(action)));
+}
+
 void quitAfterFirstFrame(QWidget* window) {
-    window->installEventFilter(new FirstFrameWatcher(window));
+    afterNextPaint(window, [] { QCoreApplication::exit(0); });
 }
 
 } // namespace platform

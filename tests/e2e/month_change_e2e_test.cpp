@@ -24,8 +24,7 @@ QHash<QString, QString> shownChanges(const AnalysisSection* section) {
 
 // Waits for the comparison of the section on screen.
 bool compared(const LiveDashboard& d) {
-    QSignalSpy done(d.section(), &AnalysisSection::comparisonShown);
-    return done.count() > 0 || done.wait(10000);
+    return waitUntil([&] { return d.section() && d.section()->isCompared(); }, 10000);
 }
 
 // The sample server's March 2025 against February, by machine type: Espresso beans 216 196.9 g

@@ -13,6 +13,7 @@
 #include "platform/core/language.h"
 #include "platform/core/preference_store.h"
 #include "platform/core/service_registry.h"
+#include "platform/widgets/first_frame.h"
 #include "platform/widgets/material_symbols.h"
 #include "platform/widgets/save_dialog.h"
 #include "platform/widgets/symbol_icon.h"
@@ -26,11 +27,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSet>
-#include <QTimer>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-#include <utility>
 
 namespace tessaro {
 
@@ -195,8 +194,13 @@ QCoro::Task<> AnalysisSection::readComparePreference() {
         co_return;
     auto reading = registry.get<platform::PreferenceStore>().getInt(kCompareKey);
     const std::optional<qint64> stored = co_await std::move(reading);
-    if (self && stored.value_or(0) == 1)
-        m_compareSwitch->setChecked(true); // which loads the month before once this one is shown
+    if (!self || stored.value_or(0) != 1)
+        co_return;
+    {
+        const QSignalBlocker quiet(m_compareSwitch); // the choice read back is not saved again
+        m_compareSwitch->setChecked(true);
+    }
+    setCompare(true); // the month before loads once this one is shown
 }
 
 void AnalysisSection::setCompare(bool on) {
@@ -237,6 +241,7 @@ QCoro::Task<> AnalysisSection::runPreviousLoad(quint64 generation, int year, int
     }
     if (m_ingredients && m_compare)
         m_ingredients->setChanges(std::move(changes));
+    m_comparedGeneration = generation;
     emit comparisonShown();
 }
 
@@ -261,32 +266,6 @@ QCoro::Task<> AnalysisSection::_loadItemsAndCategories() {
     }
 }
 
-namespace {
-
-// Runs once, after the widget's next paint: what can wait for the first frame waits for it.
-void afterPaint(QWidget* widget, std::function<void()> then) {
-    class Watcher : public QObject {
-    public:
-        Watcher(QWidget* watched, std::function<void()> action)
-            : QObject(watched), m_action(std::move(action)) {}
-
-    protected:
-        bool eventFilter(QObject*, QEvent* event) override {
-            if (event->type() == QEvent::Paint && m_action) {
-                QTimer::singleShot(0, parent(), std::exchange(m_action, {}));
-                deleteLater();
-            }
-            return false;
-        }
-
-    private:
-        std::function<void()> m_action;
-    };
-    widget->installEventFilter(new Watcher(widget, std::move(then)));
-}
-
-} // namespace
-
 void AnalysisSection::showState(SectionState state) {
     m_state = std::move(state);
     m_download->setEnabled(std::holds_alternative<section::Content>(m_state) ||
@@ -294,7 +273,7 @@ void AnalysisSection::showState(SectionState state) {
                             std::get<section::NoData>(m_state).month != nullptr));
     _buildContent();
     if (m_compare && std::holds_alternative<section::Content>(m_state))
-        afterPaint(m_content, [this, generation = m_generation] {
+        platform::afterNextPaint(m_content, [this, generation = m_generation] {
             if (generation == m_generation && m_compare)
                 loadPreviousMonth();
         });

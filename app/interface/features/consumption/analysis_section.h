@@ -97,6 +97,8 @@ public:
     int _selectedMonth() const;
 
     const SectionState& state() const { return m_state; }
+    // Whether the month shown has been compared with the month before (the comparison being on).
+    bool isCompared() const { return m_compare && m_comparedGeneration == m_generation; }
     // The preference that turns the change against the month before on.
     static inline const QString kCompareKey = QStringLiteral("compare_previous_month");
     const std::optional<QString>& selectedItemName() const { return m_selectedItemName; }
@@ -144,6 +146,7 @@ private:
     platform::Cancellation m_referenceCancel;
     platform::Cancellation m_previousCancel;
     bool m_compare = false;
+    quint64 m_comparedGeneration = 0;
 
     morvel::SectionHeader* m_header;
     QCheckBox* m_compareSwitch;
