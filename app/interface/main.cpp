@@ -5,6 +5,7 @@
 #include "app/interface/theme/app_theme.h"
 #include "app/interface/theme/theme_mode.h"
 #include "platform/core/credential_store.h"
+#include "platform/core/file_cache.h"
 #include "platform/core/http_client.h"
 #include "platform/core/preference_store.h"
 #include "platform/core/service_registry.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -50,6 +52,12 @@ int main(int argc, char** argv) {
         std::make_shared<platform::SettingsPreferenceStore>());
     registry.registerInstance<platform::CredentialStore>(
         std::make_shared<platform::KeychainCredentialStore>(QStringLiteral("Tessaro")));
+    // The months last loaded, for when the data server cannot be reached.
+    registry.registerLazy<platform::FileCache>([] {
+        return std::make_shared<platform::FileCache>(
+            QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/months"),
+            tessaro::kMonthCacheBytes);
+    });
     registry.registerLazy<platform::HttpClient>([] { return std::make_shared<platform::HttpClient>(); });
 
     std::unique_ptr<tessaro::TessaroApp> frame;

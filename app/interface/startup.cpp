@@ -4,6 +4,7 @@
 #include "app/interface/features/auth/controllers/auth_controller.h"
 #include "platform/core/credential_store.h"
 #include "platform/core/env_file.h"
+#include "platform/core/file_cache.h"
 #include "platform/core/logger.h"
 #include "platform/core/preference_store.h"
 #include "platform/core/service_registry.h"
@@ -36,8 +37,11 @@ QCoro::Task<> runStartup(QString envPath) {
 QCoro::Task<> _initializeServices() {
     auto& registry = platform::ServiceRegistry::instance();
     auto& preferences = registry.get<platform::PreferenceStore>();
+    std::shared_ptr<platform::FileCache> cache;
+    if (registry.isRegistered<platform::FileCache>())
+        cache = registry.share<platform::FileCache>();
     auto api = std::make_shared<ApiService>(registry.get<platform::CredentialStore>(), preferences,
-                                            registry.get<platform::HttpClient>());
+                                            registry.get<platform::HttpClient>(), std::move(cache));
     co_await api->init();
     registry.registerInstance<ApiService>(api);
 

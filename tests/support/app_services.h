@@ -2,15 +2,18 @@
 
 #include "platform/core/credential_store.h"
 #include "platform/core/env_file.h"
+#include "platform/core/file_cache.h"
 #include "platform/core/http_client.h"
 #include "platform/core/service_registry.h"
 #include "tests/support/temp_preferences.h"
 
 #include <QCoreApplication>
+#include <QTemporaryDir>
 
 // The platform services that start-up expects in the registry: a real settings file, an
 // in-memory credential store and a real HTTP client. The registry is emptied afterwards.
 struct AppServices {
+    QTemporaryDir cacheDir;
     TempPreferences prefs;
     std::shared_ptr<platform::MemoryCredentialStore> credentials =
         std::make_shared<platform::MemoryCredentialStore>();
@@ -21,6 +24,8 @@ struct AppServices {
         registry.registerInstance<platform::PreferenceStore>(prefs.store);
         registry.registerInstance<platform::CredentialStore>(credentials);
         registry.registerInstance<platform::HttpClient>(std::make_shared<platform::HttpClient>());
+        registry.registerInstance<platform::FileCache>(std::make_shared<platform::FileCache>(
+            cacheDir.filePath(QStringLiteral("months")), 64 * 1024 * 1024));
         platform::EnvSettings::set({});
     }
     ~AppServices() {

@@ -3,6 +3,7 @@
 #include "app/domain/services/api_exception.h"
 #include "platform/core/credential_store.h"
 #include "platform/core/env_file.h"
+#include "platform/core/file_cache.h"
 #include "platform/core/off_thread.h"
 #include "platform/core/preference_store.h"
 
@@ -12,8 +13,8 @@
 namespace tessaro {
 
 ApiService::ApiService(platform::CredentialStore& credentials, platform::PreferenceStore& preferences,
-                       platform::HttpClient& http)
-    : m_credentials(credentials), m_preferences(preferences), m_http(http) {}
+                       platform::HttpClient& http, std::shared_ptr<platform::FileCache> cache)
+    : m_credentials(credentials), m_preferences(preferences), m_http(http), m_cache(std::move(cache)) {}
 
 QCoro::Task<ApiService*> ApiService::init() {
     if (m_initialised)
@@ -42,6 +43,9 @@ QCoro::Task<> ApiService::clearApiKey() {
     m_apiKey.reset();
     co_await m_credentials.remove(kApiKeyKey);
     co_await m_preferences.remove(kApiKeyKey);
+    // The figures of one installation are not left to the next one activated here.
+    if (m_cache)
+        co_await m_cache->clear();
 }
 
 platform::HttpHeaders ApiService::_headers() const {
@@ -112,37 +116,99 @@ QCoro::Task<QList<ItemWithCategory>> ApiService::getItems(platform::Cancellation
     co_return ItemWithCategory::listFromJson(_handleListResponse(response));
 }
 
+namespace {
+
+template <typename Record>
+QString monthPath();
+template <>
+QString monthPath<MonthlyBreakdown>() {
+    return QStringLiteral("/results/monthly-breakdown");
+}
+template <>
+QString monthPath<MonthlyMachineBreakdown>() {
+    return QStringLiteral("/results/monthly-breakdown-by-machine-type");
+}
+template <>
+QString monthPath<MonthlyOperatorBreakdown>() {
+    return QStringLiteral("/results/monthly-breakdown-by-operator");
+}
+
+} // namespace
+
+QString ApiService::_cacheKey(const QString& path, int year, int month) {
+    return QStringLiteral("%1-%2-%3.json")
+        .arg(path.section(QLatin1Char('/'), -1))
+        .arg(year, 4, 10, QLatin1Char('0'))
+        .arg(month, 2, 10, QLatin1Char('0'));
+}
+
 template <typename Record>
 QCoro::Task<Record> ApiService::_getMonth(const QString& path, int year, int month,
                                           platform::Cancellation cancel) {
     const auto response = co_await _get(_url(path, std::pair{year, month}), cancel);
     QByteArray json = _handleResponse(response);
     // A month called off before its decode starts skips it; one already decoding is dropped after.
-    auto decoding = platform::offThread([json = std::move(json), cancel] {
+    auto decoding = platform::offThread([json, cancel] {
         cancel.throwIfCancelled();
         return Record::fromJson(json);
     });
     Record record = co_await std::move(decoding);
+    // Only an answer that decoded is kept: the cache never holds what could not be shown.
+    if (m_cache)
+        m_cache->put(_cacheKey(path, year, month), std::move(json));
     cancel.throwIfCancelled();
     co_return record;
 }
 
+template <typename Record>
+QCoro::Task<std::optional<ApiService::Cached<Record>>>
+ApiService::cachedMonth(int year, int month, platform::Cancellation cancel) {
+    if (!m_cache)
+        co_return std::nullopt;
+    const QString key = _cacheKey(monthPath<Record>(), year, month);
+    const std::optional<platform::FileCache::Entry> entry = co_await m_cache->get(key);
+    cancel.throwIfCancelled();
+    if (!entry)
+        co_return std::nullopt;
+    auto decoding = platform::offThread([bytes = entry->bytes, cancel]() -> std::optional<Record> {
+        cancel.throwIfCancelled();
+        try {
+            return Record::fromJson(bytes);
+        } catch (const platform::Error&) {
+            return std::nullopt;
+        }
+    });
+    std::optional<Record> record = co_await std::move(decoding);
+    cancel.throwIfCancelled();
+    if (!record) {
+        m_cache->remove(key); // damaged on the disk: it would fail the same way each time
+        co_return std::nullopt;
+    }
+    co_return Cached<Record>{std::move(*record), entry->savedAt};
+}
+
+template QCoro::Task<std::optional<ApiService::Cached<MonthlyBreakdown>>>
+ApiService::cachedMonth<MonthlyBreakdown>(int, int, platform::Cancellation);
+template QCoro::Task<std::optional<ApiService::Cached<MonthlyMachineBreakdown>>>
+ApiService::cachedMonth<MonthlyMachineBreakdown>(int, int, platform::Cancellation);
+template QCoro::Task<std::optional<ApiService::Cached<MonthlyOperatorBreakdown>>>
+ApiService::cachedMonth<MonthlyOperatorBreakdown>(int, int, platform::Cancellation);
+
 QCoro::Task<MonthlyBreakdown> ApiService::getMonthlyBreakdown(int year, int month,
                                                               platform::Cancellation cancel) {
-    return _getMonth<MonthlyBreakdown>(QStringLiteral("/results/monthly-breakdown"), year, month,
-                                       std::move(cancel));
+    return _getMonth<MonthlyBreakdown>(monthPath<MonthlyBreakdown>(), year, month, std::move(cancel));
 }
 
 QCoro::Task<MonthlyMachineBreakdown>
 ApiService::getMonthlyBreakdownByMachineType(int year, int month, platform::Cancellation cancel) {
-    return _getMonth<MonthlyMachineBreakdown>(QStringLiteral("/results/monthly-breakdown-by-machine-type"),
-                                              year, month, std::move(cancel));
+    return _getMonth<MonthlyMachineBreakdown>(monthPath<MonthlyMachineBreakdown>(), year, month,
+                                              std::move(cancel));
 }
 
 QCoro::Task<MonthlyOperatorBreakdown>
 ApiService::getMonthlyBreakdownByOperator(int year, int month, platform::Cancellation cancel) {
-    return _getMonth<MonthlyOperatorBreakdown>(QStringLiteral("/results/monthly-breakdown-by-operator"), year,
-                                               month, std::move(cancel));
+    return _getMonth<MonthlyOperatorBreakdown>(monthPath<MonthlyOperatorBreakdown>(), year, month,
+                                               std::move(cancel));
 }
 
 } // namespace tessaro

@@ -7,12 +7,15 @@
 #include "platform/core/http_client.h"
 
 #include <QCoroTask>
+#include <QDateTime>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace platform {
 class CredentialStore;
+class FileCache;
 class PreferenceStore;
 } // namespace platform
 
@@ -21,6 +24,10 @@ namespace tessaro {
 // The environment file compiled into the program: the deployment's server addresses.
 inline const QString kEnvResource = QStringLiteral(":/.env.prod");
 
+// How much disk the months kept for offline use may take: a year of all three analyses of a large
+// fleet (about 20 MB each).
+inline constexpr qint64 kMonthCacheBytes = 512LL * 1024 * 1024;
+
 // The one client of the data server: its base URL, the API key of the activated installation and
 // the headers every request carries.
 class ApiService {
@@ -28,13 +35,15 @@ public:
     static inline const QString kDefaultBaseUrl = QStringLiteral("http://localhost:7005/api");
     static inline const QString kApiKeyKey = QStringLiteral("api_key");
 
+    // With a cache, every month loaded is kept there as it came (see cachedMonth).
     ApiService(platform::CredentialStore& credentials, platform::PreferenceStore& preferences,
-               platform::HttpClient& http);
+               platform::HttpClient& http, std::shared_ptr<platform::FileCache> cache = nullptr);
 
     // Reads the base URL and restores the stored key. A second call is an error.
     QCoro::Task<ApiService*> init();
     bool hasApiKey() const { return m_apiKey.has_value() && !m_apiKey->isEmpty(); }
     QCoro::Task<> setApiKey(QString key);
+    // Forgets the key, and the months kept from the server it opened.
     QCoro::Task<> clearApiKey();
 
     const QString& baseUrl() const { return m_baseUrl; }
@@ -50,6 +59,19 @@ public:
                                                                           platform::Cancellation cancel = {});
     QCoro::Task<MonthlyOperatorBreakdown> getMonthlyBreakdownByOperator(int year, int month,
                                                                         platform::Cancellation cancel = {});
+
+    // A month as it was last loaded from the server, for when the server cannot be reached: the
+    // record and when it was loaded, or nothing when none is kept (or what is kept is unreadable).
+    template <typename Record>
+    struct Cached {
+        Record record;
+        QDateTime savedAt;
+    };
+    template <typename Record>
+    QCoro::Task<std::optional<Cached<Record>>> cachedMonth(int year, int month,
+                                                           platform::Cancellation cancel = {});
+    // The name a month is kept under: "monthly-breakdown-by-operator-2025-03.json".
+    static QString _cacheKey(const QString& path, int year, int month);
 
     // An object answer: its JSON text ("{}" for an empty success body), or ApiException.
     static QByteArray _handleResponse(const platform::HttpResponse& response);
@@ -67,6 +89,7 @@ private:
     platform::CredentialStore& m_credentials;
     platform::PreferenceStore& m_preferences;
     platform::HttpClient& m_http;
+    std::shared_ptr<platform::FileCache> m_cache;
     bool m_initialised = false;
     QString m_baseUrl;
     std::optional<QString> m_apiKey;

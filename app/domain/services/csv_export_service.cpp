@@ -83,8 +83,12 @@ QString CsvExportService::suggestedName(const QString& prefix, int year, int mon
     return prefix + QStringLiteral("%1-%2").arg(year).arg(month, 2, 10, QLatin1Char('0'));
 }
 
-QString CsvExportService::suggestedName(ExportKind kind, int year, int month) {
-    return suggestedName(exportKindInfo(kind).filePrefix.toString(), year, month);
+QString CsvExportService::suggestedName(ExportKind kind, int year, int month,
+                                        std::optional<QDateTime> cachedAt) {
+    QString name = suggestedName(exportKindInfo(kind).filePrefix.toString(), year, month);
+    if (cachedAt)
+        name += cachedAt->toString(QStringLiteral("'_cached_'yyyy-MM-dd_HH-mm"));
+    return name;
 }
 
 QByteArray CsvExportService::consumptionCsv(const MonthlyBreakdown& breakdown) {
@@ -244,21 +248,21 @@ QCoro::Task<bool> CsvExportService::_saveToFile(QByteArray text, QString fileNam
 // of the month (the lists are shared, not copied), so the file holds the month as it was loaded
 // even when the section reloads meanwhile.
 QCoro::Task<bool> CsvExportService::exportConsumptionOverview(const MonthlyBreakdown& breakdown, int month,
-                                                              int year) {
+                                                              int year, std::optional<QDateTime> cachedAt) {
     return _saveToFile([breakdown](CsvWriter& csv) { writeConsumption(breakdown, csv); },
-                       suggestedName(ExportKind::Consumption, year, month));
+                       suggestedName(ExportKind::Consumption, year, month, cachedAt));
 }
 
 QCoro::Task<bool> CsvExportService::exportByMachineType(const MonthlyMachineBreakdown& breakdown, int month,
-                                                        int year) {
+                                                        int year, std::optional<QDateTime> cachedAt) {
     return _saveToFile([breakdown](CsvWriter& csv) { writeMachineType(breakdown, csv); },
-                       suggestedName(ExportKind::ByMachineType, year, month));
+                       suggestedName(ExportKind::ByMachineType, year, month, cachedAt));
 }
 
 QCoro::Task<bool> CsvExportService::exportByOperator(const MonthlyOperatorBreakdown& breakdown, int month,
-                                                     int year) {
+                                                     int year, std::optional<QDateTime> cachedAt) {
     return _saveToFile([breakdown](CsvWriter& csv) { writeOperator(breakdown, csv); },
-                       suggestedName(ExportKind::ByOperator, year, month));
+                       suggestedName(ExportKind::ByOperator, year, month, cachedAt));
 }
 
 } // namespace tessaro

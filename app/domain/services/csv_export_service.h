@@ -11,7 +11,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <QDateTime>
 #include <functional>
+
 #include <optional>
 
 namespace tessaro {
@@ -30,9 +32,13 @@ public:
     // The real dialog is the platform's; tests give their own.
     explicit CsvExportService(SaveDialog dialog);
 
-    QCoro::Task<bool> exportConsumptionOverview(const MonthlyBreakdown& breakdown, int month, int year);
-    QCoro::Task<bool> exportByMachineType(const MonthlyMachineBreakdown& breakdown, int month, int year);
-    QCoro::Task<bool> exportByOperator(const MonthlyOperatorBreakdown& breakdown, int month, int year);
+    // A month from the copy kept on this computer gives its loading time, which the file name tells.
+    QCoro::Task<bool> exportConsumptionOverview(const MonthlyBreakdown& breakdown, int month, int year,
+                                                std::optional<QDateTime> cachedAt = std::nullopt);
+    QCoro::Task<bool> exportByMachineType(const MonthlyMachineBreakdown& breakdown, int month, int year,
+                                          std::optional<QDateTime> cachedAt = std::nullopt);
+    QCoro::Task<bool> exportByOperator(const MonthlyOperatorBreakdown& breakdown, int month, int year,
+                                       std::optional<QDateTime> cachedAt = std::nullopt);
 
     // Asks for the path and writes the CSV text there; false when the user cancelled.
     QCoro::Task<bool> _saveToFile(QByteArray csv, QString fileName);
@@ -48,8 +54,9 @@ public:
     static void writeOperator(const MonthlyOperatorBreakdown& breakdown, CsvWriter& csv);
     // prefix + "2025-03", without extension.
     static QString suggestedName(const QString& prefix, int year, int month);
-    // The kind's own prefix + "2025-03".
-    static QString suggestedName(ExportKind kind, int year, int month);
+    // The kind's own prefix + "2025-03", + "_cached_2026-12-16_01-45" for figures kept from then.
+    static QString suggestedName(ExportKind kind, int year, int month,
+                                 std::optional<QDateTime> cachedAt = std::nullopt);
     // Writes the whole text, or leaves an existing file exactly as it was and raises the reason.
     static void writeFile(const QString& path, const QByteArray& content);
     // The same, the records going to the file a chunk at a time as they are made.

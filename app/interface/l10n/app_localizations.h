@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 namespace tessaro {
@@ -67,6 +68,14 @@ public:
     virtual QString exportCancelled() const = 0;
     // The reason follows as received.
     virtual QString exportFailed(const QString& reason) const = 0;
+    // Figures shown from the copy kept on this computer, loaded at the given time.
+    virtual QString offlineFiguresFrom(const QDateTime& loadedAt) const = 0;
+    virtual QString printSection() const = 0;
+    virtual QString printPageOf(int page, int pages) const = 0;
+    virtual QString ingredient() const = 0;
+    virtual QString quantity() const = 0;
+    virtual QString status() const = 0;
+    virtual QString statusWord(const QString& status) const = 0;
 
     // The catalogue in force (the interface language chosen from the system's preferences).
     static const AppLocalizations& of();

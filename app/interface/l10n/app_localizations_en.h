@@ -2,6 +2,8 @@
 
 #include "app/interface/l10n/app_localizations.h"
 
+#include <QLocale>
+
 namespace tessaro {
 
 class AppLocalizationsEn final : public AppLocalizations {
@@ -77,6 +79,23 @@ public:
             "We're sorry, the server is temporarily unavailable. It will be back online very soon.");
     }
     QString exportCancelled() const override { return QStringLiteral("Export cancelled"); }
+    QString offlineFiguresFrom(const QDateTime& loadedAt) const override {
+        return QStringLiteral("Offline: figures from %1")
+            .arg(QLocale(QLocale::English, QLocale::UnitedKingdom)
+                     .toString(loadedAt, QStringLiteral("d MMMM yyyy, HH:mm")));
+    }
+    QString printSection() const override { return QStringLiteral("Print or save as PDF"); }
+    QString printPageOf(int page, int pages) const override {
+        return QStringLiteral("Page %1 of %2").arg(page).arg(pages);
+    }
+    QString ingredient() const override { return QStringLiteral("Ingredient"); }
+    QString quantity() const override { return QStringLiteral("Quantity"); }
+    QString status() const override { return QStringLiteral("Status"); }
+    QString statusWord(const QString& status) const override {
+        return status == u"critical"   ? QStringLiteral("critical")
+               : status == u"elevated" ? QStringLiteral("elevated")
+                                       : QString();
+    }
     QString exportFailed(const QString& reason) const override {
         return QStringLiteral("Export failed: %1").arg(reason);
     }

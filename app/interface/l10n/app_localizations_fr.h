@@ -2,6 +2,8 @@
 
 #include "app/interface/l10n/app_localizations.h"
 
+#include <QLocale>
+
 namespace tessaro {
 
 class AppLocalizationsFr final : public AppLocalizations {
@@ -80,6 +82,23 @@ public:
                               "nouveau accessible très bientôt.");
     }
     QString exportCancelled() const override { return QStringLiteral("Export annulé"); }
+    QString offlineFiguresFrom(const QDateTime& loadedAt) const override {
+        return QStringLiteral("Hors ligne : chiffres du %1")
+            .arg(QLocale(QLocale::French, QLocale::France)
+                     .toString(loadedAt, QStringLiteral("d MMMM yyyy 'à' HH:mm")));
+    }
+    QString printSection() const override { return QStringLiteral("Imprimer ou enregistrer en PDF"); }
+    QString printPageOf(int page, int pages) const override {
+        return QStringLiteral("Page %1 sur %2").arg(page).arg(pages);
+    }
+    QString ingredient() const override { return QStringLiteral("Ingrédient"); }
+    QString quantity() const override { return QStringLiteral("Quantité"); }
+    QString status() const override { return QStringLiteral("Statut"); }
+    QString statusWord(const QString& status) const override {
+        return status == u"critical"   ? QStringLiteral("critique")
+               : status == u"elevated" ? QStringLiteral("élevé")
+                                       : QString();
+    }
     QString exportFailed(const QString& reason) const override {
         return QStringLiteral("Échec de l'export : %1").arg(reason);
     }

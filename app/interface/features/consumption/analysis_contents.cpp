@@ -18,11 +18,23 @@ QCoro::Task<MonthData> load(ApiService& api, int year, int month, platform::Canc
     co_return MonthData(co_await std::move(loading));
 }
 
+// The month as last loaded, kept on this computer.
+template <typename Record>
+QCoro::Task<std::optional<CachedMonth>> loadCached(ApiService& api, int year, int month,
+                                                   platform::Cancellation cancel) {
+    auto reading = api.cachedMonth<Record>(year, month, std::move(cancel));
+    std::optional<ApiService::Cached<Record>> kept = co_await std::move(reading);
+    if (!kept)
+        co_return std::nullopt;
+    co_return CachedMonth{MonthData(std::move(kept->record)), kept->savedAt};
+}
+
 AnalysisKind consumptionKind() {
     AnalysisKind kind;
     kind.exportKind = ExportKind::Consumption;
     kind.title = [](const AppLocalizations& l) { return l.navConsumption(); };
     kind.load = load<MonthlyBreakdown, &ApiService::getMonthlyBreakdown>;
+    kind.loadCached = loadCached<MonthlyBreakdown>;
     kind.entries = consumptionEntries;
     kind.errorCardForOtherErrors = true;
     kind.noDataInCard = true;
@@ -35,6 +47,7 @@ AnalysisKind machineTypeKind() {
     kind.exportKind = ExportKind::ByMachineType;
     kind.title = [](const AppLocalizations& l) { return l.machineTypeTitle(); };
     kind.load = load<MonthlyMachineBreakdown, &ApiService::getMonthlyBreakdownByMachineType>;
+    kind.loadCached = loadCached<MonthlyMachineBreakdown>;
     kind.entries = machineTypeEntries;
     kind.detailPanel = [](QWidget* parent) {
         return new BreakdownDetailPanel(
@@ -51,6 +64,7 @@ AnalysisKind operatorKind() {
     kind.exportKind = ExportKind::ByOperator;
     kind.title = [](const AppLocalizations& l) { return l.operatorTitle(); };
     kind.load = load<MonthlyOperatorBreakdown, &ApiService::getMonthlyBreakdownByOperator>;
+    kind.loadCached = loadCached<MonthlyOperatorBreakdown>;
     kind.entries = operatorEntries;
     kind.detailPanel = [](QWidget* parent) {
         return new BreakdownDetailPanel(

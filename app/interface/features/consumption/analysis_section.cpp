@@ -6,6 +6,7 @@
 #include "app/interface/features/consumption/month_change.h"
 #include "app/interface/l10n/app_localizations.h"
 #include "app/interface/widgets/connection_error_widget.h"
+#include "app/interface/widgets/offline_banner.h"
 #include "app/interface/widgets/spinner.h"
 #include "morvel_shared/src/l10n/app_shared_localizations.h"
 #include "morvel_shared/src/widgets/section_header.h"
@@ -164,27 +165,62 @@ void AnalysisSection::_loadData() {
                      QStringLiteral("Loading the month"));
 }
 
+SectionState AnalysisSection::monthState(std::shared_ptr<const MonthData> month,
+                                         std::optional<QDateTime> savedAt) const {
+    if (m_kind.entries(*month).isEmpty())
+        return section::NoData{std::move(month), std::move(savedAt)};
+    return section::Content{std::move(month), std::move(savedAt)};
+}
+
 QCoro::Task<> AnalysisSection::runMonthLoad(quint64 generation, int year, int month,
                                             platform::Cancellation cancel) {
     QPointer<AnalysisSection> self(this);
-    SectionState next;
+    std::optional<LoadError> failure;
     try {
         auto loading = m_kind.load(m_api, year, month, cancel);
         auto loaded = std::make_shared<const MonthData>(co_await std::move(loading));
         if (!self || generation != m_generation)
             co_return;
-        const bool empty = m_kind.entries(*loaded).isEmpty();
-        next = empty ? SectionState(section::NoData{loaded}) : SectionState(section::Content{loaded});
+        showState(monthState(std::move(loaded), std::nullopt));
+        co_return;
     } catch (const platform::CancelledException&) {
         co_return;
     } catch (const std::exception& error) {
         if (!self || generation != m_generation)
             co_return;
-        LoadError failure = LoadError::from(error);
-        next =
-            failure.isNotFound() ? SectionState(section::NoData{}) : SectionState(section::Failed{failure});
+        failure = LoadError::from(error);
     }
-    showState(std::move(next));
+    if (failure->isNotFound()) {
+        showState(section::NoData{});
+        co_return;
+    }
+    // The server cannot be reached: the month as last loaded, when this computer keeps it.
+    if (ConnectionErrorWidget::isConnectionError(&*failure) && m_kind.loadCached) {
+        std::optional<CachedMonth> kept;
+        try {
+            auto reading = m_kind.loadCached(m_api, year, month, cancel);
+            kept = co_await std::move(reading);
+        } catch (const platform::CancelledException&) {
+            co_return;
+        } catch (const std::exception&) {
+            // Unreadable: the connection notice below, as without a copy.
+        }
+        if (!self || generation != m_generation)
+            co_return;
+        if (kept) {
+            showState(monthState(std::make_shared<const MonthData>(std::move(kept->month)), kept->savedAt));
+            co_return;
+        }
+    }
+    showState(section::Failed{*failure});
+}
+
+std::optional<QDateTime> AnalysisSection::offlineSince() const {
+    if (const auto* content = std::get_if<section::Content>(&m_state))
+        return content->savedAt;
+    if (const auto* empty = std::get_if<section::NoData>(&m_state))
+        return empty->savedAt;
+    return std::nullopt;
 }
 
 QCoro::Task<> AnalysisSection::readComparePreference() {
@@ -302,6 +338,22 @@ void AnalysisSection::_buildContent() {
         m_content = _buildNoData();
     } else {
         m_content = _buildMainContent(*std::get<section::Content>(m_state).month);
+    }
+    if (const std::optional<QDateTime> savedAt = offlineSince()) {
+        // The banner stands above the month kept, so nobody takes it for today's figures.
+        auto* holder = new QWidget(this);
+        auto* column = new QVBoxLayout(holder);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(12);
+        column->addWidget(new OfflineBanner(
+            *savedAt,
+            [self = QPointer<AnalysisSection>(this)] {
+                if (self)
+                    self->_loadData();
+            },
+            holder));
+        column->addWidget(m_content, 1);
+        m_content = holder;
     }
     m_body->addWidget(m_content, 1);
     m_content->show();
@@ -434,7 +486,7 @@ void AnalysisSection::_exportCsv() {
     if (!month)
         return;
     auto run = [](QPointer<AnalysisSection> self, std::shared_ptr<const MonthData> data, int year,
-                  int monthNumber) -> QCoro::Task<> {
+                  int monthNumber, std::optional<QDateTime> cachedAt) -> QCoro::Task<> {
         CsvExportService exports(
             [self](const QString& title, const QString& suggested, const QStringList& ext) {
                 return platform::askSavePath(self, title, suggested, ext);
@@ -446,11 +498,11 @@ void AnalysisSection::_exportCsv() {
                 [&](const auto& breakdown) -> QCoro::Task<bool> {
                     using T = std::decay_t<decltype(breakdown)>;
                     if constexpr (std::is_same_v<T, MonthlyBreakdown>)
-                        return exports.exportConsumptionOverview(breakdown, monthNumber, year);
+                        return exports.exportConsumptionOverview(breakdown, monthNumber, year, cachedAt);
                     else if constexpr (std::is_same_v<T, MonthlyMachineBreakdown>)
-                        return exports.exportByMachineType(breakdown, monthNumber, year);
+                        return exports.exportByMachineType(breakdown, monthNumber, year, cachedAt);
                     else
-                        return exports.exportByOperator(breakdown, monthNumber, year);
+                        return exports.exportByOperator(breakdown, monthNumber, year, cachedAt);
                 },
                 *data);
             const bool saved = co_await std::move(saving);
@@ -461,8 +513,9 @@ void AnalysisSection::_exportCsv() {
         if (self)
             platform::showTransientMessage(self, outcome);
     };
-    platform::detach(run(QPointer<AnalysisSection>(this), month, _selectedYear(), _selectedMonth()),
-                     QStringLiteral("Exporting the month to CSV"));
+    platform::detach(
+        run(QPointer<AnalysisSection>(this), month, _selectedYear(), _selectedMonth(), offlineSince()),
+        QStringLiteral("Exporting the month to CSV"));
 }
 
 void AnalysisSection::retranslate() {

@@ -10,6 +10,7 @@
 #include "platform/core/cancellation.h"
 
 #include <QCoroTask>
+#include <QDateTime>
 #include <QHash>
 #include <QWidget>
 
@@ -36,7 +37,14 @@ class IngredientPanel;
 // A loaded month, of whichever breakdown the section shows.
 using MonthData = std::variant<MonthlyBreakdown, MonthlyMachineBreakdown, MonthlyOperatorBreakdown>;
 
-// What a section shows: one of four states, never a mix.
+// A month kept from an earlier load, for when the server cannot be reached.
+struct CachedMonth {
+    MonthData month;
+    QDateTime savedAt;
+};
+
+// What a section shows: one of four states, never a mix. A month shown from the copy kept on this
+// computer says when it was loaded.
 namespace section {
 struct Loading {};
 struct Failed {
@@ -44,9 +52,11 @@ struct Failed {
 };
 struct NoData {
     std::shared_ptr<const MonthData> month; // none after a 404 answer
+    std::optional<QDateTime> savedAt;
 };
 struct Content {
     std::shared_ptr<const MonthData> month;
+    std::optional<QDateTime> savedAt;
 };
 } // namespace section
 using SectionState = std::variant<section::Loading, section::Failed, section::NoData, section::Content>;
@@ -66,6 +76,10 @@ struct AnalysisKind {
     ExportKind exportKind;
     std::function<QString(const AppLocalizations&)> title;
     std::function<QCoro::Task<MonthData>(ApiService&, int year, int month, platform::Cancellation)> load;
+    // The month as last loaded, when it is kept: shown when the server cannot be reached.
+    std::function<QCoro::Task<std::optional<CachedMonth>>(ApiService&, int year, int month,
+                                                          platform::Cancellation)>
+        loadCached;
     std::function<QList<IngredientEntry>(const MonthData&)> entries;
     // The overview shows its own card for errors that are not connection errors; the other two
     // always show the connection notice.
@@ -97,6 +111,8 @@ public:
     int _selectedMonth() const;
 
     const SectionState& state() const { return m_state; }
+    // When the month shown was loaded, when it comes from the copy kept on this computer.
+    std::optional<QDateTime> offlineSince() const;
     // Whether the month shown has been compared with the month before (the comparison being on).
     bool isCompared() const { return m_compare && m_comparedGeneration == m_generation; }
     // The preference that turns the change against the month before on.
@@ -121,6 +137,7 @@ private:
     void setCompare(bool on);
     void loadPreviousMonth();
     QCoro::Task<> runPreviousLoad(quint64 generation, int year, int month, platform::Cancellation cancel);
+    SectionState monthState(std::shared_ptr<const MonthData> month, std::optional<QDateTime> savedAt) const;
     void showState(SectionState state);
     void chooseIngredient(const QString& itemName);
     void _buildContent();

@@ -1,0 +1,58 @@
+#include "app/interface/widgets/offline_banner.h"
+
+#include "app/interface/l10n/app_localizations.h"
+#include "morvel_shared/src/l10n/app_shared_localizations.h"
+#include "platform/core/language.h"
+#include "platform/widgets/material_symbols.h"
+#include "platform/widgets/symbol_icon.h"
+#include "platform/widgets/symbol_label.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+namespace tessaro {
+
+OfflineBanner::OfflineBanner(QDateTime loadedAt, std::function<void()> onRetry, QWidget* parent)
+    : QFrame(parent), m_loadedAt(std::move(loadedAt)), m_text(new QLabel(this)),
+      m_retry(new QPushButton(this)) {
+    setObjectName(QStringLiteral("offlineBanner"));
+    // Amber in both themes, dark text on it: a notice, not an error.
+    setStyleSheet(QStringLiteral("QFrame#offlineBanner { background: #FFF3CD; border: 1px solid #F0C36D;"
+                                 " border-radius: 8px; }"
+                                 "QFrame#offlineBanner QLabel { color: #5C4400; }"));
+    m_text->setObjectName(QStringLiteral("offlineBannerText"));
+    m_text->setWordWrap(true);
+    m_text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_retry->setObjectName(QStringLiteral("offlineRetryButton"));
+    m_retry->setIcon(platform::symbolIcon(platform::symbols::refresh));
+    m_retry->setCursor(Qt::PointingHandCursor);
+    connect(m_retry, &QPushButton::clicked, this, [retry = std::move(onRetry)] {
+        if (retry)
+            retry();
+    });
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(12, 8, 8, 8);
+    layout->setSpacing(10);
+    layout->addWidget(
+        new platform::SymbolLabel(platform::symbols::cloudOff, 22, QColor(0x8A, 0x66, 0x00), this));
+    layout->addWidget(m_text, 1);
+    layout->addWidget(m_retry);
+
+    retranslate();
+    connect(&platform::LanguageSelection::instance(), &platform::LanguageSelection::changed, this,
+            &OfflineBanner::retranslate);
+}
+
+QString OfflineBanner::text() const {
+    return m_text->text();
+}
+
+void OfflineBanner::retranslate() {
+    m_text->setText(AppLocalizations::of().offlineFiguresFrom(m_loadedAt));
+    setAccessibleName(m_text->text());
+    m_retry->setText(morvel::AppSharedLocalizations::of().retry());
+}
+
+} // namespace tessaro

@@ -1,0 +1,111 @@
+#include "platform/core/errors.h"
+#include "platform/core/file_cache.h"
+#include "tests/support/files.h"
+#include "tests/support/run_sync.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+qint64 folderBytes(const QString& path) {
+    qint64 total = 0;
+    for (const QFileInfo& file : QDir(path).entryInfoList(QDir::Files | QDir::Hidden))
+        total += file.size();
+    return total;
+}
+
+// Kept bytes come back with the time they were written; a key that could leave the folder is refused.
+TEST(FileCache, KeepsWhatItIsGivenUnderPlainNamesOnly) {
+    QTemporaryDir dir;
+    platform::FileCache cache(dir.filePath(QStringLiteral("months")), 1024);
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    cache.put(QStringLiteral("a-2025-03.json"), "{\"a\":1}");
+    cache.waitForDone();
+    const auto entry = runSync(cache.get(QStringLiteral("a-2025-03.json")));
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->bytes, QByteArray("{\"a\":1}"));
+    EXPECT_GE(entry->savedAt, before);
+    EXPECT_FALSE(runSync(cache.get(QStringLiteral("b-2025-03.json"))));
+
+    for (const char* key : {"../escape.json", "sub/dir.json", ".hidden", "", "naïve.json", "a b.json"}) {
+        EXPECT_FALSE(platform::FileCache::isValidKey(QString::fromUtf8(key))) << key;
+        EXPECT_THROW(cache.put(QString::fromUtf8(key), "x"), platform::Error) << key;
+    }
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("escape.json"))));
+}
+
+// Filled past its bound, the cache drops the entries written longest ago until it fits; one entry
+// larger than the bound is not kept and drops nothing.
+TEST(FileCache, StaysWithinItsBoundDroppingTheOldestFirst) {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("months"));
+    platform::FileCache cache(folder, 10 * 1024);
+    const QByteArray threeKb(3 * 1024, 'x');
+    const auto put = [&](const char* key) {
+        cache.put(QString::fromLatin1(key), threeKb);
+        cache.waitForDone();
+        QThread::msleep(15); // distinct times, whatever the file system's resolution
+    };
+    put("m1.json");
+    put("m2.json");
+    put("m3.json");
+    put("m1.json"); // written again: now the newest
+    put("m4.json");
+    EXPECT_LE(folderBytes(folder), 10 * 1024);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("m1.json"), QStringLiteral("m3.json"), QStringLiteral("m4.json")}));
+
+    cache.put(QStringLiteral("huge.json"), QByteArray(11 * 1024, 'h'));
+    cache.waitForDone();
+    EXPECT_FALSE(runSync(cache.get(QStringLiteral("huge.json"))));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 3);
+
+    runSync(cache.clear());
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// Replaces the entry in a process that may write no more than 64 kB to a file: the system ends it
+// in the middle of the write.
+void replaceUnderAFileSizeLimit(const QString& folder) {
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    const rlimit small{64 * 1024, 64 * 1024};
+    setrlimit(RLIMIT_FSIZE, &small);
+    platform::FileCache cache(folder, 1024 * 1024);
+    cache.putNow(QStringLiteral("month.json"), QByteArray(1024 * 1024, 'n'));
+    std::_Exit(0);
+}
+
+// A process that dies in the middle of replacing an entry (here the file size limit kills it, a
+// real signal in the middle of the write) leaves the entry before it whole, and what it left
+// behind is cleared by the next write once the bound needs the room.
+TEST(FileCache, AnInterruptedWriteKeepsTheOldEntryWhole) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("months"));
+    const QByteArray old(8 * 1024, 'o');
+    {
+        platform::FileCache cache(folder, 1024 * 1024);
+        cache.putNow(QStringLiteral("month.json"), old);
+    }
+    EXPECT_EXIT(replaceUnderAFileSizeLimit(folder), testing::KilledBySignal(SIGXFSZ), "");
+    platform::FileCache cache(folder, 80 * 1024);
+    const auto entry = cache.getNow(QStringLiteral("month.json"));
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->bytes, old);
+
+    cache.putNow(QStringLiteral("next.json"), QByteArray(70 * 1024, 'x'));
+    EXPECT_LE(folderBytes(folder), 80 * 1024);
+    EXPECT_TRUE(QFile::exists(QDir(folder).filePath(QStringLiteral("next.json"))));
+}
+
+} // namespace
