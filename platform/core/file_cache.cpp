@@ -45,7 +45,9 @@ void FileCache::put(QString key, QByteArray bytes) {
 QCoro::Task<std::optional<FileCache::Entry>> FileCache::get(QString key) {
     if (!isValidKey(key))
         co_return std::nullopt;
-    co_return co_await offThread([this, key] { return getNow(key); }, &m_thread);
+    // Named before it is awaited: g++ 12 mishandles temporaries inside a co_await expression.
+    auto reading = offThread([this, key] { return getNow(key); }, &m_thread);
+    co_return co_await std::move(reading);
 }
 
 void FileCache::remove(QString key) {
@@ -56,12 +58,13 @@ void FileCache::remove(QString key) {
 }
 
 QCoro::Task<> FileCache::clear() {
-    co_await offThread(
+    auto clearing = offThread(
         [this] {
             clearNow();
             return true;
         },
         &m_thread);
+    co_await std::move(clearing);
 }
 
 void FileCache::waitForDone() {

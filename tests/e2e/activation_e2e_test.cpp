@@ -1,15 +1,22 @@
 #include "app/domain/services/api_service.h"
 #include "app/interface/app.h"
+#include "app/interface/features/auth/controllers/auth_controller.h"
 #include "app/interface/features/auth/controllers/pairing_controller.h"
+#include "app/interface/features/consumption/analysis_section.h"
+#include "app/interface/features/dashboard/dashboard_section.h"
 #include "app/interface/startup.h"
 #include "platform/core/credential_store.h"
+#include "platform/core/file_cache.h"
 #include "platform/widgets/router.h"
 #include "tests/support/app_services.h"
+#include "tests/support/files.h"
 #include "tests/support/run_sync.h"
 #include "tests/support/running_devserver.h"
 #include "tests/support/wait.h"
 
+#include <QDir>
 #include <QLabel>
+#include <QTest>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -66,6 +73,38 @@ TEST(ActivationEndToEnd, ApprovedCodeOpensTheDashboardWithTheKeyInTheSecretServi
     EXPECT_TRUE(stored->startsWith(QStringLiteral("tsk_")));
     // The data server accepts the key that activation brought.
     EXPECT_EQ(runSync(registry.get<tessaro::ApiService>().getCategories()).size(), 6);
+
+    // The months kept for offline use hold the server's figures and nothing of the session: not the
+    // key, not the employee's name.
+    const QString employee = registry.get<tessaro::AuthController>().employeeName.get();
+    ASSERT_FALSE(employee.isEmpty());
+    for (const tessaro::DashboardSection section :
+         {tessaro::DashboardSection::Consumption, tessaro::DashboardSection::ByMachineType,
+          tessaro::DashboardSection::ByOperator}) {
+        QTest::mouseClick(
+            app.window()->findChild<QWidget*>(QStringLiteral("navItem") + tessaro::sectionKey(section)),
+            Qt::LeftButton);
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                for (auto* shown : app.window()->findChildren<tessaro::AnalysisSection*>())
+                    if (!shown->isHidden() &&
+                        !std::holds_alternative<tessaro::section::Loading>(shown->state()))
+                        return true;
+                return false;
+            },
+            20000));
+    }
+    auto& cache = registry.get<platform::FileCache>();
+    cache.waitForDone();
+    const QFileInfoList kept = QDir(cache.folder()).entryInfoList(QDir::Files | QDir::Hidden);
+    EXPECT_EQ(kept.size(), 3);
+    for (const QFileInfo& file : kept) {
+        const QByteArray bytes = readFile(file.filePath());
+        EXPECT_FALSE(bytes.isEmpty()) << file.fileName().toStdString();
+        EXPECT_FALSE(bytes.contains(stored->toUtf8())) << file.fileName().toStdString();
+        EXPECT_FALSE(bytes.contains(employee.toUtf8())) << file.fileName().toStdString();
+        EXPECT_FALSE(file.fileName().contains(employee) || file.fileName().contains(*stored));
+    }
 
     runSync(keychain->remove(QStringLiteral("api_key")));
 }

@@ -18,18 +18,23 @@ struct RunningDevserver {
     std::pair<quint16, quint16> ports = freePorts();
     quint16 dataPort = ports.first;
     quint16 pairingPort = ports.second;
+    QStringList options;
     QProcess process;
 
-    explicit RunningDevserver(QStringList extra = {}) {
+    explicit RunningDevserver(QStringList extra = {}) : options(std::move(extra)) { start(); }
+    ~RunningDevserver() { stop(); }
+    // Starts it (again) on the same ports with the same options.
+    void start() {
         process.start(QStringLiteral(TESSARO_BIN_DIR "/tessaro-devserver"),
                       QStringList{QStringLiteral("--data-port"), QString::number(dataPort),
                                   QStringLiteral("--pairing-port"), QString::number(pairingPort)} +
-                          extra);
+                          options);
         process.setReadChannel(QProcess::StandardError);
         process.waitForStarted();
         process.waitForReadyRead(5000); // the line that says where it listens
     }
-    ~RunningDevserver() {
+    // Stops it: its ports refuse connections until it starts again.
+    void stop() {
         process.kill();
         process.waitForFinished();
     }

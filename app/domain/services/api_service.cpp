@@ -44,8 +44,10 @@ QCoro::Task<> ApiService::clearApiKey() {
     co_await m_credentials.remove(kApiKeyKey);
     co_await m_preferences.remove(kApiKeyKey);
     // The figures of one installation are not left to the next one activated here.
-    if (m_cache)
-        co_await m_cache->clear();
+    if (m_cache) {
+        auto clearing = m_cache->clear();
+        co_await std::move(clearing);
+    }
 }
 
 platform::HttpHeaders ApiService::_headers() const {
@@ -143,8 +145,7 @@ QString ApiService::_cacheKey(const QString& path, int year, int month) {
 }
 
 template <typename Record>
-QCoro::Task<Record> ApiService::_getMonth(const QString& path, int year, int month,
-                                          platform::Cancellation cancel) {
+QCoro::Task<Record> ApiService::_getMonth(QString path, int year, int month, platform::Cancellation cancel) {
     const auto response = co_await _get(_url(path, std::pair{year, month}), cancel);
     QByteArray json = _handleResponse(response);
     // A month called off before its decode starts skips it; one already decoding is dropped after.
@@ -166,7 +167,9 @@ ApiService::cachedMonth(int year, int month, platform::Cancellation cancel) {
     if (!m_cache)
         co_return std::nullopt;
     const QString key = _cacheKey(monthPath<Record>(), year, month);
-    const std::optional<platform::FileCache::Entry> entry = co_await m_cache->get(key);
+    // Named before it is awaited: g++ 12 mishandles temporaries inside a co_await expression.
+    auto reading = m_cache->get(key);
+    const std::optional<platform::FileCache::Entry> entry = co_await std::move(reading);
     cancel.throwIfCancelled();
     if (!entry)
         co_return std::nullopt;

@@ -84,7 +84,7 @@ private:
     QCoro::Task<platform::HttpResponse> _get(QUrl url, platform::Cancellation cancel);
     // Month answers can be tens of megabytes: they are decoded off the interface thread.
     template <typename Record>
-    QCoro::Task<Record> _getMonth(const QString& path, int year, int month, platform::Cancellation cancel);
+    QCoro::Task<Record> _getMonth(QString path, int year, int month, platform::Cancellation cancel);
 
     platform::CredentialStore& m_credentials;
     platform::PreferenceStore& m_preferences;
