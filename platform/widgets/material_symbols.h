@@ -17,6 +17,7 @@ inline constexpr char16_t dashboard = 0xe871;
 inline constexpr char16_t email = 0xe0be;
 inline constexpr char16_t errorOutline = 0xe001;
 inline constexpr char16_t fileDownload = 0xe2c4;
+inline constexpr char16_t print = 0xe8ad;
 inline constexpr char16_t inbox = 0xe156;
 inline constexpr char16_t info = 0xe88e;
 inline constexpr char16_t logout = 0xe9ba;

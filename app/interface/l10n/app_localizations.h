@@ -73,6 +73,8 @@ public:
     virtual QString printSection() const = 0;
     virtual QString printPageOf(int page, int pages) const = 0;
     virtual QString ingredient() const = 0;
+    virtual QString machine() const = 0;
+    virtual QString place() const = 0;
     virtual QString quantity() const = 0;
     virtual QString status() const = 0;
     virtual QString statusWord(const QString& status) const = 0;

@@ -89,6 +89,8 @@ public:
         return QStringLiteral("Page %1 of %2").arg(page).arg(pages);
     }
     QString ingredient() const override { return QStringLiteral("Ingredient"); }
+    QString machine() const override { return QStringLiteral("Machine"); }
+    QString place() const override { return QStringLiteral("Place"); }
     QString quantity() const override { return QStringLiteral("Quantity"); }
     QString status() const override { return QStringLiteral("Status"); }
     QString statusWord(const QString& status) const override {

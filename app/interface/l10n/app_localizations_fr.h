@@ -92,6 +92,8 @@ public:
         return QStringLiteral("Page %1 sur %2").arg(page).arg(pages);
     }
     QString ingredient() const override { return QStringLiteral("Ingrédient"); }
+    QString machine() const override { return QStringLiteral("Machine"); }
+    QString place() const override { return QStringLiteral("Emplacement"); }
     QString quantity() const override { return QStringLiteral("Quantité"); }
     QString status() const override { return QStringLiteral("Statut"); }
     QString statusWord(const QString& status) const override {

@@ -41,4 +41,12 @@ void StatusDots::paintEvent(QPaintEvent*) {
     paintStatusDots(&painter, QPoint(0, height() / 2), m_status);
 }
 
+platform::PrintCell printedWithStatus(const QString& text, const QString& status) {
+    if (isCriticalStatus(status))
+        return {QStringLiteral("●● ") + text, false, kCriticalColour};
+    if (isElevatedStatus(status))
+        return {QStringLiteral("● ") + text, false, kElevatedColour};
+    return {text};
+}
+
 } // namespace tessaro

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/widgets/printed_document.h"
+
 #include <QColor>
 #include <QString>
 #include <QWidget>
@@ -16,6 +18,9 @@ inline const QColor kElevatedColour{0xFB, 0x8C, 0x00};
 // The status dots before a name: two red ones for "critical", one orange one for "elevated",
 // nothing for any other status. Drawn from the left, centred on the point; returns their width.
 int paintStatusDots(QPainter* painter, const QPoint& leftCentre, const QString& status);
+
+// A printed name with the same dots before it, in the status's colour; the name alone otherwise.
+platform::PrintCell printedWithStatus(const QString& text, const QString& status);
 
 // The same dots as a widget, named by the status for assistive technology; nothing for no anomaly.
 class StatusDots : public QWidget {

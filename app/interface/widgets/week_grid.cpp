@@ -287,6 +287,23 @@ QString WeekGrid::tabSeparated() const {
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
+QList<QList<platform::PrintCell>> WeekGrid::printTable() const {
+    QList<QList<platform::PrintCell>> table;
+    for (const GridRow& row : m_rows) {
+        QList<platform::PrintCell> cells;
+        for (const GridCell& cell : row.cells) {
+            std::optional<QColor> colour = cell.colour;
+            if (colour && colour->lightness() > 170)
+                colour.reset(); // a colour meant for a dark screen
+            cells.append({cell.text, cell.weight >= QFont::DemiBold, colour});
+        }
+        if (!cells.isEmpty() && !row.marker.isEmpty())
+            cells[0] = printedWithStatus(cells[0].text, row.marker);
+        table.append(cells);
+    }
+    return table;
+}
+
 // A figure is never cut: each column is at least as wide as its widest text, and the grid at
 // least as wide as all of them (it scrolls sideways below that).
 void WeekGrid::fitFigures(int minimumWidth) {

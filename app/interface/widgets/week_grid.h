@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/widgets/printed_document.h"
+
 #include <QColor>
 #include <QFont>
 #include <QList>
@@ -42,6 +44,9 @@ public:
     QTableWidget* table() const { return m_table; }
     // The grid as lines of tab-separated cells, the header row first (what Ctrl+C copies).
     QString tabSeparated() const;
+    // The grid as printed: the header row first, figures in their weight, a marked row's dots before
+    // its label, colours that read on paper.
+    QList<QList<platform::PrintCell>> printTable() const;
 
 signals:
     void cellClicked(int row, int column);

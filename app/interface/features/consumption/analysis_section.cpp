@@ -2,12 +2,15 @@
 
 #include "app/domain/services/api_service.h"
 #include "app/domain/services/csv_export_service.h"
+#include "app/domain/utils/month_text.h"
+#include "app/domain/utils/quantity_formatter.h"
 #include "app/interface/features/consumption/ingredient_panel.h"
 #include "app/interface/features/consumption/month_change.h"
 #include "app/interface/l10n/app_localizations.h"
 #include "app/interface/widgets/connection_error_widget.h"
 #include "app/interface/widgets/offline_banner.h"
 #include "app/interface/widgets/spinner.h"
+#include "app/interface/widgets/status_dots.h"
 #include "morvel_shared/src/l10n/app_shared_localizations.h"
 #include "morvel_shared/src/widgets/section_header.h"
 #include "platform/core/detached_task.h"
@@ -26,8 +29,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSet>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -87,11 +93,20 @@ AnalysisSection::AnalysisSection(AnalysisKind kind, std::optional<int> year, std
       m_api(platform::ServiceRegistry::instance().get<ApiService>()),
       m_header(new morvel::SectionHeader(isSidebarVisible, std::move(onToggleSidebar), this)),
       m_compareSwitch(new QCheckBox(this)),
+      m_print(platform::symbolButton(platform::symbols::print, 24, this)),
       m_download(platform::symbolButton(platform::symbols::fileDownload, 24, this)),
       m_refresh(platform::symbolButton(platform::symbols::refresh, 24, this)), m_body(new QVBoxLayout) {
     setObjectName(QStringLiteral("analysisSection"));
     m_download->setObjectName(QStringLiteral("downloadCsvButton"));
     m_refresh->setObjectName(QStringLiteral("refreshButton"));
+    m_print->setObjectName(QStringLiteral("printButton"));
+    connect(m_print, &QToolButton::clicked, this, &AnalysisSection::_print);
+    auto* printShortcut = new QShortcut(QKeySequence::Print, this);
+    printShortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(printShortcut, &QShortcut::activated, this, [this] {
+        if (m_print->isEnabled())
+            _print();
+    });
     connect(m_download, &QToolButton::clicked, this, &AnalysisSection::_exportCsv);
     connect(m_refresh, &QToolButton::clicked, this, &AnalysisSection::_loadData);
     m_compareSwitch->setObjectName(QStringLiteral("compareMonthSwitch"));
@@ -109,6 +124,7 @@ AnalysisSection::AnalysisSection(AnalysisKind kind, std::optional<int> year, std
     auto* headerRow = new QHBoxLayout;
     headerRow->addWidget(m_header, 1);
     headerRow->addWidget(m_compareSwitch);
+    headerRow->addWidget(m_print);
     headerRow->addWidget(m_download);
     headerRow->addWidget(m_refresh);
     layout->addLayout(headerRow);
@@ -307,6 +323,7 @@ void AnalysisSection::showState(SectionState state) {
     m_download->setEnabled(std::holds_alternative<section::Content>(m_state) ||
                            (std::holds_alternative<section::NoData>(m_state) &&
                             std::get<section::NoData>(m_state).month != nullptr));
+    m_print->setEnabled(std::holds_alternative<section::Content>(m_state));
     _buildContent();
     if (m_compare && std::holds_alternative<section::Content>(m_state))
         platform::afterNextPaint(m_content, [this, generation = m_generation] {
@@ -518,9 +535,64 @@ void AnalysisSection::_exportCsv() {
         QStringLiteral("Exporting the month to CSV"));
 }
 
+platform::PrintedDocument AnalysisSection::printedDocument() const {
+    const auto& l = AppLocalizations::of();
+    platform::PrintedDocument document;
+    document.title =
+        m_kind.title(l) + QStringLiteral(" · ") + monthYearText(_selectedYear(), _selectedMonth());
+    document.pageText = [&l](int page, int pages) { return l.printPageOf(page, pages); };
+    const auto* content = std::get_if<section::Content>(&m_state);
+    if (!content)
+        return document;
+    platform::PrintBlock ingredients{l.ingredients(), {}, {}};
+    if (content->savedAt)
+        ingredients.lines.append(l.offlineFiguresFrom(*content->savedAt));
+    ingredients.table.append(
+        platform::PrintRow{{l.ingredient()}, {l.quantity()}, {l.visits()}, {l.status()}});
+    for (const IngredientGroup& group :
+         groupIngredients(m_kind.entries(*content->month), m_itemsByName, m_categories)) {
+        ingredients.table.append(
+            platform::PrintRow{{group.displayName, true},
+                               {formatQuantityString(QStringLiteral("g"), group.totalGrams), true},
+                               {},
+                               {}});
+        for (const IngredientEntry& entry : group.entries) {
+            const platform::PrintCell name = printedWithStatus(entry.itemName, entry.status);
+            ingredients.table.append(
+                platform::PrintRow{{QStringLiteral("    ") + name.text, false, name.colour},
+                                   {formatQuantityString(entry.figures.unit, entry.figures.quantity)},
+                                   {QString::number(entry.figures.visitCount)},
+                                   {l.statusWord(entry.status), false, name.colour}});
+        }
+    }
+    document.blocks.append(ingredients);
+    if (m_detail)
+        document.blocks.append(m_detail->printBlocks());
+    return document;
+}
+
+void AnalysisSection::_print() {
+    if (!std::holds_alternative<section::Content>(m_state))
+        return;
+    // The preview shows the pages as they will come out; its print button opens the print dialog,
+    // where a printer or a PDF file is chosen.
+    auto* preview = new QPrintPreviewDialog(this);
+    preview->setObjectName(QStringLiteral("printPreview"));
+    preview->setAttribute(Qt::WA_DeleteOnClose);
+    preview->setWindowTitle(AppLocalizations::of().printSection());
+    preview->printer()->setDocName(printedDocument().title);
+    connect(preview, &QPrintPreviewDialog::paintRequested, this,
+            [this](QPrinter* printer) { platform::printDocument(*printer, printedDocument()); });
+    preview->resize(900, 700);
+    preview->open();
+}
+
 void AnalysisSection::retranslate() {
     const auto& l = AppLocalizations::of();
     m_header->setTitle(m_kind.title(l));
+    m_print->setToolTip(l.printSection() + QStringLiteral(" (") +
+                        QKeySequence(QKeySequence::Print).toString(QKeySequence::NativeText) + u')');
+    m_print->setAccessibleName(l.printSection());
     m_download->setToolTip(l.downloadCsv());
     m_download->setAccessibleName(l.downloadCsv());
     m_refresh->setToolTip(l.refresh());

@@ -8,6 +8,7 @@
 #include "app/domain/services/load_error.h"
 #include "app/interface/features/consumption/ingredient_groups.h"
 #include "platform/core/cancellation.h"
+#include "platform/widgets/printed_document.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -67,6 +68,8 @@ class DetailPanel : public QWidget {
 public:
     using QWidget::QWidget;
     virtual void showMonth(const AnalysisSection& section, const MonthData& month) = 0;
+    // What the panel shows, as printed.
+    virtual QList<platform::PrintBlock> printBlocks() const = 0;
     // Set by the frame: the panel's own selection (a row and a week, or neither).
     std::function<void(std::optional<QString> rowKey, std::optional<qint64> week)> onDrillDown;
 };
@@ -107,6 +110,11 @@ public:
 
     void _loadData();
     void _exportCsv();
+    // The print preview, from which the section prints or is saved as PDF.
+    void _print();
+    // The section as printed: its title and month on every page, the month's ingredients, then the
+    // chosen one's figures, grid and machines as shown.
+    platform::PrintedDocument printedDocument() const;
     int _selectedYear() const;
     int _selectedMonth() const;
 
@@ -167,6 +175,7 @@ private:
 
     morvel::SectionHeader* m_header;
     QCheckBox* m_compareSwitch;
+    QToolButton* m_print;
     QToolButton* m_download;
     QToolButton* m_refresh;
     QVBoxLayout* m_body;

@@ -262,4 +262,32 @@ void BreakdownDetailPanel::keyPressEvent(QKeyEvent* event) {
     DetailPanel::keyPressEvent(event);
 }
 
+QList<platform::PrintBlock> BreakdownDetailPanel::printBlocks() const {
+    if (m_pages->currentWidget() != m_detail)
+        return {};
+    platform::PrintBlock item{
+        m_title->fullText() + QStringLiteral("  ") + m_total->text(), {m_summary->text()}, {}};
+    if (m_scroll->isHidden()) {
+        item.lines.append(m_noData->text());
+        return {item};
+    }
+    item.table = m_grid->printTable();
+    if (m_drillDown->isHidden())
+        return {item};
+    const auto& l = AppLocalizations::of();
+    platform::PrintBlock machines{m_drillDownTitle->text(), {m_drillDownSubtitle->text()}, {}, 2};
+    if (!m_explanation->text().isEmpty())
+        machines.lines.append(m_explanation->text());
+    machines.table.append(platform::PrintRow{{l.machine()}, {l.place()}, {l.quantity()}, {l.visits()}});
+    const MachineListModel& model = *m_machines->machines();
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const MachineCard& card = model.card(row);
+        machines.table.append(platform::PrintRow{printedWithStatus(card.name, card.status),
+                                                 {card.place},
+                                                 {card.quantity},
+                                                 {QString::number(card.visitCount)}});
+    }
+    return {item, machines};
+}
+
 } // namespace tessaro

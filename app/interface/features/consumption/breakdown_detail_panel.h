@@ -29,6 +29,7 @@ public:
     using Describe = std::function<DetailView(const MonthData&, const DetailSelection&)>;
     BreakdownDetailPanel(Describe describe, QWidget* parent = nullptr);
     void showMonth(const AnalysisSection& section, const MonthData& month) override;
+    QList<platform::PrintBlock> printBlocks() const override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

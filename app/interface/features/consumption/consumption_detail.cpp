@@ -183,4 +183,16 @@ void ConsumptionDetailPanel::showDetail(const MonthlyBreakdown& month, const QSt
     m_grid->setRows(rows, (weeks + 2) * kColumnWidth + 60);
 }
 
+QList<platform::PrintBlock> ConsumptionDetailPanel::printBlocks() const {
+    if (m_pages->currentWidget() != m_detail)
+        return {};
+    platform::PrintBlock item{
+        m_title->fullText() + QStringLiteral("  ") + m_total->text(), {m_visits->text()}, {}};
+    if (m_grid->isHidden())
+        item.lines.append(m_noData->text());
+    else
+        item.table = m_grid->printTable();
+    return {item};
+}
+
 } // namespace tessaro

@@ -28,6 +28,7 @@ class ConsumptionDetailPanel : public DetailPanel {
 public:
     explicit ConsumptionDetailPanel(QWidget* parent = nullptr);
     void showMonth(const AnalysisSection& section, const MonthData& month) override;
+    QList<platform::PrintBlock> printBlocks() const override;
 
 private:
     void showDetail(const MonthlyBreakdown& month, const QString& name);
