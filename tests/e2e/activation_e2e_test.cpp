@@ -97,7 +97,7 @@ TEST(ActivationEndToEnd, ApprovedCodeOpensTheDashboardWithTheKeyInTheSecretServi
     auto& cache = registry.get<platform::FileCache>();
     cache.waitForDone();
     const QFileInfoList kept = QDir(cache.folder()).entryInfoList(QDir::Files | QDir::Hidden);
-    EXPECT_EQ(kept.size(), 3);
+    EXPECT_EQ(kept.size(), 5); // three months, the categories and the items
     for (const QFileInfo& file : kept) {
         const QByteArray bytes = readFile(file.filePath());
         EXPECT_FALSE(bytes.isEmpty()) << file.fileName().toStdString();

@@ -20,14 +20,17 @@ platform::FileCache& cache() {
     return platform::ServiceRegistry::instance().get<platform::FileCache>();
 }
 
-// The names the ingredient list shows, in its order.
+// The ingredient list as shown, in its order: names, and category headers by their spoken text
+// (the categories come from the server too).
 QStringList listedIngredients(const LiveDashboard& d) {
-    QStringList names;
+    QStringList rows;
     const auto* model = d.inSection<tessaro::IngredientPanel>("ingredientPanel")->model();
-    for (int row = 0; row < model->rowCount(); ++row)
-        if (const auto* entry = model->entry(row))
-            names.append(entry->itemName);
-    return names;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const auto* entry = model->entry(row);
+        rows.append(entry ? entry->itemName
+                          : model->data(model->index(row), Qt::AccessibleTextRole).toString());
+    }
+    return rows;
 }
 
 // The week grid of the ingredient chosen, as Ctrl+C copies it.
@@ -91,6 +94,13 @@ TEST(OfflineCache, AKeptMonthShowsWhileTheServerIsDownAndFreshFiguresReplaceIt) 
     EXPECT_EQ(suggestedCsvName(d), QStringLiteral("by_machine_type_2025-03") +
                                        savedAt.toString(QStringLiteral("'_cached_'yyyy-MM-dd_HH-mm")) +
                                        QStringLiteral(".csv"));
+
+    // Opened anew while the server is down: the categories and items come from the copy as well.
+    d.open(DashboardSection::Home);
+    d.open(DashboardSection::ByMachineType);
+    ASSERT_TRUE(offline(d));
+    EXPECT_TRUE(waitUntil([&] { return listedIngredients(d) == live; }, 5000))
+        << listedIngredients(d).join(u'|').toStdString();
 
     // Never loaded: nothing to fall back on.
     d.click(QStringLiteral("previousMonthButton"));

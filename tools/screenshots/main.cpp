@@ -14,6 +14,7 @@
 #include "app/interface/theme/theme_mode.h"
 #include "platform/core/credential_store.h"
 #include "platform/core/env_file.h"
+#include "platform/core/file_cache.h"
 #include "platform/core/language.h"
 #include "platform/core/preference_store.h"
 #include "platform/core/service_registry.h"
@@ -22,6 +23,8 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPrintPreviewDialog>
 #include <QProcess>
 #include <QSettings>
 #include <QTcpServer>
@@ -143,6 +146,22 @@ bool saveDrillDown(const QDir& out, const QString& name, const QString& suffix, 
         std::printf("FAILED no flagged cell for %s\n", qPrintable(name));
     }
     ok = cell && save(host, out.filePath(name + suffix));
+    // The print preview of the same screen: the pages as they come out.
+    if (ok && name == u"by_machine_type") {
+        section->_print();
+        auto* preview = section->template findChild<QPrintPreviewDialog*>();
+        if (preview) {
+            preview->resize(1100, 800);
+            for (int i = 0; i < 10; ++i)
+                QApplication::processEvents();
+            const QString path = out.filePath(QStringLiteral("print_preview") + suffix);
+            ok &= preview->grab().save(path);
+            std::printf("wrote %s\n", qPrintable(path));
+            preview->close();
+        } else {
+            ok = false;
+        }
+    }
     // The first machine's days, as its card opens them.
     auto* machines = section->template findChild<tessaro::MachineList*>();
     if (ok && machines && machines->machines()->rowCount() > 0) {
@@ -160,10 +179,43 @@ bool saveDrillDown(const QDir& out, const QString& name, const QString& suffix, 
     return ok;
 }
 
+// The ingredient list narrowed by a search, one of the ingredients found chosen.
+bool saveFilter(const QDir& out, const QString& suffix, QWidget& host) {
+    auto* section = new tessaro::ByMachineTypeContent(2025, 3, true, {}, &host);
+    host.layout()->addWidget(section);
+    bool ok = waitFor([&] { return std::holds_alternative<tessaro::section::Content>(section->state()); });
+    auto* panel = section->findChild<tessaro::IngredientPanel*>();
+    if (ok && panel) {
+        emit panel->ingredientChosen(QStringLiteral("Decaf beans"));
+        panel->filter()->setText(QStringLiteral("bean"));
+        panel->filter()->setFocus();
+        ok &= save(host, out.filePath(QStringLiteral("find_ingredient") + suffix));
+    }
+    delete section;
+    return ok;
+}
+
+// A month loaded before, shown from this computer's copy while the server cannot be reached.
+bool saveOffline(const QDir& out, const QString& suffix, QWidget& host) {
+    auto* section = new tessaro::ByMachineTypeContent(2025, 3, true, {}, &host);
+    host.layout()->addWidget(section);
+    bool ok = waitFor([&] { return section->offlineSince().has_value(); });
+    if (!ok)
+        std::printf("FAILED no kept month shown offline\n");
+    if (ok) {
+        emit section->findChild<tessaro::IngredientPanel*>()->ingredientChosen(QStringLiteral("Decaf beans"));
+        ok &= save(host, out.filePath(QStringLiteral("offline") + suffix));
+    }
+    delete section;
+    return ok;
+}
+
 bool saveError(const QDir& out, const QString& suffix, QWidget& host) {
-    auto* machines = new tessaro::ByMachineTypeContent(2025, 3, true, {}, &host);
+    auto* machines = new tessaro::ByMachineTypeContent(2025, 6, true, {}, &host); // never loaded: no copy
     host.layout()->addWidget(machines);
     bool ok = waitFor([&] { return std::holds_alternative<tessaro::section::Failed>(machines->state()); });
+    if (!ok)
+        std::printf("FAILED the error display did not come\n");
     ok &= save(host, out.filePath(QStringLiteral("section_error") + suffix));
     delete machines;
     return ok;
@@ -210,13 +262,16 @@ int main(int argc, char** argv) {
     const QString sampleServer = QStringLiteral("http://127.0.0.1:%1/api").arg(dataPort);
     platform::EnvSettings::set({{QStringLiteral("KVR_BASE_URL"), QStringLiteral("http://127.0.0.1:1")},
                                 {QStringLiteral("TESSARO_API_URL"), sampleServer}});
-    auto api = std::make_shared<tessaro::ApiService>(credentials, preferences, http);
+    // The months loaded are kept, so the offline display has one to show.
+    auto cache = std::make_shared<platform::FileCache>(settingsDir.filePath(QStringLiteral("months")),
+                                                       tessaro::kMonthCacheBytes);
+    auto api = std::make_shared<tessaro::ApiService>(credentials, preferences, http, cache);
     finish(api->init());
     registry.registerInstance<tessaro::ApiService>(api);
     // A second client where nothing listens, for the error display.
     platform::EnvSettings::set(
         {{QStringLiteral("TESSARO_API_URL"), QStringLiteral("http://127.0.0.1:1/api")}});
-    auto unreachable = std::make_shared<tessaro::ApiService>(credentials, preferences, http);
+    auto unreachable = std::make_shared<tessaro::ApiService>(credentials, preferences, http, cache);
     finish(unreachable->init());
     platform::EnvSettings::set({{QStringLiteral("KVR_BASE_URL"), QStringLiteral("http://127.0.0.1:1")},
                                 {QStringLiteral("TESSARO_API_URL"), sampleServer}});
@@ -247,8 +302,11 @@ int main(int argc, char** argv) {
             ok &= saveDrillDown<tessaro::ByMachineTypeContent>(out, QStringLiteral("by_machine_type"), suffix,
                                                                host);
             ok &= saveDrillDown<tessaro::ByOperatorContent>(out, QStringLiteral("by_operator"), suffix, host);
+            ok &= saveFilter(out, suffix, host);
+            cache->waitForDone();
             registry.registerInstance<tessaro::ApiService>(unreachable);
             ok &= saveError(out, suffix, host);
+            ok &= saveOffline(out, suffix, host);
             registry.registerInstance<tessaro::ApiService>(api);
         }
     }

@@ -108,14 +108,68 @@ QByteArray ApiService::_handleListResponse(const platform::HttpResponse& respons
     return response.utf8();
 }
 
+namespace {
+
+const QString kCategoriesKey = QStringLiteral("categories.json");
+const QString kItemsKey = QStringLiteral("items.json");
+
+} // namespace
+
 QCoro::Task<QList<Category>> ApiService::getCategories(platform::Cancellation cancel) {
     const auto response = co_await _get(_url(QStringLiteral("/enums/categories")), cancel);
-    co_return Category::listFromJson(_handleListResponse(response));
+    const QByteArray json = _handleListResponse(response);
+    QList<Category> categories = Category::listFromJson(json);
+    if (m_cache)
+        m_cache->put(kCategoriesKey, json);
+    co_return categories;
 }
 
 QCoro::Task<QList<ItemWithCategory>> ApiService::getItems(platform::Cancellation cancel) {
     const auto response = co_await _get(_url(QStringLiteral("/enums/items")), cancel);
-    co_return ItemWithCategory::listFromJson(_handleListResponse(response));
+    const QByteArray json = _handleListResponse(response);
+    QList<ItemWithCategory> items = ItemWithCategory::listFromJson(json);
+    if (m_cache)
+        m_cache->put(kItemsKey, json);
+    co_return items;
+}
+
+template <typename Record>
+QCoro::Task<std::optional<ApiService::Cached<Record>>>
+ApiService::_readCache(QString key, std::function<Record(const QByteArray&)> decode,
+                       platform::Cancellation cancel) {
+    if (!m_cache)
+        co_return std::nullopt;
+    // Named before it is awaited: g++ 12 mishandles temporaries inside a co_await expression.
+    auto reading = m_cache->get(key);
+    const std::optional<platform::FileCache::Entry> entry = co_await std::move(reading);
+    cancel.throwIfCancelled();
+    if (!entry)
+        co_return std::nullopt;
+    auto decoding = platform::offThread([bytes = entry->bytes, decode, cancel]() -> std::optional<Record> {
+        cancel.throwIfCancelled();
+        try {
+            return decode(bytes);
+        } catch (const platform::Error&) {
+            return std::nullopt;
+        }
+    });
+    std::optional<Record> record = co_await std::move(decoding);
+    cancel.throwIfCancelled();
+    if (!record) {
+        m_cache->remove(key); // damaged on the disk: it would fail the same way each time
+        co_return std::nullopt;
+    }
+    co_return Cached<Record>{std::move(*record), entry->savedAt};
+}
+
+QCoro::Task<std::optional<ApiService::Cached<QList<Category>>>>
+ApiService::cachedCategories(platform::Cancellation cancel) {
+    return _readCache<QList<Category>>(kCategoriesKey, &Category::listFromJson, std::move(cancel));
+}
+
+QCoro::Task<std::optional<ApiService::Cached<QList<ItemWithCategory>>>>
+ApiService::cachedItems(platform::Cancellation cancel) {
+    return _readCache<QList<ItemWithCategory>>(kItemsKey, &ItemWithCategory::listFromJson, std::move(cancel));
 }
 
 namespace {
@@ -164,30 +218,8 @@ QCoro::Task<Record> ApiService::_getMonth(QString path, int year, int month, pla
 template <typename Record>
 QCoro::Task<std::optional<ApiService::Cached<Record>>>
 ApiService::cachedMonth(int year, int month, platform::Cancellation cancel) {
-    if (!m_cache)
-        co_return std::nullopt;
-    const QString key = _cacheKey(monthPath<Record>(), year, month);
-    // Named before it is awaited: g++ 12 mishandles temporaries inside a co_await expression.
-    auto reading = m_cache->get(key);
-    const std::optional<platform::FileCache::Entry> entry = co_await std::move(reading);
-    cancel.throwIfCancelled();
-    if (!entry)
-        co_return std::nullopt;
-    auto decoding = platform::offThread([bytes = entry->bytes, cancel]() -> std::optional<Record> {
-        cancel.throwIfCancelled();
-        try {
-            return Record::fromJson(bytes);
-        } catch (const platform::Error&) {
-            return std::nullopt;
-        }
-    });
-    std::optional<Record> record = co_await std::move(decoding);
-    cancel.throwIfCancelled();
-    if (!record) {
-        m_cache->remove(key); // damaged on the disk: it would fail the same way each time
-        co_return std::nullopt;
-    }
-    co_return Cached<Record>{std::move(*record), entry->savedAt};
+    return _readCache<Record>(_cacheKey(monthPath<Record>(), year, month), &Record::fromJson,
+                              std::move(cancel));
 }
 
 template QCoro::Task<std::optional<ApiService::Cached<MonthlyBreakdown>>>

@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -70,6 +71,10 @@ public:
     template <typename Record>
     QCoro::Task<std::optional<Cached<Record>>> cachedMonth(int year, int month,
                                                            platform::Cancellation cancel = {});
+    // The reference data as last loaded, for the same use.
+    QCoro::Task<std::optional<Cached<QList<Category>>>> cachedCategories(platform::Cancellation cancel = {});
+    QCoro::Task<std::optional<Cached<QList<ItemWithCategory>>>>
+    cachedItems(platform::Cancellation cancel = {});
     // The name a month is kept under: "monthly-breakdown-by-operator-2025-03.json".
     static QString _cacheKey(const QString& path, int year, int month);
 
@@ -83,6 +88,11 @@ public:
 private:
     QCoro::Task<platform::HttpResponse> _get(QUrl url, platform::Cancellation cancel);
     // Month answers can be tens of megabytes: they are decoded off the interface thread.
+    // What the cache keeps under the key, decoded off the interface thread; a damaged entry is
+    // dropped and reads as none.
+    template <typename Record>
+    QCoro::Task<std::optional<Cached<Record>>>
+    _readCache(QString key, std::function<Record(const QByteArray&)> decode, platform::Cancellation cancel);
     template <typename Record>
     QCoro::Task<Record> _getMonth(QString path, int year, int month, platform::Cancellation cancel);
 

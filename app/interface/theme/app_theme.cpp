@@ -54,6 +54,8 @@ QPushButton:disabled { background: %5; color: %6; }
 QPushButton[flat="true"] { background: transparent; color: %3; }
 QLineEdit, QPlainTextEdit, QComboBox { background: %7; color: %8; border: 1px solid %9; border-radius: 8px; padding: 8px 12px; }
 QLineEdit:focus, QPlainTextEdit:focus { border: 2px solid %3; }
+QComboBox QLineEdit, QComboBox QLineEdit:focus { border: none; padding: 0; background: transparent; }
+QToolBar QComboBox { padding: 2px 6px; min-width: 70px; }
 QToolTip { background: %10; color: %11; border: none; padding: 4px 8px; }
 QProgressBar { background: %12; border: none; border-radius: 2px; max-height: 4px; }
 QProgressBar::chunk { background: %3; border-radius: 2px; }

@@ -300,22 +300,46 @@ QCoro::Task<> AnalysisSection::runPreviousLoad(quint64 generation, int year, int
 QCoro::Task<> AnalysisSection::_loadItemsAndCategories() {
     QPointer<AnalysisSection> self(this);
     const platform::Cancellation cancel = m_referenceCancel;
+    QList<ItemWithCategory> itemList;
+    QList<Category> categoryList;
+    bool unreachable = false;
     try {
         auto items = m_api.getItems(cancel);
         auto categories = m_api.getCategories(cancel);
-        const QList<ItemWithCategory> itemList = co_await std::move(items);
-        QList<Category> categoryList = co_await std::move(categories);
+        itemList = co_await std::move(items);
+        categoryList = co_await std::move(categories);
+    } catch (const platform::CancelledException&) {
+        co_return;
+    } catch (const std::exception& error) {
+        // Without reference data every ingredient is shown under "Autres", unless the server
+        // cannot be reached and this computer keeps the lists as last loaded.
+        const LoadError failure = LoadError::from(error);
+        unreachable = ConnectionErrorWidget::isConnectionError(&failure);
+    }
+    if (unreachable) {
         if (!self)
             co_return;
-        QHash<QString, ItemWithCategory> byName;
-        for (const ItemWithCategory& item : itemList)
-            byName.insert(item.name, item); // a later item of the same name wins
-        m_itemsByName = std::move(byName);
-        m_categories = std::move(categoryList);
-        regroup();
-    } catch (const std::exception&) {
-        // Without reference data every ingredient is shown under "Autres".
+        try {
+            auto keptItems = m_api.cachedItems(cancel);
+            auto keptCategories = m_api.cachedCategories(cancel);
+            const auto items = co_await std::move(keptItems);
+            const auto categories = co_await std::move(keptCategories);
+            if (!items || !categories)
+                co_return;
+            itemList = items->record;
+            categoryList = categories->record;
+        } catch (const std::exception&) {
+            co_return;
+        }
     }
+    if (!self || (itemList.isEmpty() && categoryList.isEmpty()))
+        co_return;
+    QHash<QString, ItemWithCategory> byName;
+    for (const ItemWithCategory& item : itemList)
+        byName.insert(item.name, item); // a later item of the same name wins
+    m_itemsByName = std::move(byName);
+    m_categories = std::move(categoryList);
+    regroup();
 }
 
 void AnalysisSection::showState(SectionState state) {
