@@ -3,6 +3,8 @@
 //   refresh     the longest gap of a 1 ms timer from Refresh until both panes have painted
 //   large       a month of 5 000 more ingredients: from the month's state being applied until both
 //               panes have painted, and the longest frame while scrolling the ingredient list
+//   offline     the devserver stopped, Refresh until the month kept on disk is shown and painted:
+//               the longest gap of a 1 ms timer, and the month applied until painted
 //   drill-down  the machine-type section of a month at a large --scale: from the tap on its largest
 //               cell (about 5 000 machines at scale 700) until the machines have painted
 // Usage: section_bench [SCALE]  (the devserver's --scale for the first two; default 20)
@@ -14,6 +16,7 @@
 #include "app/interface/theme/theme_mode.h"
 #include "platform/core/credential_store.h"
 #include "platform/core/env_file.h"
+#include "platform/core/file_cache.h"
 #include "platform/core/http_client.h"
 #include "platform/core/preference_store.h"
 #include "platform/core/service_registry.h"
@@ -21,6 +24,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QListView>
 #include <QProcess>
 #include <QScrollBar>
@@ -101,10 +105,11 @@ void printRepaintAlone(QWidget& window) {
 // A client of the server, registered for the sections.
 std::shared_ptr<tessaro::ApiService> client(platform::CredentialStore& credentials,
                                             platform::PreferenceStore& preferences,
-                                            platform::HttpClient& http, quint16 port) {
+                                            platform::HttpClient& http, quint16 port,
+                                            std::shared_ptr<platform::FileCache> cache = nullptr) {
     platform::EnvSettings::set(
         {{QStringLiteral("TESSARO_API_URL"), QStringLiteral("http://127.0.0.1:%1/api").arg(port)}});
-    auto api = std::make_shared<tessaro::ApiService>(credentials, preferences, http);
+    auto api = std::make_shared<tessaro::ApiService>(credentials, preferences, http, std::move(cache));
     finish(api->init());
     platform::ServiceRegistry::instance().registerInstance<tessaro::ApiService>(api);
     return api;
@@ -318,6 +323,62 @@ int main(int argc, char** argv) {
                 on ? "on " : "off", median(firstPaints[on]),
                 *std::max_element(firstPaints[on].begin(), firstPaints[on].end()), median(untilCompared[on]),
                 *std::max_element(untilCompared[on].begin(), untilCompared[on].end()));
+    }
+    {
+        // The month kept on disk while the server is down: read and decoded off the interface
+        // thread, then shown under the offline banner.
+        Devserver server({QStringLiteral("--scale"), QString::number(scale)});
+        QTemporaryDir cacheDir;
+        auto cache = std::make_shared<platform::FileCache>(cacheDir.path(), tessaro::kMonthCacheBytes);
+        auto api = client(credentials, preferences, http, server.port, cache);
+        QWidget window;
+        auto* section = openSection(window);
+        waitFor([&] { return loaded(*section); });
+        cache->waitForDone();
+        server.process.kill();
+        server.process.waitForFinished();
+        QElapsedTimer gaps, clock;
+        qint64 last = 0, longest = 0;
+        QTimer tick;
+        tick.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            const qint64 now = gaps.nsecsElapsed();
+            longest = std::max(longest, now - last);
+            last = now;
+        });
+        bool shown = false;
+        QObject::connect(section, &tessaro::AnalysisSection::stateShown, [&] {
+            if (section->offlineSince()) {
+                clock.start();
+                shown = true;
+            }
+        });
+        std::vector<double> stalls, paints;
+        for (int i = 0; i < 10; ++i) {
+            shown = false;
+            section->_loadData();
+            gaps.start();
+            last = 0;
+            longest = 0;
+            tick.start(1);
+            waitFor([&] { return shown; });
+            paintNow(window);
+            paints.push_back(double(clock.nsecsElapsed()) / 1e6);
+            longest = std::max(longest, gaps.nsecsElapsed() - last);
+            tick.stop();
+            stalls.push_back(double(longest) / 1e6);
+        }
+        std::printf(
+            "offline (scale %d, %.1f MB kept): longest gap of a 1 ms timer from Refresh until the kept "
+            "month is painted: median %.2f ms, max %.2f ms; month applied until painted: median %.2f ms, "
+            "max %.2f ms over 10\n",
+            scale,
+            double(QFileInfo(cacheDir.filePath(tessaro::ApiService::_cacheKey(
+                                 QStringLiteral("/results/monthly-breakdown"), 2025, 3)))
+                       .size()) /
+                1e6,
+            median(stalls), *std::max_element(stalls.begin(), stalls.end()), median(paints),
+            *std::max_element(paints.begin(), paints.end()));
     }
     {
         Devserver server({QStringLiteral("--ingredients"), QStringLiteral("5000")});
