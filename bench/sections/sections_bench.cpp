@@ -3,7 +3,8 @@
 //   refresh     the longest gap of a 1 ms timer from Refresh until both panes have painted
 //   large       a month of 5 000 more ingredients: from the month's state being applied until both
 //               panes have painted, and the longest frame while scrolling the ingredient list
-//   offline     the devserver stopped, Refresh until the month kept on disk is shown and painted:
+//   offline     the devserver stopped, Refresh until the machine-type month kept on disk is shown and
+//   painted:
 //               the longest gap of a 1 ms timer, and the month applied until painted
 //   drill-down  the machine-type section of a month at a large --scale: from the tap on its largest
 //               cell (about 5 000 machines at scale 700) until the machines have painted
@@ -331,12 +332,13 @@ int main(int argc, char** argv) {
         QTemporaryDir cacheDir;
         auto cache = std::make_shared<platform::FileCache>(cacheDir.path(), tessaro::kMonthCacheBytes);
         auto api = client(credentials, preferences, http, server.port, cache);
+        // The machine-type answer, the largest of the three (every machine of every week).
         QWidget window;
-        auto* section = openSection(window);
+        window.resize(1280, 800);
+        auto* section = new tessaro::ByMachineTypeContent(2025, 3, true, {}, &window);
+        section->resize(window.size());
+        window.show();
         waitFor([&] { return loaded(*section); });
-        cache->waitForDone();
-        server.process.kill();
-        server.process.waitForFinished();
         QElapsedTimer gaps, clock;
         qint64 last = 0, longest = 0;
         QTimer tick;
@@ -347,38 +349,51 @@ int main(int argc, char** argv) {
             last = now;
         });
         bool shown = false;
+        // Any state but loading ends a run, so a failure cannot leave the bench waiting.
         QObject::connect(section, &tessaro::AnalysisSection::stateShown, [&] {
-            if (section->offlineSince()) {
+            if (!std::holds_alternative<tessaro::section::Loading>(section->state())) {
                 clock.start();
                 shown = true;
             }
         });
-        std::vector<double> stalls, paints;
-        for (int i = 0; i < 10; ++i) {
-            shown = false;
-            section->_loadData();
-            gaps.start();
-            last = 0;
-            longest = 0;
-            tick.start(1);
-            waitFor([&] { return shown; });
-            paintNow(window);
-            paints.push_back(double(clock.nsecsElapsed()) / 1e6);
-            longest = std::max(longest, gaps.nsecsElapsed() - last);
-            tick.stop();
-            stalls.push_back(double(longest) / 1e6);
+        // The same month from the server and from the disk, 10 refreshes each.
+        const auto refreshes = [&](const char* what) {
+            std::vector<double> stalls, paints;
+            for (int i = 0; i < 10; ++i) {
+                shown = false;
+                section->_loadData();
+                gaps.start();
+                last = 0;
+                longest = 0;
+                tick.start(1);
+                waitFor([&] { return shown; });
+                paintNow(window);
+                paints.push_back(double(clock.nsecsElapsed()) / 1e6);
+                longest = std::max(longest, gaps.nsecsElapsed() - last);
+                tick.stop();
+                stalls.push_back(double(longest) / 1e6);
+            }
+            std::printf(
+                "%s (scale %d, machine types, %.1f MB answer): longest gap of a 1 ms timer from Refresh "
+                "until painted: median %.2f ms, max %.2f ms; month applied until painted: median %.2f ms, "
+                "max %.2f ms over 10\n",
+                what, scale,
+                double(QFileInfo(cacheDir.filePath(tessaro::ApiService::_cacheKey(
+                                     QStringLiteral("/results/monthly-breakdown-by-machine-type"), 2025, 3)))
+                           .size()) /
+                    1e6,
+                median(stalls), *std::max_element(stalls.begin(), stalls.end()), median(paints),
+                *std::max_element(paints.begin(), paints.end()));
+        };
+        refreshes("online ");
+        cache->waitForDone();
+        server.process.kill();
+        server.process.waitForFinished();
+        refreshes("offline");
+        if (!section->offlineSince()) {
+            std::printf("FAILED the kept month was not shown\n");
+            return 1;
         }
-        std::printf(
-            "offline (scale %d, %.1f MB kept): longest gap of a 1 ms timer from Refresh until the kept "
-            "month is painted: median %.2f ms, max %.2f ms; month applied until painted: median %.2f ms, "
-            "max %.2f ms over 10\n",
-            scale,
-            double(QFileInfo(cacheDir.filePath(tessaro::ApiService::_cacheKey(
-                                 QStringLiteral("/results/monthly-breakdown"), 2025, 3)))
-                       .size()) /
-                1e6,
-            median(stalls), *std::max_element(stalls.begin(), stalls.end()), median(paints),
-            *std::max_element(paints.begin(), paints.end()));
     }
     {
         Devserver server({QStringLiteral("--ingredients"), QStringLiteral("5000")});
