@@ -113,10 +113,16 @@ int printDocument(QPagedPaintDevice& device, const PrintedDocument& document) {
     };
     QList<QList<Placed>> pages{{}};
     double y = 0;
-    for (const Piece& piece : pieces) {
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        const Piece& piece = pieces[i];
         const bool continuesTable = piece.kind == Piece::Kind::Row && piece.row > 0;
         const double headerHeight = continuesTable ? tables[piece.block].rowHeight : 0;
-        if (y + piece.height > room && y > 0) {
+        // A heading, or a table's header row, stays with what follows it.
+        const bool leads =
+            (piece.kind == Piece::Kind::Heading || (piece.kind == Piece::Kind::Row && piece.row == 0)) &&
+            i + 1 < pieces.size() && pieces[i + 1].kind != Piece::Kind::Gap;
+        const double needed = piece.height + (leads ? pieces[i + 1].height : 0);
+        if (y + needed > room && y > 0) {
             if (piece.kind == Piece::Kind::Gap)
                 continue;
             pages.append(QList<Placed>{});

@@ -160,6 +160,12 @@ TEST(PrintASection, ThePreviewOpensAndThePdfReadsBackWithTitleCellAndMachines) {
             << page << texts[page].left(400).toStdString();
         EXPECT_TRUE(texts[page].contains(QStringLiteral("Page %1 of %2").arg(page + 1).arg(printed))) << page;
     }
+    // The machines (seven in that week) run over to page 2, which starts them under their header row again.
+    const QStringList secondPage = texts[1].split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_GE(secondPage.size(), 2);
+    EXPECT_TRUE(secondPage[1].contains(QStringLiteral("Machine")) &&
+                secondPage[1].contains(QStringLiteral("Visits")))
+        << texts[1].toStdString();
     const QString all = texts.join(u'\n');
     QString espressoPro;
     for (const QString& line : all.split(u'\n'))
