@@ -26,6 +26,16 @@ TEST(Localization, LookupGoesByLanguageCodeOnly) {
     EXPECT_FALSE(morvel::AppSharedLocalizationsDelegate::isSupported(QStringLiteral("de")));
 }
 
+// The offline banner names the loading time in each language's own words, whatever the system's
+// locale.
+TEST(Localization, TheOfflineBannerSaysWhenTheFiguresWereLoaded) {
+    const QDateTime loaded(QDate(2026, 12, 6), QTime(9, 5));
+    EXPECT_EQ(tessaro::lookupAppLocalizations(QStringLiteral("en")).offlineFiguresFrom(loaded),
+              QStringLiteral("Offline: figures from 6 December 2026, 09:05"));
+    EXPECT_EQ(tessaro::lookupAppLocalizations(QStringLiteral("fr")).offlineFiguresFrom(loaded),
+              QStringLiteral("Hors ligne : chiffres du 6 décembre 2026 à 09:05"));
+}
+
 TEST(Localization, AnUnsupportedLocaleIsAnErrorNamingIt) {
     const auto message = [](auto lookup) {
         try {
