@@ -4,6 +4,7 @@
 #include "app/interface/startup.h"
 #include "app/interface/widgets/status_dots.h"
 #include "platform/core/env_file.h"
+#include "platform/core/file_cache.h"
 #include "platform/core/language.h"
 #include "platform/widgets/router.h"
 #include "tests/support/accessibility_audit.h"
@@ -23,8 +24,16 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The two breakdown sections with a flagged cell's machines open, against the sample server.
-enum class Screen { Pairing, DashboardHome, About, MachineTypeMachines, OperatorMachines };
+// The two breakdown sections with a flagged cell's machines open, against the sample server; the
+// machine-type section again from the copy kept on disk once the server has stopped.
+enum class Screen {
+    Pairing,
+    DashboardHome,
+    About,
+    MachineTypeMachines,
+    OperatorMachines,
+    OfflineMachineTypes
+};
 
 struct Case {
     Screen screen;
@@ -33,7 +42,8 @@ struct Case {
 };
 
 std::string caseName(const testing::TestParamInfo<Case>& info) {
-    const char* screens[] = {"Pairing", "DashboardHome", "About", "MachineTypeMachines", "OperatorMachines"};
+    const char* screens[] = {"Pairing",          "DashboardHome",      "About", "MachineTypeMachines",
+                             "OperatorMachines", "OfflineMachineTypes"};
     return std::string(screens[int(info.param.screen)]) + "_" + info.param.language + "_" +
            std::to_string(info.param.size.width()) + "x" + std::to_string(info.param.size.height());
 }
@@ -47,8 +57,9 @@ struct ShownScreen {
     explicit ShownScreen(const Case& c) {
         // Activation fails at once against a port where nothing listens: the failure view with Retry.
         platform::EnvSettings::set({{QStringLiteral("KVR_BASE_URL"), QStringLiteral("http://127.0.0.1:1")}});
-        const bool breakdown =
-            c.screen == Screen::MachineTypeMachines || c.screen == Screen::OperatorMachines;
+        const bool breakdown = c.screen == Screen::MachineTypeMachines ||
+                               c.screen == Screen::OperatorMachines ||
+                               c.screen == Screen::OfflineMachineTypes;
         if (breakdown) {
             server.emplace(QStringList{QStringLiteral("--api-key"), QStringLiteral("k-1")});
             platform::EnvSettings::set(
@@ -83,8 +94,10 @@ struct ShownScreen {
                                   Qt::LeftButton);
         }
         if (breakdown)
-            openFlaggedMachines(c.screen == Screen::MachineTypeMachines ? "navItemByMachineType"
-                                                                        : "navItemByOperator");
+            openFlaggedMachines(c.screen == Screen::OperatorMachines ? "navItemByOperator"
+                                                                     : "navItemByMachineType");
+        if (c.screen == Screen::OfflineMachineTypes)
+            showKeptMonth();
         waitUntil([] { return false; }, 50); // layouts settle
     }
     // Opens the section and the first red or orange cell of its flagged ingredients.
@@ -120,6 +133,15 @@ struct ShownScreen {
         }
         FAIL() << "no flagged cell";
     }
+    // Stops the server and refreshes: the month kept on disk under the offline banner.
+    void showKeptMonth() {
+        platform::ServiceRegistry::instance().get<platform::FileCache>().waitForDone();
+        server->stop();
+        auto* section = app->window()->findChild<tessaro::AnalysisSection*>();
+        QTest::mouseClick(section->findChild<QWidget*>(QStringLiteral("refreshButton")), Qt::LeftButton);
+        ASSERT_TRUE(
+            waitUntil([&] { return section->findChild<QWidget*>(QStringLiteral("offlineBanner")); }, 20000));
+    }
     ~ShownScreen() {
         app.reset();
         platform::LanguageSelection::instance().update({QStringLiteral("en")});
@@ -143,8 +165,9 @@ TEST_P(ScreenAudit, NothingCutUnnamedGlyphNamedOrOutOfTabsReach) {
 
 std::vector<Case> allCases() {
     std::vector<Case> cases;
-    for (const Screen screen : {Screen::Pairing, Screen::DashboardHome, Screen::About,
-                                Screen::MachineTypeMachines, Screen::OperatorMachines})
+    for (const Screen screen :
+         {Screen::Pairing, Screen::DashboardHome, Screen::About, Screen::MachineTypeMachines,
+          Screen::OperatorMachines, Screen::OfflineMachineTypes})
         for (const char* language : {"en", "fr"})
             for (const QSize size : {QSize(1280, 800), QSize(800, 560)})
                 cases.push_back({screen, language, size});
