@@ -77,6 +77,30 @@ TableLayout fitTable(const PrintBlock& block, double pageWidth, QPaintDevice& de
     return layout;
 }
 
+// One row of a table at the given height on the page: the header row shaded and bold, labels left,
+// figures right, a thin line under it.
+void paintRow(QPainter& painter, const PrintBlock& block, const TableLayout& table, int row, double top,
+              double width) {
+    const PrintRow& cells = block.table[row];
+    if (row == 0)
+        painter.fillRect(QRectF(0, top, width, table.rowHeight), QColor(0xEE, 0xEE, 0xEE));
+    double x = 0;
+    for (qsizetype c = 0; c < cells.size() && c < table.widths.size(); ++c) {
+        const QFont font = fontOf(kBodyPoints * table.scale, cells[c].bold || row == 0);
+        const QFontMetricsF metrics(font, painter.device());
+        const double pad = metrics.height() / 2;
+        painter.setFont(font);
+        painter.setPen(cells[c].colour.value_or(Qt::black));
+        const Qt::Alignment align =
+            (c < block.labelColumns ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
+        const QRectF box(x + pad, top, table.widths[c] - 2 * pad, table.rowHeight);
+        painter.drawText(box, align, metrics.elidedText(cells[c].text, Qt::ElideRight, box.width()));
+        x += table.widths[c];
+    }
+    painter.setPen(QPen(QColor(0xE0, 0xE0, 0xE0), 0));
+    painter.drawLine(QPointF(0, top + table.rowHeight), QPointF(width, top + table.rowHeight));
+}
+
 } // namespace
 
 int printDocument(QPagedPaintDevice& device, const PrintedDocument& document) {
@@ -166,28 +190,8 @@ int printDocument(QPagedPaintDevice& device, const PrintedDocument& document) {
                 painter.drawText(QRectF(0, top, width, piece.height), Qt::AlignLeft | Qt::AlignVCenter,
                                  body.elidedText(piece.text, Qt::ElideRight, width));
             } else if (piece.kind == Piece::Kind::Row) {
-                const TableLayout& table = tables[piece.block];
-                const int row = placed.repeatedHeader ? 0 : piece.row;
-                const QList<PrintCell>& cells = piece.block->table[row];
-                if (row == 0)
-                    painter.fillRect(QRectF(0, top, width, table.rowHeight), QColor(0xEE, 0xEE, 0xEE));
-                double x = 0;
-                for (qsizetype c = 0; c < cells.size() && c < table.widths.size(); ++c) {
-                    const QFont font = fontOf(kBodyPoints * table.scale, cells[c].bold || row == 0);
-                    const QFontMetricsF metrics(font, &device);
-                    const double pad = metrics.height() / 2;
-                    painter.setFont(font);
-                    painter.setPen(cells[c].colour.value_or(Qt::black));
-                    // Labels left, figures right, as on screen.
-                    const Qt::Alignment align =
-                        (c < piece.block->labelColumns ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
-                    const QRectF box(x + pad, top, table.widths[c] - 2 * pad, table.rowHeight);
-                    painter.drawText(box, align,
-                                     metrics.elidedText(cells[c].text, Qt::ElideRight, box.width()));
-                    x += table.widths[c];
-                }
-                painter.setPen(QPen(QColor(0xE0, 0xE0, 0xE0), 0));
-                painter.drawLine(QPointF(0, top + table.rowHeight), QPointF(width, top + table.rowHeight));
+                paintRow(painter, *piece.block, tables[piece.block], placed.repeatedHeader ? 0 : piece.row,
+                         top, width);
             }
         }
     }

@@ -134,7 +134,7 @@ QCoro::Task<QList<ItemWithCategory>> ApiService::getItems(platform::Cancellation
 }
 
 template <typename Record>
-QCoro::Task<std::optional<ApiService::Cached<Record>>>
+QCoro::Task<std::optional<Cached<Record>>>
 ApiService::_readCache(QString key, std::function<Record(const QByteArray&)> decode,
                        platform::Cancellation cancel) {
     if (!m_cache)
@@ -162,12 +162,12 @@ ApiService::_readCache(QString key, std::function<Record(const QByteArray&)> dec
     co_return Cached<Record>{std::move(*record), entry->savedAt};
 }
 
-QCoro::Task<std::optional<ApiService::Cached<QList<Category>>>>
+QCoro::Task<std::optional<Cached<QList<Category>>>>
 ApiService::cachedCategories(platform::Cancellation cancel) {
     return _readCache<QList<Category>>(kCategoriesKey, &Category::listFromJson, std::move(cancel));
 }
 
-QCoro::Task<std::optional<ApiService::Cached<QList<ItemWithCategory>>>>
+QCoro::Task<std::optional<Cached<QList<ItemWithCategory>>>>
 ApiService::cachedItems(platform::Cancellation cancel) {
     return _readCache<QList<ItemWithCategory>>(kItemsKey, &ItemWithCategory::listFromJson, std::move(cancel));
 }
@@ -216,17 +216,17 @@ QCoro::Task<Record> ApiService::_getMonth(QString path, int year, int month, pla
 }
 
 template <typename Record>
-QCoro::Task<std::optional<ApiService::Cached<Record>>>
-ApiService::cachedMonth(int year, int month, platform::Cancellation cancel) {
+QCoro::Task<std::optional<Cached<Record>>> ApiService::cachedMonth(int year, int month,
+                                                                   platform::Cancellation cancel) {
     return _readCache<Record>(_cacheKey(monthPath<Record>(), year, month), &Record::fromJson,
                               std::move(cancel));
 }
 
-template QCoro::Task<std::optional<ApiService::Cached<MonthlyBreakdown>>>
+template QCoro::Task<std::optional<Cached<MonthlyBreakdown>>>
 ApiService::cachedMonth<MonthlyBreakdown>(int, int, platform::Cancellation);
-template QCoro::Task<std::optional<ApiService::Cached<MonthlyMachineBreakdown>>>
+template QCoro::Task<std::optional<Cached<MonthlyMachineBreakdown>>>
 ApiService::cachedMonth<MonthlyMachineBreakdown>(int, int, platform::Cancellation);
-template QCoro::Task<std::optional<ApiService::Cached<MonthlyOperatorBreakdown>>>
+template QCoro::Task<std::optional<Cached<MonthlyOperatorBreakdown>>>
 ApiService::cachedMonth<MonthlyOperatorBreakdown>(int, int, platform::Cancellation);
 
 QCoro::Task<MonthlyBreakdown> ApiService::getMonthlyBreakdown(int year, int month,

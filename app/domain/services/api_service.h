@@ -4,10 +4,10 @@
 #include "app/domain/models/machine_breakdown.h"
 #include "app/domain/models/monthly_breakdown.h"
 #include "app/domain/models/operator_breakdown.h"
+#include "app/domain/services/cached.h"
 #include "platform/core/http_client.h"
 
 #include <QCoroTask>
-#include <QDateTime>
 #include <QString>
 
 #include <functional>
@@ -36,7 +36,7 @@ public:
     static inline const QString kDefaultBaseUrl = QStringLiteral("http://localhost:7005/api");
     static inline const QString kApiKeyKey = QStringLiteral("api_key");
 
-    // With a cache, every month loaded is kept there as it came (see cachedMonth).
+    // With a cache, every month and reference list loaded is kept there as it came (see cachedMonth).
     ApiService(platform::CredentialStore& credentials, platform::PreferenceStore& preferences,
                platform::HttpClient& http, std::shared_ptr<platform::FileCache> cache = nullptr);
 
@@ -61,13 +61,8 @@ public:
     QCoro::Task<MonthlyOperatorBreakdown> getMonthlyBreakdownByOperator(int year, int month,
                                                                         platform::Cancellation cancel = {});
 
-    // A month as it was last loaded from the server, for when the server cannot be reached: the
-    // record and when it was loaded, or nothing when none is kept (or what is kept is unreadable).
-    template <typename Record>
-    struct Cached {
-        Record record;
-        QDateTime savedAt;
-    };
+    // A month as it was last loaded from the server, for when the server cannot be reached; nothing
+    // when none is kept (or what is kept is unreadable).
     template <typename Record>
     QCoro::Task<std::optional<Cached<Record>>> cachedMonth(int year, int month,
                                                            platform::Cancellation cancel = {});
@@ -87,12 +82,12 @@ public:
 
 private:
     QCoro::Task<platform::HttpResponse> _get(QUrl url, platform::Cancellation cancel);
-    // Month answers can be tens of megabytes: they are decoded off the interface thread.
     // What the cache keeps under the key, decoded off the interface thread; a damaged entry is
     // dropped and reads as none.
     template <typename Record>
     QCoro::Task<std::optional<Cached<Record>>>
     _readCache(QString key, std::function<Record(const QByteArray&)> decode, platform::Cancellation cancel);
+    // Month answers can be tens of megabytes: they are decoded off the interface thread.
     template <typename Record>
     QCoro::Task<Record> _getMonth(QString path, int year, int month, platform::Cancellation cancel);
 

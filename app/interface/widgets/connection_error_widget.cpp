@@ -43,6 +43,17 @@ ConnectionErrorType ConnectionErrorWidget::_detectErrorType(const LoadError& err
     return ConnectionErrorType::serverUnavailable;
 }
 
+QPushButton* newRetryButton(const QString& objectName, std::function<void()> onRetry, QWidget* parent) {
+    auto* button = new QPushButton(platform::symbolIcon(platform::symbols::refresh), QString(), parent);
+    button->setObjectName(objectName);
+    button->setCursor(Qt::PointingHandCursor);
+    QObject::connect(button, &QPushButton::clicked, button, [retry = std::move(onRetry)] {
+        if (retry)
+            retry();
+    });
+    return button;
+}
+
 ConnectionErrorWidget* ConnectionErrorWidget::fromError(const LoadError& error, std::function<void()> onRetry,
                                                         QWidget* parent) {
     return new ConnectionErrorWidget(std::move(onRetry), _detectErrorType(error), parent);
@@ -51,7 +62,7 @@ ConnectionErrorWidget* ConnectionErrorWidget::fromError(const LoadError& error, 
 ConnectionErrorWidget::ConnectionErrorWidget(std::function<void()> onRetry, ConnectionErrorType errorType,
                                              QWidget* parent)
     : QWidget(parent), m_errorType(errorType), m_title(new QLabel(this)), m_message(new QLabel(this)),
-      m_retry(new QPushButton(this)) {
+      m_retry(newRetryButton(QStringLiteral("retryButton"), std::move(onRetry), this)) {
     setObjectName(QStringLiteral("connectionError"));
     const bool noNetwork = errorType == ConnectionErrorType::noNetwork;
     auto* icon =
@@ -67,13 +78,6 @@ ConnectionErrorWidget::ConnectionErrorWidget(std::function<void()> onRetry, Conn
     m_message->setAlignment(Qt::AlignCenter);
     m_message->setWordWrap(true);
     m_message->setFixedWidth(420);
-    m_retry->setObjectName(QStringLiteral("retryButton"));
-    m_retry->setIcon(platform::symbolIcon(platform::symbols::refresh));
-    m_retry->setCursor(Qt::PointingHandCursor);
-    connect(m_retry, &QPushButton::clicked, this, [retry = std::move(onRetry)] {
-        if (retry)
-            retry();
-    });
 
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(16);

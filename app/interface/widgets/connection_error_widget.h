@@ -11,6 +11,10 @@ class QPushButton;
 
 namespace tessaro {
 
+// A Retry button with its symbol that calls onRetry when pressed; its text is set by its owner,
+// which follows the language.
+QPushButton* newRetryButton(const QString& objectName, std::function<void()> onRetry, QWidget* parent);
+
 // Which of the two connection failures a notice tells of.
 enum class ConnectionErrorType { noNetwork, serverUnavailable };
 

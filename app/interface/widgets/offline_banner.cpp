@@ -1,10 +1,10 @@
 #include "app/interface/widgets/offline_banner.h"
 
 #include "app/interface/l10n/app_localizations.h"
+#include "app/interface/widgets/connection_error_widget.h"
 #include "morvel_shared/src/l10n/app_shared_localizations.h"
 #include "platform/core/language.h"
 #include "platform/widgets/material_symbols.h"
-#include "platform/widgets/symbol_icon.h"
 #include "platform/widgets/symbol_label.h"
 
 #include <QHBoxLayout>
@@ -15,7 +15,7 @@ namespace tessaro {
 
 OfflineBanner::OfflineBanner(QDateTime loadedAt, std::function<void()> onRetry, QWidget* parent)
     : QFrame(parent), m_loadedAt(std::move(loadedAt)), m_text(new QLabel(this)),
-      m_retry(new QPushButton(this)) {
+      m_retry(newRetryButton(QStringLiteral("offlineRetryButton"), std::move(onRetry), this)) {
     setObjectName(QStringLiteral("offlineBanner"));
     // Amber in both themes, dark text on it: a notice, not an error.
     setStyleSheet(QStringLiteral("QFrame#offlineBanner { background: #FFF3CD; border: 1px solid #F0C36D;"
@@ -24,13 +24,6 @@ OfflineBanner::OfflineBanner(QDateTime loadedAt, std::function<void()> onRetry, 
     m_text->setObjectName(QStringLiteral("offlineBannerText"));
     m_text->setWordWrap(true);
     m_text->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_retry->setObjectName(QStringLiteral("offlineRetryButton"));
-    m_retry->setIcon(platform::symbolIcon(platform::symbols::refresh));
-    m_retry->setCursor(Qt::PointingHandCursor);
-    connect(m_retry, &QPushButton::clicked, this, [retry = std::move(onRetry)] {
-        if (retry)
-            retry();
-    });
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(12, 8, 8, 8);

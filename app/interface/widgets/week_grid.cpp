@@ -287,10 +287,10 @@ QString WeekGrid::tabSeparated() const {
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
-QList<QList<platform::PrintCell>> WeekGrid::printTable() const {
-    QList<QList<platform::PrintCell>> table;
+QList<platform::PrintRow> WeekGrid::printTable() const {
+    QList<platform::PrintRow> table;
     for (const GridRow& row : m_rows) {
-        QList<platform::PrintCell> cells;
+        platform::PrintRow cells;
         for (const GridCell& cell : row.cells) {
             std::optional<QColor> colour = cell.colour;
             if (colour && colour->lightness() > 170)

@@ -46,7 +46,7 @@ public:
     QString tabSeparated() const;
     // The grid as printed: the header row first, figures in their weight, a marked row's dots before
     // its label, colours that read on paper.
-    QList<QList<platform::PrintCell>> printTable() const;
+    QList<platform::PrintRow> printTable() const;
 
 signals:
     void cellClicked(int row, int column);

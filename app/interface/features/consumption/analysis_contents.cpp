@@ -23,7 +23,7 @@ template <typename Record>
 QCoro::Task<std::optional<CachedMonth>> loadCached(ApiService& api, int year, int month,
                                                    platform::Cancellation cancel) {
     auto reading = api.cachedMonth<Record>(year, month, std::move(cancel));
-    std::optional<ApiService::Cached<Record>> kept = co_await std::move(reading);
+    std::optional<Cached<Record>> kept = co_await std::move(reading);
     if (!kept)
         co_return std::nullopt;
     co_return CachedMonth{MonthData(std::move(kept->record)), kept->savedAt};

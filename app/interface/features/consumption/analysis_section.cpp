@@ -224,7 +224,7 @@ QCoro::Task<> AnalysisSection::runMonthLoad(quint64 generation, int year, int mo
         if (!self || generation != m_generation)
             co_return;
         if (kept) {
-            showState(monthState(std::make_shared<const MonthData>(std::move(kept->month)), kept->savedAt));
+            showState(monthState(std::make_shared<const MonthData>(std::move(kept->record)), kept->savedAt));
             co_return;
         }
     }
@@ -429,10 +429,8 @@ QWidget* AnalysisSection::_buildError(const LoadError& error) {
     text->setAlignment(Qt::AlignCenter);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(text);
-    auto* button = new QPushButton(platform::symbolIcon(platform::symbols::refresh),
-                                   morvel::AppSharedLocalizations::of().retry(), card);
-    button->setObjectName(QStringLiteral("retryButton"));
-    connect(button, &QPushButton::clicked, this, retry);
+    auto* button = newRetryButton(QStringLiteral("retryButton"), retry, card);
+    button->setText(morvel::AppSharedLocalizations::of().retry());
     layout->addWidget(button, 0, Qt::AlignHCenter);
     auto* holder = new QWidget(this);
     auto* centre = new QVBoxLayout(holder);
@@ -482,8 +480,7 @@ QWidget* AnalysisSection::_buildMainContent(const MonthData& month) {
         setDrillDown(std::move(rowKey), week);
     };
     layout->addWidget(m_detail, kRightShare);
-    m_ingredients->setGroups(groupIngredients(m_kind.entries(month), m_itemsByName, m_categories),
-                             m_selectedItemName);
+    m_ingredients->setGroups(groupsOf(month), m_selectedItemName);
     rebuildDetail();
     return row;
 }
@@ -511,12 +508,14 @@ void AnalysisSection::rebuildDetail() {
         m_detail->showMonth(*this, *content->month);
 }
 
+QList<IngredientGroup> AnalysisSection::groupsOf(const MonthData& month) const {
+    return groupIngredients(m_kind.entries(month), m_itemsByName, m_categories);
+}
+
 void AnalysisSection::regroup() {
     const auto* content = std::get_if<section::Content>(&m_state);
     if (m_ingredients && content)
-        m_ingredients->setGroups(
-            groupIngredients(m_kind.entries(*content->month), m_itemsByName, m_categories),
-            m_selectedItemName);
+        m_ingredients->setGroups(groupsOf(*content->month), m_selectedItemName);
 }
 
 void AnalysisSection::_exportCsv() {
@@ -559,11 +558,15 @@ void AnalysisSection::_exportCsv() {
         QStringLiteral("Exporting the month to CSV"));
 }
 
+QString AnalysisSection::printTitle() const {
+    return m_kind.title(AppLocalizations::of()) + QStringLiteral(" · ") +
+           monthYearText(_selectedYear(), _selectedMonth());
+}
+
 platform::PrintedDocument AnalysisSection::printedDocument() const {
     const auto& l = AppLocalizations::of();
     platform::PrintedDocument document;
-    document.title =
-        m_kind.title(l) + QStringLiteral(" · ") + monthYearText(_selectedYear(), _selectedMonth());
+    document.title = printTitle();
     document.pageText = [&l](int page, int pages) { return l.printPageOf(page, pages); };
     const auto* content = std::get_if<section::Content>(&m_state);
     if (!content)
@@ -573,8 +576,7 @@ platform::PrintedDocument AnalysisSection::printedDocument() const {
         ingredients.lines.append(l.offlineFiguresFrom(*content->savedAt));
     ingredients.table.append(
         platform::PrintRow{{l.ingredient()}, {l.quantity()}, {l.visits()}, {l.status()}});
-    for (const IngredientGroup& group :
-         groupIngredients(m_kind.entries(*content->month), m_itemsByName, m_categories)) {
+    for (const IngredientGroup& group : groupsOf(*content->month)) {
         ingredients.table.append(
             platform::PrintRow{{group.displayName, true},
                                {formatQuantityString(QStringLiteral("g"), group.totalGrams), true},
@@ -604,7 +606,7 @@ void AnalysisSection::_print() {
     preview->setObjectName(QStringLiteral("printPreview"));
     preview->setAttribute(Qt::WA_DeleteOnClose);
     preview->setWindowTitle(AppLocalizations::of().printSection());
-    preview->printer()->setDocName(printedDocument().title);
+    preview->printer()->setDocName(printTitle());
     connect(preview, &QPrintPreviewDialog::paintRequested, this,
             [this](QPrinter* printer) { platform::printDocument(*printer, printedDocument()); });
     preview->resize(900, 700);

@@ -4,6 +4,7 @@
 #include "app/domain/models/machine_breakdown.h"
 #include "app/domain/models/monthly_breakdown.h"
 #include "app/domain/models/operator_breakdown.h"
+#include "app/domain/services/cached.h"
 #include "app/domain/services/export_kind.h"
 #include "app/domain/services/load_error.h"
 #include "app/interface/features/consumption/ingredient_groups.h"
@@ -39,10 +40,7 @@ class IngredientPanel;
 using MonthData = std::variant<MonthlyBreakdown, MonthlyMachineBreakdown, MonthlyOperatorBreakdown>;
 
 // A month kept from an earlier load, for when the server cannot be reached.
-struct CachedMonth {
-    MonthData month;
-    QDateTime savedAt;
-};
+using CachedMonth = Cached<MonthData>;
 
 // What a section shows: one of four states, never a mix. A month shown from the copy kept on this
 // computer says when it was loaded.
@@ -153,7 +151,11 @@ private:
     QWidget* _buildNoData();
     QWidget* _buildMainContent(const MonthData& month);
     void rebuildDetail();
+    // The month's ingredients by category, as the list shows them.
+    QList<IngredientGroup> groupsOf(const MonthData& month) const;
     void regroup();
+    // "Analysis by Machine Type · March 2025", at the top of every printed page.
+    QString printTitle() const;
     void retranslate();
 
     AnalysisKind m_kind;
