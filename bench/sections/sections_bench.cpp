@@ -86,6 +86,38 @@ void paintNow(QWidget& window) {
     window.repaint();
 }
 
+// The interface thread's longest stall while it runs: the longest gap between two ticks of a 1 ms
+// timer, from start() to stop().
+class StallMeter {
+public:
+    StallMeter() {
+        m_tick.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_tick, &QTimer::timeout, [this] { mark(); });
+    }
+    void start() {
+        m_clock.start();
+        m_last = 0;
+        m_longest = 0;
+        m_tick.start(1);
+    }
+    // The longest stall, in milliseconds.
+    double stop() {
+        mark();
+        m_tick.stop();
+        return double(m_longest) / 1e6;
+    }
+
+private:
+    void mark() {
+        const qint64 now = m_clock.nsecsElapsed();
+        m_longest = std::max(m_longest, now - m_last);
+        m_last = now;
+    }
+    QElapsedTimer m_clock;
+    QTimer m_tick;
+    qint64 m_last = 0, m_longest = 0;
+};
+
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
@@ -253,28 +285,14 @@ int main(int argc, char** argv) {
                     *std::max_element(choices.begin(), choices.end()));
 
         // The interface thread's longest stall while a month reloads.
-        QElapsedTimer gaps;
-        qint64 last = 0, longest = 0;
-        QTimer tick;
-        tick.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&tick, &QTimer::timeout, [&] {
-            const qint64 now = gaps.nsecsElapsed();
-            longest = std::max(longest, now - last);
-            last = now;
-        });
+        StallMeter stall;
         std::vector<double> stalls;
         for (int i = 0; i < 10; ++i) {
             section->_loadData();
-            gaps.start();
-            last = 0;
-            longest = 0;
-            tick.start(1);
+            stall.start();
             waitFor([&] { return loaded(*section); });
             paintNow(window);
-            const qint64 now = gaps.nsecsElapsed();
-            longest = std::max(longest, now - last);
-            tick.stop();
-            stalls.push_back(double(longest) / 1e6);
+            stalls.push_back(stall.stop());
         }
         std::printf(
             "refresh: longest gap of a 1 ms timer until painted: median %.2f ms, max %.2f ms over 10\n",
@@ -303,16 +321,11 @@ int main(int argc, char** argv) {
             waitFor([&] { return timing; });
             paintNow(window);
             firstPaints[on].push_back(double(clock.nsecsElapsed()) / 1e6);
-            gaps.start();
-            last = 0;
-            longest = 0;
-            tick.start(1);
+            stall.start();
             if (on)
                 waitFor([&] { return compared; });
             paintNow(window);
-            longest = std::max(longest, gaps.nsecsElapsed() - last);
-            tick.stop();
-            untilCompared[on].push_back(double(longest) / 1e6);
+            untilCompared[on].push_back(stall.stop());
             QObject::disconnect(shown);
             QObject::disconnect(done);
         }
@@ -339,15 +352,8 @@ int main(int argc, char** argv) {
         section->resize(window.size());
         window.show();
         waitFor([&] { return loaded(*section); });
-        QElapsedTimer gaps, clock;
-        qint64 last = 0, longest = 0;
-        QTimer tick;
-        tick.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&tick, &QTimer::timeout, [&] {
-            const qint64 now = gaps.nsecsElapsed();
-            longest = std::max(longest, now - last);
-            last = now;
-        });
+        QElapsedTimer clock;
+        StallMeter stall;
         bool shown = false;
         // Any state but loading ends a run, so a failure cannot leave the bench waiting.
         QObject::connect(section, &tessaro::AnalysisSection::stateShown, [&] {
@@ -362,16 +368,11 @@ int main(int argc, char** argv) {
             for (int i = 0; i < 10; ++i) {
                 shown = false;
                 section->_loadData();
-                gaps.start();
-                last = 0;
-                longest = 0;
-                tick.start(1);
+                stall.start();
                 waitFor([&] { return shown; });
                 paintNow(window);
                 paints.push_back(double(clock.nsecsElapsed()) / 1e6);
-                longest = std::max(longest, gaps.nsecsElapsed() - last);
-                tick.stop();
-                stalls.push_back(double(longest) / 1e6);
+                stalls.push_back(stall.stop());
             }
             std::printf(
                 "%s (scale %d, machine types, %.1f MB answer): longest gap of a 1 ms timer from Refresh "
