@@ -26,10 +26,13 @@ namespace {
 void reportStartupFailure(const QString& text) {
     std::fprintf(stderr, "Tessaro: start-up failed: %s\n", qPrintable(text));
     const QString platformName = QGuiApplication::platformName();
-    if (platformName != u"offscreen" && platformName != u"minimal")
-        QMessageBox::critical(nullptr, QStringLiteral("Tessaro"),
-                              tessaro::AppLocalizations::of().startupFailed() + QStringLiteral("\n\n") +
-                                  text);
+    if (platformName == u"offscreen" || platformName == u"minimal")
+        return;
+    // The text may quote a file or a server: shown as it stands, never as markup.
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Tessaro"),
+                    tessaro::AppLocalizations::of().startupFailed() + QStringLiteral("\n\n") + text);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "platform/core/language.h"
 #include "platform/core/service_registry.h"
 #include "platform/widgets/router.h"
+#include "platform/widgets/plain_text.h"
 
 #include <QLabel>
 #include <QTimer>
@@ -16,11 +17,11 @@
 namespace tessaro {
 
 SplashScreen::SplashScreen(std::chrono::milliseconds delay, QWidget* parent)
-    : QWidget(parent), m_subtitle(new QLabel(this)) {
+    : QWidget(parent), m_subtitle(new platform::PlainLabel(this)) {
     setObjectName(QStringLiteral("splash"));
     auto* icon = new AnalyticsSymbol(80, this);
     icon->setObjectName(QStringLiteral("splashIcon"));
-    auto* name = new QLabel(QStringLiteral("Tessaro"), this);
+    auto* name = new platform::PlainLabel(QStringLiteral("Tessaro"), this);
     name->setObjectName(QStringLiteral("productName"));
     name->setFont(AppTheme::font(TextStyle::headlineLarge));
     m_subtitle->setObjectName(QStringLiteral("subtitle"));

@@ -2,11 +2,13 @@
 
 #include "app/domain/services/api_service.h"
 #include "app/interface/features/auth/controllers/auth_controller.h"
+#include "app/interface/features/auth/controllers/pairing_controller.h"
 #include "platform/core/credential_store.h"
 #include "platform/core/env_file.h"
 #include "platform/core/file_cache.h"
 #include "platform/core/logger.h"
 #include "platform/core/preference_store.h"
+#include "platform/core/server_address.h"
 #include "platform/core/service_registry.h"
 
 namespace tessaro {
@@ -27,6 +29,13 @@ QList<morvel::Migration> tessaroMigrations(platform::CredentialStore& credential
 QCoro::Task<> runStartup(QString envPath) {
     platform::EnvSettings::load(envPath);
     platform::logLine(QStringLiteral("[Env] Chargé: .env.prod"));
+    // The API key and the claim token never travel in the clear beyond this computer.
+    platform::requireSafeServerAddress(
+        QStringLiteral("TESSARO_API_URL"),
+        platform::EnvSettings::value(QStringLiteral("TESSARO_API_URL")).value_or(ApiService::kDefaultBaseUrl));
+    platform::requireSafeServerAddress(
+        QStringLiteral("KVR_BASE_URL"),
+        platform::EnvSettings::value(QStringLiteral("KVR_BASE_URL")).value_or(PairingController::kDefaultBaseUrl));
 
     auto& registry = platform::ServiceRegistry::instance();
     co_await morvel::DataMigrationService::run(QStringLiteral("tessaro"),

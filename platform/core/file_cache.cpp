@@ -10,6 +10,12 @@
 #include <QFileInfo>
 #include <QtConcurrent/QtConcurrentRun>
 
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace platform {
 
 FileCache::FileCache(QString folder, qint64 maxBytes) : m_folder(std::move(folder)), m_maxBytes(maxBytes) {
@@ -71,30 +77,85 @@ void FileCache::waitForDone() {
     m_thread.waitForDone();
 }
 
-void FileCache::putNow(const QString& key, const QByteArray& bytes) {
+namespace {
+
+constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+// Everything in the folder that is not a folder itself, links (whatever they lead to) included.
+QFileInfoList entriesIn(const QString& folder, QDir::SortFlags sort = QDir::NoSort) {
+    QFileInfoList found;
+    for (const QFileInfo& info : QDir(folder).entryInfoList(
+             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, sort))
+        if (info.isSymLink() || !info.isDir())
+            found.append(info);
+    return found;
+}
+
+} // namespace
+
+// The folder is this user's alone and never a link: what is kept there are a company's figures.
+void FileCache::prepareFolder() const {
+    if (QFileInfo(m_folder).isSymLink())
+        throw Error(QStringLiteral("The cache folder %1 is a link; nothing is kept there").arg(m_folder));
     if (!QDir().mkpath(m_folder))
         throw Error(QStringLiteral("Cannot make the cache folder %1").arg(m_folder));
-    SafeFileWriter writer(m_folder + u'/' + key);
+    QFile::setPermissions(m_folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+void FileCache::putNow(const QString& key, const QByteArray& bytes) {
+    prepareFolder();
+    const QString path = m_folder + u'/' + key;
+    // Never written through: a link or anything else under the name goes, and a new file takes it.
+    const QFileInfo there(path);
+    if ((there.isSymLink() || (there.exists() && !there.isFile())) && !QFile::remove(path))
+        throw Error(QStringLiteral("Cannot replace %1 in the cache folder").arg(key));
+    SafeFileWriter writer(path);
     if (!writer.write(bytes.constData(), bytes.size()))
         throw Error(QStringLiteral("Cannot write the cache entry %1: %2").arg(key, writer.errorString()));
     writer.commit();
+    QFile::setPermissions(path, kOwnerOnly);
     prune(key);
 }
 
 std::optional<FileCache::Entry> FileCache::getNow(const QString& key) const {
-    QFile file(m_folder + u'/' + key);
+    const QString path = m_folder + u'/' + key;
+    if (QFileInfo(m_folder).isSymLink())
+        return std::nullopt;
+#ifdef Q_OS_UNIX
+    // Only a regular file of a size we keep, never through a link, and never waiting on a pipe.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size > m_maxBytes) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    const qint64 size = status.st_size;
+#else
+    const QFileInfo info(path);
+    if (info.isSymLink() || !info.isFile() || info.size() > m_maxBytes)
+        return std::nullopt;
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    Entry entry{file.readAll(), QFileInfo(file).lastModified()};
-    if (file.error() != QFileDevice::NoError)
+    const qint64 size = info.size();
+#endif
+    // No more than was there when it was opened, whatever is appended meanwhile.
+    Entry entry{file.read(size), QFileInfo(path).lastModified()};
+    if (file.error() != QFileDevice::NoError || entry.bytes.size() != size)
         return std::nullopt;
     return entry;
 }
 
 void FileCache::clearNow() {
-    QDir folder(m_folder);
-    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
-        folder.remove(name);
+    for (const QFileInfo& entry : entriesIn(m_folder))
+        QFile::remove(entry.filePath());
 }
 
 // Everything in the folder counts, what an interrupted write left behind too; the files written
@@ -107,11 +168,10 @@ void FileCache::prune(const QString& written) {
         QFile::remove(writtenPath);
         return;
     }
-    const QFileInfoList files =
-        folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Time); // newest first
+    const QFileInfoList files = entriesIn(m_folder, QDir::Time); // newest first
     qint64 total = 0;
     for (const QFileInfo& file : files)
-        total += file.size();
+        total += file.isSymLink() ? 0 : file.size();
     for (qsizetype i = files.size() - 1; i >= 0 && total > m_maxBytes; --i)
         if (files[i].filePath() != writtenPath && QFile::remove(files[i].filePath()))
             total -= files[i].size();

@@ -34,7 +34,8 @@ public:
     // is a plain file name of our own (letters, digits, '-', '_', '.'); any other is refused. A
     // failed write is logged and leaves the entry before it.
     void put(QString key, QByteArray bytes);
-    // What the key holds, or nothing.
+    // What the key holds, or nothing: only a regular file no larger than the bound is read, never
+    // through a link and never waiting (a pipe under an entry's name is passed over).
     QCoro::Task<std::optional<Entry>> get(QString key);
     // Drops an entry that turned out unusable.
     void remove(QString key);
@@ -50,6 +51,7 @@ public:
     static bool isValidKey(const QString& key);
 
 private:
+    void prepareFolder() const;
     void prune(const QString& written);
 
     QString m_folder;

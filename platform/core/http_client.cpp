@@ -9,17 +9,29 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <QTimer>
 
 #include <memory>
 
 namespace platform {
 
+namespace {
+
+QString endpointOf(const QUrl& url) {
+    return QStringLiteral("%1:%2").arg(url.host()).arg(url.port(url.scheme() == u"https" ? 443 : 80));
+}
+
+bool isSuccessOrRedirect(int status) {
+    return status >= 200 && status < 400;
+}
+
+} // namespace
+
 TransportException::TransportException(Kind kind, QString text) : Error(std::move(text)), m_kind(kind) {}
 
 TransportException TransportException::fromReply(const QNetworkReply& reply) {
     const QUrl url = reply.url();
-    const QString where =
-        QStringLiteral("%1:%2").arg(url.host()).arg(url.port(url.scheme() == u"https" ? 443 : 80));
+    const QString where = endpointOf(url);
     const QString detail = reply.errorString();
     switch (reply.error()) {
     case QNetworkReply::ConnectionRefusedError:
@@ -69,7 +81,7 @@ QByteArray HttpResponse::utf8() const {
     return body().toUtf8();
 }
 
-HttpClient::HttpClient() = default;
+HttpClient::HttpClient(HttpLimits limits) : m_limits(limits) {}
 
 HttpClient::~HttpClient() {
     if (!m_manager)
@@ -78,6 +90,8 @@ HttpClient::~HttpClient() {
     // suspended for good. Their replies report it from the event loop, so the manager (which owns
     // them) then goes after that; otherwise at once, closing its connections.
     // A reply called off a moment ago may not have told its task yet either.
+    // Idle kept-alive connections close now, not when the manager finally goes.
+    m_manager->clearConnectionCache();
     const QList<QNetworkReply*> replies = m_manager->findChildren<QNetworkReply*>();
     for (QNetworkReply* reply : replies) {
         if (reply->isRunning())
@@ -95,10 +109,15 @@ QCoro::Task<HttpResponse> HttpClient::post(QUrl url, HttpHeaders headers, QStrin
     return send("POST", std::move(url), std::move(headers), body.toUtf8(), std::move(cancel));
 }
 
+AnswerTooLargeException::AnswerTooLargeException(qint64 limitBytes)
+    : Error(QStringLiteral("The server's answer is larger than %1 MB, the most this computer accepts")
+                .arg(limitBytes / (1024 * 1024))) {}
+
 QCoro::Task<HttpResponse> HttpClient::send(QByteArray verb, QUrl url, HttpHeaders headers, QByteArray body,
                                            Cancellation cancel) {
     cancel.throwIfCancelled();
     QNetworkRequest request(url);
+    // Our own timers below tell a connection that never comes from one that stalls.
     request.setTransferTimeout(0);
     for (auto it = headers.cbegin(); it != headers.cend(); ++it)
         request.setRawHeader(it.key().toUtf8(), it.value().toUtf8());
@@ -109,30 +128,106 @@ QCoro::Task<HttpResponse> HttpClient::send(QByteArray verb, QUrl url, HttpHeader
         // Redirects would hide the server's own 3xx answer, which counts as a failure.
         m_manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
     }
-    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(
-        m_manager->sendCustomRequest(request, verb, body), [](QNetworkReply* r) { r->deleteLater(); });
+    const HttpLimits limits = m_limits;
+    // get() and post() rather than a custom verb: only they tell when the request has gone out,
+    // which ends the wait for the connection.
+    QNetworkReply* sent = verb == "GET"    ? m_manager->get(request)
+                          : verb == "POST" ? m_manager->post(request, body)
+                                           : m_manager->sendCustomRequest(request, verb, body);
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(sent, [](QNetworkReply* r) { r->deleteLater(); });
+
+    enum class Stop { None, ConnectTimeout, Inactive, TooLarge };
+    Stop stop = Stop::None;
+    QByteArray received;
+    // Declared after the reply, so its connections go before the reply does.
+    QObject watch;
+    QTimer timer;
+    timer.setSingleShot(true);
+    const auto halt = [&reply, &stop](Stop why) {
+        if (stop == Stop::None && reply->isRunning()) {
+            stop = why;
+            reply->abort();
+        }
+    };
+    bool connected = false; // the request went out, or something came back
+    QObject::connect(&timer, &QTimer::timeout, &watch,
+                     [&] { halt(connected ? Stop::Inactive : Stop::ConnectTimeout); });
+    const auto alive = [&timer, &limits, &connected] {
+        connected = true;
+        timer.start(int(limits.inactivityTimeout.count()));
+    };
+    timer.start(int(limits.connectTimeout.count()));
+    QObject::connect(reply.get(), &QNetworkReply::requestSent, &watch, alive);
+    QObject::connect(reply.get(), &QNetworkReply::uploadProgress, &watch, alive);
+    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &watch, [&] {
+        alive();
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (!length.isValid())
+            return;
+        const qint64 announced = length.toLongLong();
+        if (announced > limits.maxBodyBytes)
+            halt(Stop::TooLarge);
+        else if (announced > 0)
+            received.reserve(qsizetype(announced) + qsizetype(json::kJsonPadding));
+    });
+    // Taken as it arrives, so the body is held once, not once by Qt and once more by us.
+    QObject::connect(reply.get(), &QNetworkReply::readyRead, &watch, [&] {
+        alive();
+        const qint64 available = reply->bytesAvailable();
+        if (received.size() + available > limits.maxBodyBytes) {
+            received = QByteArray();
+            halt(Stop::TooLarge);
+            return;
+        }
+        received.append(reply->read(available));
+    });
+
     // Aborting closes the connection at once; the reply then finishes with an error.
     cancel.onCancel([watched = QPointer<QNetworkReply>(reply.get())] {
         if (watched && watched->isRunning())
             watched->abort();
     });
     co_await qCoro(reply.get()).waitForFinished();
+    timer.stop();
     cancel.onCancel({});
     cancel.throwIfCancelled();
 
-    // Codes below 200 are failures of the connection itself (also one dropped mid-answer);
-    // HTTP error statuses are answers like any other.
+    switch (stop) {
+    case Stop::None:
+        break;
+    case Stop::TooLarge:
+        throw AnswerTooLargeException(limits.maxBodyBytes);
+    case Stop::ConnectTimeout:
+        throw TransportException(TransportException::Kind::TimedOut,
+                                 QStringLiteral("Connection timed out (%1)").arg(endpointOf(url)));
+    case Stop::Inactive:
+        throw TransportException(TransportException::Kind::TimedOut,
+                                 QStringLiteral("Read timed out: nothing from the server for %1 s (%2)")
+                                     .arg(limits.inactivityTimeout.count() / 1000.0, 0, 'f', 1)
+                                     .arg(endpointOf(url)));
+    }
+
+    // Codes below 200 are failures of the connection itself (also one dropped mid-answer), and
+    // codes from 300 to 399 failures of the protocol; a transfer that broke after a success
+    // status (a decompression guard, say) is no answer either. HTTP error statuses (Qt's 201-299
+    // and 401-499) are answers like any other.
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const int error = reply->error();
-    if (!status.isValid() || (error > QNetworkReply::NoError && error < 200))
+    if (!status.isValid() || (error > QNetworkReply::NoError && error < 200) || (error >= 300 && error < 400) ||
+        (error != QNetworkReply::NoError && isSuccessOrRedirect(status.toInt())))
         throw TransportException::fromReply(*reply);
 
     HttpResponse response;
     response.statusCode = status.toInt();
     for (const auto& [name, value] : reply->rawHeaderPairs())
         response.headers.insert(QString::fromLatin1(name).toLower(), QString::fromLatin1(value));
-    // Kept with room to spare behind the body, so a JSON answer is parsed where it lies.
-    response.bytes = json::withJsonPadding(reply->readAll());
+    received.append(reply->readAll());
+    if (received.size() > limits.maxBodyBytes)
+        throw AnswerTooLargeException(limits.maxBodyBytes);
+    // Room to spare behind the body, so a JSON answer is parsed where it lies.
+    if (received.capacity() - received.size() < qsizetype(json::kJsonPadding))
+        received.reserve(received.size() + qsizetype(json::kJsonPadding));
+    response.bytes = std::move(received);
     co_return response;
 }
 

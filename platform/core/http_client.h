@@ -8,6 +8,8 @@
 #include <QString>
 #include <QUrl>
 
+#include <chrono>
+
 class QNetworkAccessManager;
 class QNetworkReply;
 
@@ -47,12 +49,30 @@ private:
     Kind m_kind;
 };
 
+// An answer larger than the client accepts (announced or counted as it arrived); nothing of it
+// is kept.
+class AnswerTooLargeException : public Error {
+public:
+    explicit AnswerTooLargeException(qint64 limitBytes);
+};
+
+// How long a request may wait and how much it may bring. A connection not made within
+// connectTimeout, or no byte moving either way for inactivityTimeout, ends the request with a
+// TransportException of kind TimedOut, which counts as failing to reach the server.
+struct HttpLimits {
+    std::chrono::milliseconds connectTimeout{10'000};
+    std::chrono::milliseconds inactivityTimeout{30'000};
+    // Well above the largest month a real fleet sends (a few hundred megabytes).
+    qint64 maxBodyBytes = qint64(1) << 30;
+};
+
 // GET and POST over QNetworkAccessManager. Every status is an answer; only a failure to get one
-// raises TransportException. No time limit and no retry of its own. A request given a
+// raises TransportException, also a transfer that breaks after the status line. No retry of its
+// own; the waits and the size of an answer are bounded by HttpLimits. A request given a
 // Cancellation that is cancelled closes its connection at once and ends with CancelledException.
 class HttpClient {
 public:
-    HttpClient();
+    explicit HttpClient(HttpLimits limits = {});
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
@@ -60,10 +80,15 @@ public:
     QCoro::Task<HttpResponse> get(QUrl url, HttpHeaders headers, Cancellation cancel = {});
     QCoro::Task<HttpResponse> post(QUrl url, HttpHeaders headers, QString body, Cancellation cancel = {});
 
+    // Applies to requests sent from now on.
+    void setLimits(HttpLimits limits) { m_limits = limits; }
+    const HttpLimits& limits() const { return m_limits; }
+
 private:
     QCoro::Task<HttpResponse> send(QByteArray verb, QUrl url, HttpHeaders headers, QByteArray body,
                                    Cancellation cancel);
     std::unique_ptr<QNetworkAccessManager> m_manager;
+    HttpLimits m_limits;
 };
 
 // Decodes a body by the charset parameter of a Content-Type value; UTF-8 when none is named or

@@ -2,6 +2,8 @@
 
 #include "errors.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 
 namespace platform {
@@ -54,6 +56,9 @@ void SettingsPreferenceStore::flush() {
     m_settings->sync();
     switch (m_settings->status()) {
     case QSettings::NoError:
+        // It holds the employee's name: for this user's eyes only (later saves keep the mode).
+        if (QFileInfo(m_settings->fileName()).isFile())
+            QFile::setPermissions(m_settings->fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         return;
     case QSettings::AccessError:
         throw PlatformException(QStringLiteral("preferences_access"),

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QLabel>
+#include "platform/widgets/plain_text.h"
 
 namespace platform {
 
 // One line of text shortened with an ellipsis to the width the layout gives it; the whole text
 // is its tooltip.
-class ElidedLabel : public QLabel {
+class ElidedLabel : public PlainLabel {
     Q_OBJECT
 public:
     explicit ElidedLabel(QWidget* parent = nullptr);

@@ -20,6 +20,7 @@ inline constexpr char16_t fileDownload = 0xe2c4;
 inline constexpr char16_t print = 0xe8ad;
 inline constexpr char16_t inbox = 0xe156;
 inline constexpr char16_t info = 0xe88e;
+inline constexpr char16_t lock = 0xe897;
 inline constexpr char16_t logout = 0xe9ba;
 inline constexpr char16_t menu = 0xe5d2;
 inline constexpr char16_t menuOpen = 0xe9bd;

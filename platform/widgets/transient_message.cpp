@@ -1,5 +1,7 @@
 #include "transient_message.h"
 
+#include "platform/widgets/plain_text.h"
+
 #include <QEvent>
 #include <QLabel>
 #include <QTimer>
@@ -11,9 +13,9 @@ namespace {
 const char* const kName = "transientMessage";
 
 // Keeps the message at the bottom centre of its window as the window is resized.
-class TransientMessage : public QLabel {
+class TransientMessage : public PlainLabel {
 public:
-    TransientMessage(const QString& text, QWidget* window) : QLabel(text, window) {
+    TransientMessage(const QString& text, QWidget* window) : PlainLabel(text, window) {
         setObjectName(QString::fromLatin1(kName));
         const QPalette& p = window->palette();
         setStyleSheet(

@@ -13,6 +13,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -106,6 +107,53 @@ TEST(FileCache, AnInterruptedWriteKeepsTheOldEntryWhole) {
     cache.putNow(QStringLiteral("next.json"), QByteArray(70 * 1024, 'x'));
     EXPECT_LE(folderBytes(folder), 80 * 1024);
     EXPECT_TRUE(QFile::exists(QDir(folder).filePath(QStringLiteral("next.json"))));
+}
+
+} // namespace
+
+namespace {
+
+// What another program (or a person) may leave in the folder: the cache reads only its own regular
+// files, never through a link, never from a pipe, never more than its bound; a write never goes
+// through a link; the folder and its files are this user's alone.
+TEST(FileCache, TrustsNothingItFindsInItsFolder) {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("months"));
+    platform::FileCache cache(folder, 1024);
+    cache.put(QStringLiteral("own.json"), "{}");
+    cache.waitForDone();
+    ASSERT_TRUE(runSync(cache.get(QStringLiteral("own.json"))));
+    EXPECT_EQ(QFileInfo(folder).permissions(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                            QFileDevice::ExeOwner | QFileDevice::ReadUser |
+                                                            QFileDevice::WriteUser | QFileDevice::ExeUser);
+    EXPECT_EQ(QFileInfo(folder + QStringLiteral("/own.json")).permissions(),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
+
+    // A link out of the folder: not read, and a write replaces the link, leaving its target alone.
+    const QString outside = dir.filePath(QStringLiteral("outside.txt"));
+    ASSERT_TRUE(writeFile(outside, "secret"));
+    ASSERT_TRUE(QFile::link(outside, folder + QStringLiteral("/linked.json")));
+    EXPECT_FALSE(runSync(cache.get(QStringLiteral("linked.json"))));
+    cache.put(QStringLiteral("linked.json"), "{\"new\":1}");
+    cache.waitForDone();
+    EXPECT_EQ(readFile(outside), QByteArray("secret"));
+    EXPECT_FALSE(QFileInfo(folder + QStringLiteral("/linked.json")).isSymLink());
+    EXPECT_EQ(runSync(cache.get(QStringLiteral("linked.json")))->bytes, QByteArray("{\"new\":1}"));
+
+    // A link to an endless device and a pipe nobody writes to: passed over at once.
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), folder + QStringLiteral("/zero.json")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder + QStringLiteral("/pipe.json")).constData(), 0600), 0);
+    EXPECT_FALSE(runSync(cache.get(QStringLiteral("zero.json"))));
+    EXPECT_FALSE(runSync(cache.get(QStringLiteral("pipe.json"))));
+    // A file larger than the whole bound was not written by the cache: not read.
+    ASSERT_TRUE(writeFile(folder + QStringLiteral("/big.json"), QByteArray(2048, ' ')));
+    EXPECT_FALSE(runSync(cache.get(QStringLiteral("big.json"))));
+    EXPECT_TRUE(runSync(cache.get(QStringLiteral("own.json"))));
+
+    // Clearing takes links and pipes too, and nothing outside.
+    runSync(cache.clear());
+    EXPECT_TRUE(QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_EQ(readFile(outside), QByteArray("secret"));
 }
 
 } // namespace

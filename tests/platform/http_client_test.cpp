@@ -153,6 +153,95 @@ TEST(HttpClient, ACancelledRequestClosesItsConnectionAndEndsAsCancelled) {
     EXPECT_EQ(server.connections, 1);
 }
 
+// A server that answers every request with the head given, then, when asked, a body without end.
+struct ScriptedRawServer {
+    QTcpServer server;
+    QByteArray head;
+    bool endless = false;
+    QList<QPointer<QTcpSocket>> sockets;
+    explicit ScriptedRawServer(QByteArray head, bool endless = false) : head(std::move(head)), endless(endless) {
+        server.listen(QHostAddress::LocalHost);
+        QObject::connect(&server, &QTcpServer::newConnection, [this] {
+            QTcpSocket* socket = server.nextPendingConnection();
+            sockets.append(socket);
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                if (!socket->readAll().contains("\r\n\r\n"))
+                    return;
+                socket->write(this->head);
+                if (this->endless)
+                    feed(socket);
+            });
+        });
+    }
+    // Another megabyte each time the last one has gone out, while the client still reads.
+    void feed(QTcpSocket* socket) {
+        static const QByteArray chunk(1 << 20, ' ');
+        socket->write(chunk);
+        QObject::connect(socket, &QTcpSocket::bytesWritten, socket, [socket] {
+            if (socket->bytesToWrite() == 0 && socket->state() == QAbstractSocket::ConnectedState)
+                socket->write(chunk);
+        });
+    }
+    QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/api").arg(server.serverPort())); }
+};
+
+// What a request ended with: "answer <status>", or the failure's type and text.
+QString outcomeOf(platform::HttpClient& client, const QUrl& url) {
+    try {
+        const auto response = runSync(client.get(url, {}));
+        return QStringLiteral("answer %1").arg(response.statusCode);
+    } catch (const platform::TransportException& error) {
+        return QStringLiteral("transport: ") + error.toString();
+    } catch (const platform::AnswerTooLargeException& error) {
+        return QStringLiteral("too large: ") + error.toString();
+    } catch (const platform::Error& error) {
+        return QStringLiteral("other: ") + error.toString();
+    }
+}
+
+TEST(HttpClient, WaitsAndSizesAreBounded) {
+    platform::HttpLimits limits;
+    limits.connectTimeout = std::chrono::milliseconds(2000);
+    limits.inactivityTimeout = std::chrono::milliseconds(300);
+    limits.maxBodyBytes = 4 << 20;
+    platform::HttpClient client(limits);
+
+    const struct {
+        const char* what;
+        QByteArray head;
+        bool endless;
+        const char* expected; // the start of the outcome
+    } cases[] = {
+        {"accepts and never answers", "", false, "transport: Read timed out"},
+        {"sends the head, then nothing", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n{", false,
+         "transport: Read timed out"},
+        {"announces more than the cap", "HTTP/1.1 200 OK\r\nContent-Length: 5000000000\r\n\r\n", false,
+         "too large: The server's answer is larger than 4 MB"},
+        {"sends without end", "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n\r\n", true,
+         "too large: The server's answer is larger than 4 MB"},
+        {"breaks the gzip body of a success", "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: 8\r\n\r\n"
+                                              "notgzip!",
+         false, "transport:"},
+        {"a server error with its text", "HTTP/1.1 500 Oops\r\nContent-Length: 4\r\n\r\nboom", false, "answer 500"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedRawServer server(c.head, c.endless);
+        const QString outcome = outcomeOf(client, server.url());
+        EXPECT_TRUE(outcome.startsWith(QString::fromUtf8(c.expected))) << outcome.toStdString();
+    }
+}
+
+TEST(HttpClient, AConnectionNeverMadeTimesOut) {
+    platform::HttpLimits limits;
+    limits.connectTimeout = std::chrono::milliseconds(300);
+    platform::HttpClient client(limits);
+    // 192.0.2.0/24 is reserved for documentation and routes nowhere (on a machine without a route
+    // the failure is immediate instead, which is a transport error as well).
+    const QString outcome = outcomeOf(client, QUrl(QStringLiteral("http://192.0.2.1:9/api")));
+    EXPECT_TRUE(outcome.startsWith(QStringLiteral("transport:"))) << outcome.toStdString();
+}
+
 TEST(DecodeBody, FallsBackToUtf8) {
     const QByteArray utf8 = QStringLiteral("é").toUtf8();
     EXPECT_EQ(platform::decodeBody(utf8, QString()), QStringLiteral("é"));

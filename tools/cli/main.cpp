@@ -1,7 +1,8 @@
 // tessaro-cli: scheduled and scripted CSV exports with the application's own client and export code.
 //   tessaro-cli export consumption|by-machine-type|by-operator --year Y --month M --output PATH [--api-url
-//   URL]
+//   URL] [--timeout SECONDS]
 // The API key comes from TESSARO_API_KEY, else from the credential store of an activated installation.
+#include "app/domain/services/api_exception.h"
 #include "app/domain/services/api_service.h"
 #include "app/domain/services/csv_export_service.h"
 #include "app/domain/services/csv_writer.h"
@@ -10,6 +11,7 @@
 #include "platform/core/env_file.h"
 #include "platform/core/http_client.h"
 #include "platform/core/preference_store.h"
+#include "platform/core/server_address.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -29,6 +31,8 @@ QString usageText() {
     for (const tessaro::ExportKindInfo& info : tessaro::exportKinds())
         kinds.append(info.name.toString());
     return QStringLiteral("usage: tessaro-cli export %1 --year Y --month M --output PATH [--api-url URL]\n"
+                          "       [--timeout SECONDS]\n"
+                          "  --timeout: give up when the server sends nothing for that long (default 30).\n"
                           "  The API key is taken from TESSARO_API_KEY, else from this installation's "
                           "credential store.\n"
                           "  When PATH is a folder, the file gets its suggested name (%2.csv) inside it.\n")
@@ -42,6 +46,7 @@ struct Request {
     int month = 0;
     QString output;
     std::optional<QString> apiUrl;
+    std::optional<double> timeoutSeconds;
 };
 
 std::optional<Request> parse(const QStringList& args) {
@@ -66,6 +71,11 @@ std::optional<Request> parse(const QStringList& args) {
             request.output = value;
         else if (name == u"--api-url")
             request.apiUrl = value;
+        else if (name == u"--timeout") {
+            const double seconds = value.toDouble(&ok); // QString reads numbers whatever the locale
+            ok = ok && seconds > 0 && seconds <= 24 * 3600;
+            request.timeoutSeconds = seconds;
+        }
         else
             return std::nullopt;
         if (!ok)
@@ -74,6 +84,19 @@ std::optional<Request> parse(const QStringList& args) {
     if (request.year < 1 || request.month < 1 || request.month > 12 || request.output.isEmpty())
         return std::nullopt;
     return request;
+}
+
+// A message for the terminal: a server's text may carry escape sequences or direction overrides
+// that would rewrite what the terminal shows, so control and format characters are dropped.
+QString forTerminal(const QString& text) {
+    QString shown;
+    shown.reserve(text.size());
+    for (const QChar c : text) {
+        const QChar::Category category = c.category();
+        if (category != QChar::Other_Control && category != QChar::Other_Format)
+            shown.append(c);
+    }
+    return shown;
 }
 
 // The month is fetched whole first; its records go to the file as they are made.
@@ -104,6 +127,9 @@ QCoro::Task<int> run(Request request) {
             values.insert(QStringLiteral("KVR_BASE_URL"), *pairing);
         platform::EnvSettings::set(values);
     }
+    platform::requireSafeServerAddress(QStringLiteral("TESSARO_API_URL"),
+                                       platform::EnvSettings::value(QStringLiteral("TESSARO_API_URL"))
+                                           .value_or(tessaro::ApiService::kDefaultBaseUrl));
     // A key given in the environment is used for this run only and stored nowhere.
     std::unique_ptr<platform::CredentialStore> credentials;
     if (qEnvironmentVariableIsSet("TESSARO_API_KEY")) {
@@ -115,6 +141,13 @@ QCoro::Task<int> run(Request request) {
     }
     platform::SettingsPreferenceStore preferences;
     platform::HttpClient http;
+    if (request.timeoutSeconds) {
+        platform::HttpLimits limits = http.limits();
+        const auto wait = std::chrono::milliseconds(qint64(*request.timeoutSeconds * 1000.0));
+        limits.connectTimeout = wait;
+        limits.inactivityTimeout = wait;
+        http.setLimits(limits);
+    }
     tessaro::ApiService api(*credentials, preferences, http);
     co_await api.init();
     if (!api.hasApiKey()) {
@@ -150,8 +183,17 @@ int main(int argc, char** argv) {
     auto body = [&]() -> QCoro::Task<> {
         try {
             exitCode = co_await run(*request);
+        } catch (const tessaro::ApiException& error) {
+            // A refused key: no retry helps, only a new activation (or another key).
+            const bool refused = error.statusCode() == 401 || error.statusCode() == 403;
+            std::fprintf(stderr, "tessaro-cli: %s%s\n",
+                         refused ? "The data server no longer accepts this computer's activation (or the "
+                                   "TESSARO_API_KEY given): activate Tessaro again. "
+                                 : "",
+                         qPrintable(forTerminal(error.toString())));
+            exitCode = kFailure;
         } catch (const std::exception& error) {
-            std::fprintf(stderr, "tessaro-cli: %s\n", error.what());
+            std::fprintf(stderr, "tessaro-cli: %s\n", qPrintable(forTerminal(QString::fromUtf8(error.what()))));
             exitCode = kFailure;
         }
         QCoreApplication::exit(exitCode);

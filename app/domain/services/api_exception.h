@@ -8,7 +8,7 @@ namespace tessaro {
 class ApiException : public platform::Error {
 public:
     ApiException(int statusCode, QString message)
-        : platform::Error(QStringLiteral("ApiException: %1 - %2").arg(statusCode).arg(message)),
+        : platform::Error(QStringLiteral("ApiException: %1 - %2").arg(QString::number(statusCode), message)),
           m_statusCode(statusCode), m_message(std::move(message)) {}
     int statusCode() const { return m_statusCode; }
     const QString& message() const { return m_message; }

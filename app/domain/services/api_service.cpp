@@ -40,14 +40,28 @@ QCoro::Task<> ApiService::setApiKey(QString key) {
 }
 
 QCoro::Task<> ApiService::clearApiKey() {
+    co_await forgetApiKey();
+    co_await clearKeptAnswers();
+}
+
+QCoro::Task<> ApiService::forgetApiKey() {
     m_apiKey.reset();
+    ++m_session;
     co_await m_credentials.remove(kApiKeyKey);
     co_await m_preferences.remove(kApiKeyKey);
+}
+
+QCoro::Task<> ApiService::clearKeptAnswers() {
     // The figures of one installation are not left to the next one activated here.
     if (m_cache) {
         auto clearing = m_cache->clear();
         co_await std::move(clearing);
     }
+}
+
+void ApiService::_keep(quint64 session, const QString& key, QByteArray json) {
+    if (m_cache && session == m_session)
+        m_cache->put(key, std::move(json));
 }
 
 platform::HttpHeaders ApiService::_headers() const {
@@ -116,20 +130,20 @@ const QString kItemsKey = QStringLiteral("items.json");
 } // namespace
 
 QCoro::Task<QList<Category>> ApiService::getCategories(platform::Cancellation cancel) {
+    const quint64 session = m_session;
     const auto response = co_await _get(_url(QStringLiteral("/enums/categories")), cancel);
     const QByteArray json = _handleListResponse(response);
     QList<Category> categories = Category::listFromJson(json);
-    if (m_cache)
-        m_cache->put(kCategoriesKey, json);
+    _keep(session, kCategoriesKey, json);
     co_return categories;
 }
 
 QCoro::Task<QList<ItemWithCategory>> ApiService::getItems(platform::Cancellation cancel) {
+    const quint64 session = m_session;
     const auto response = co_await _get(_url(QStringLiteral("/enums/items")), cancel);
     const QByteArray json = _handleListResponse(response);
     QList<ItemWithCategory> items = ItemWithCategory::listFromJson(json);
-    if (m_cache)
-        m_cache->put(kItemsKey, json);
+    _keep(session, kItemsKey, json);
     co_return items;
 }
 
@@ -200,6 +214,7 @@ QString ApiService::_cacheKey(const QString& path, int year, int month) {
 
 template <typename Record>
 QCoro::Task<Record> ApiService::_getMonth(QString path, int year, int month, platform::Cancellation cancel) {
+    const quint64 session = m_session;
     const auto response = co_await _get(_url(path, std::pair{year, month}), cancel);
     QByteArray json = _handleResponse(response);
     // A month called off before its decode starts skips it; one already decoding is dropped after.
@@ -208,9 +223,9 @@ QCoro::Task<Record> ApiService::_getMonth(QString path, int year, int month, pla
         return Record::fromJson(json);
     });
     Record record = co_await std::move(decoding);
-    // Only an answer that decoded is kept: the cache never holds what could not be shown.
-    if (m_cache)
-        m_cache->put(_cacheKey(path, year, month), std::move(json));
+    // Only an answer that decoded is kept: the cache never holds what could not be shown; nor one
+    // that arrives after a logout.
+    _keep(session, _cacheKey(path, year, month), std::move(json));
     cancel.throwIfCancelled();
     co_return record;
 }

@@ -44,8 +44,13 @@ public:
     QCoro::Task<ApiService*> init();
     bool hasApiKey() const { return m_apiKey.has_value() && !m_apiKey->isEmpty(); }
     QCoro::Task<> setApiKey(QString key);
-    // Forgets the key, and the months kept from the server it opened.
+    // Forgets the key, and the months kept from the server it opened. Answers of requests sent
+    // before are no longer kept, whenever they arrive.
     QCoro::Task<> clearApiKey();
+    // The same in two steps, so a logout can close what is open in between: the key alone (from
+    // this moment nothing answered to an earlier request is kept), then the kept answers.
+    QCoro::Task<> forgetApiKey();
+    QCoro::Task<> clearKeptAnswers();
 
     const QString& baseUrl() const { return m_baseUrl; }
     platform::HttpHeaders _headers() const;
@@ -82,6 +87,8 @@ public:
 
 private:
     QCoro::Task<platform::HttpResponse> _get(QUrl url, platform::Cancellation cancel);
+    // Keeps an answer for offline use, unless the session it was asked in has ended.
+    void _keep(quint64 session, const QString& key, QByteArray json);
     // What the cache keeps under the key, decoded off the interface thread; a damaged entry is
     // dropped and reads as none.
     template <typename Record>
@@ -98,6 +105,7 @@ private:
     bool m_initialised = false;
     QString m_baseUrl;
     std::optional<QString> m_apiKey;
+    quint64 m_session = 0; // counts the keys forgotten
 };
 
 } // namespace tessaro

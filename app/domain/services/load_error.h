@@ -21,6 +21,12 @@ struct LoadError {
     QString text;
 
     bool isNotFound() const { return kind == Kind::Api && statusCode == 404; }
+    // The data server refuses this computer's key: only a new activation helps.
+    bool isAccessRefused() const { return kind == Kind::Api && (statusCode == 401 || statusCode == 403); }
+    // A proxy in front of the data server says it cannot reach it: as good as unreachable.
+    bool isGatewayFailure() const {
+        return kind == Kind::Api && (statusCode == 502 || statusCode == 503 || statusCode == 504);
+    }
 
     static LoadError from(const std::exception& error);
     // The failure held by an exception pointer (which must hold one).

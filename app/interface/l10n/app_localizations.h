@@ -64,6 +64,11 @@ public:
     virtual QString noNetworkMessage() const = 0;
     virtual QString serverUnavailableTitle() const = 0;
     virtual QString serverUnavailableMessage() const = 0;
+    // The data server refuses the key (401, 403): this computer must be activated again.
+    virtual QString activationRefusedTitle() const = 0;
+    virtual QString activationRefusedMessage() const = 0;
+    virtual QString activateAgain() const = 0;
+    virtual QString confirmActivateAgainText() const = 0;
     virtual QString exportCompleted() const = 0;
     virtual QString exportCancelled() const = 0;
     // The reason follows as received.
@@ -78,6 +83,8 @@ public:
     virtual QString quantity() const = 0;
     virtual QString status() const = 0;
     virtual QString statusWord(const QString& status) const = 0;
+    // Said of the chosen cell or ingredient by a screen reader.
+    virtual QString selectedWord() const = 0;
 
     // The catalogue in force (the interface language chosen from the system's preferences).
     static const AppLocalizations& of();

@@ -1,5 +1,7 @@
 #include "app/interface/widgets/confirm_overlay.h"
 
+#include "platform/widgets/plain_text.h"
+
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -17,12 +19,12 @@ ConfirmOverlay* ConfirmOverlay::ask(QWidget* anchor, const QString& title, const
                                     std::function<void()> onConfirm) {
     QWidget* window = anchor->window();
     auto* overlay = new ConfirmOverlay(window, std::move(onConfirm));
-    auto* titleLabel = new QLabel(title, overlay->m_card);
+    auto* titleLabel = new platform::PlainLabel(title, overlay->m_card);
     titleLabel->setObjectName(QStringLiteral("dialogTitle"));
     QFont titleFont = titleLabel->font();
     titleFont.setPixelSize(24);
     titleLabel->setFont(titleFont);
-    auto* textLabel = new QLabel(text, overlay->m_card);
+    auto* textLabel = new platform::PlainLabel(text, overlay->m_card);
     textLabel->setObjectName(QStringLiteral("dialogText"));
     textLabel->setWordWrap(true);
     auto* cancelButton = new QPushButton(cancel, overlay->m_card);

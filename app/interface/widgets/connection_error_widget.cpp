@@ -6,6 +6,7 @@
 #include "platform/widgets/material_symbols.h"
 #include "platform/widgets/symbol_icon.h"
 #include "platform/widgets/symbol_label.h"
+#include "platform/widgets/plain_text.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -27,7 +28,7 @@ const char* const kNoNetworkMarkers[] = {"network is unreachable", "no route to 
 bool ConnectionErrorWidget::isConnectionError(const LoadError* error) {
     if (!error)
         return false;
-    if (error->kind == LoadError::Kind::Transport)
+    if (error->kind == LoadError::Kind::Transport || error->isGatewayFailure())
         return true;
     for (const char* marker : kConnectionMarkers)
         if (error->text.contains(QLatin1String(marker), Qt::CaseSensitive))
@@ -61,7 +62,7 @@ ConnectionErrorWidget* ConnectionErrorWidget::fromError(const LoadError& error, 
 
 ConnectionErrorWidget::ConnectionErrorWidget(std::function<void()> onRetry, ConnectionErrorType errorType,
                                              QWidget* parent)
-    : QWidget(parent), m_errorType(errorType), m_title(new QLabel(this)), m_message(new QLabel(this)),
+    : QWidget(parent), m_errorType(errorType), m_title(new platform::PlainLabel(this)), m_message(new platform::PlainLabel(this)),
       m_retry(newRetryButton(QStringLiteral("retryButton"), std::move(onRetry), this)) {
     setObjectName(QStringLiteral("connectionError"));
     const bool noNetwork = errorType == ConnectionErrorType::noNetwork;

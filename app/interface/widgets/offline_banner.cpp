@@ -6,6 +6,7 @@
 #include "platform/core/language.h"
 #include "platform/widgets/material_symbols.h"
 #include "platform/widgets/symbol_label.h"
+#include "platform/widgets/plain_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,7 +15,7 @@
 namespace tessaro {
 
 OfflineBanner::OfflineBanner(QDateTime loadedAt, std::function<void()> onRetry, QWidget* parent)
-    : QFrame(parent), m_loadedAt(std::move(loadedAt)), m_text(new QLabel(this)),
+    : QFrame(parent), m_loadedAt(std::move(loadedAt)), m_text(new platform::PlainLabel(this)),
       m_retry(newRetryButton(QStringLiteral("offlineRetryButton"), std::move(onRetry), this)) {
     setObjectName(QStringLiteral("offlineBanner"));
     // Amber in both themes, dark text on it: a notice, not an error.

@@ -1,7 +1,9 @@
 #include "app/interface/widgets/week_grid.h"
 
 #include "app/domain/models/anomaly_status.h"
+#include "app/interface/l10n/app_localizations.h"
 #include "app/interface/widgets/status_dots.h"
+#include "platform/widgets/plain_text.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -187,11 +189,11 @@ QTableWidgetItem* makeItem(const GridRow& row, int column, const QFont& base) {
     QString spoken = cell.accessibleText.isEmpty() ? cell.text : cell.accessibleText;
     if (column == 0 && (isCriticalStatus(row.marker) || isElevatedStatus(row.marker))) {
         item->setData(kMarkerRole, row.marker);
-        spoken += QStringLiteral(", ") + row.marker; // what the dots say
+        spoken += QStringLiteral(", ") + AppLocalizations::of().statusWord(row.marker); // what the dots say
     }
     item->setData(Qt::AccessibleTextRole, spoken);
     if (!cell.toolTip.isEmpty())
-        item->setToolTip(cell.toolTip);
+        item->setToolTip(platform::plainToolTip(cell.toolTip));
     item->setFlags(cell.clickable ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::ItemIsEnabled);
     return item;
 }

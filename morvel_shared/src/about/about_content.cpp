@@ -11,6 +11,7 @@
 #include "platform/widgets/symbol_icon.h"
 #include "platform/widgets/symbol_label.h"
 #include "platform/widgets/transient_message.h"
+#include "platform/widgets/plain_text.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
@@ -94,17 +95,17 @@ AboutContent::AboutContent(Text applicationName, Text subtitle, Text description
     m_icon = new platform::SymbolLabel(icon, 64, identity);
     m_icon->setObjectName(QStringLiteral("aboutIcon"));
     identityLayout->addWidget(m_icon, 0, Qt::AlignHCenter);
-    m_name = new QLabel(identity);
+    m_name = new platform::PlainLabel(identity);
     m_name->setObjectName(QStringLiteral("aboutName"));
     QFont nameFont = m_name->font();
     nameFont.setPixelSize(28);
     nameFont.setBold(true);
     m_name->setFont(nameFont);
     identityLayout->addWidget(m_name, 0, Qt::AlignHCenter);
-    m_subtitleLabel = new QLabel(identity);
+    m_subtitleLabel = new platform::PlainLabel(identity);
     m_subtitleLabel->setObjectName(QStringLiteral("aboutSubtitle"));
     identityLayout->addWidget(m_subtitleLabel, 0, Qt::AlignHCenter);
-    m_descriptionLabel = new QLabel(identity);
+    m_descriptionLabel = new platform::PlainLabel(identity);
     m_descriptionLabel->setObjectName(QStringLiteral("aboutDescription"));
     m_descriptionLabel->setWordWrap(true);
     m_descriptionLabel->setAlignment(Qt::AlignCenter);
@@ -116,7 +117,7 @@ AboutContent::AboutContent(Text applicationName, Text subtitle, Text description
     auto* contact = card(QStringLiteral("contact"), column);
     auto* contactLayout = new QVBoxLayout(contact);
     contactLayout->setContentsMargins(24, 24, 24, 24);
-    m_contactHeading = new QLabel(contact);
+    m_contactHeading = new platform::PlainLabel(contact);
     QFont headingFont = m_contactHeading->font();
     headingFont.setPixelSize(18);
     headingFont.setBold(true);
@@ -126,7 +127,7 @@ AboutContent::AboutContent(Text applicationName, Text subtitle, Text description
     auto* left = new QVBoxLayout;
     auto* addressLine = new QHBoxLayout;
     addressLine->addWidget(new platform::SymbolLabel(platform::symbols::email, 20, contact));
-    auto* address = new QLabel(contactEmail(), contact);
+    auto* address = new platform::PlainLabel(contactEmail(), contact);
     address->setObjectName(QStringLiteral("contactEmail"));
     address->setTextInteractionFlags(Qt::TextSelectableByMouse);
     addressLine->addWidget(address, 1);
@@ -142,7 +143,7 @@ AboutContent::AboutContent(Text applicationName, Text subtitle, Text description
     buttons->addStretch();
     left->addLayout(buttons);
     row->addLayout(left, 1);
-    auto* qr = new QLabel(contact);
+    auto* qr = new platform::PlainLabel(contact);
     qr->setObjectName(QStringLiteral("contactQr"));
     qr->setFixedSize(kQrSize, kQrSize);
     qr->setScaledContents(true);

@@ -130,8 +130,9 @@ QCoro::Task<QString> PairingService::_pollUntilResolved() {
     co_return co_await Resolution{*this};
 }
 
-// Polls are not serialised: a tick polls even while an earlier answer is out, and the first final
-// status wins.
+// One poll at a time: a tick while the last answer is still out sends nothing (unanswered polls
+// would otherwise pile up and hold every connection to the server), and the polls still out when
+// the wait ends are called off. The first final status wins.
 QCoro::Task<> PairingService::_poll(QUrl statusUrl) {
     const auto self = shared_from_this();
     if (m_resolution)
@@ -140,8 +141,13 @@ QCoro::Task<> PairingService::_poll(QUrl statusUrl) {
         _resolve(QStringLiteral("EXPIRED"));
         co_return;
     }
+    if (m_pollInFlight)
+        co_return;
+    m_pollInFlight = true;
+    const platform::Cancellation cancel = m_pollCancel;
     try {
-        const platform::HttpResponse response = co_await m_http.get(statusUrl, {});
+        const platform::HttpResponse response = co_await m_http.get(statusUrl, {}, cancel);
+        m_pollInFlight = false;
         if (response.statusCode != 200) {
             platform::logLine(QStringLiteral("[PairingService] Poll error: %1").arg(response.statusCode));
             co_return;
@@ -149,7 +155,10 @@ QCoro::Task<> PairingService::_poll(QUrl statusUrl) {
         const QString status = statusOf(response.utf8());
         if (status == u"APPROVED" || status == u"REJECTED" || status == u"EXPIRED")
             _resolve(status);
+    } catch (const platform::CancelledException&) {
+        // The wait has ended; nothing to report.
     } catch (const platform::Error& error) {
+        m_pollInFlight = false;
         platform::logLine(QStringLiteral("[PairingService] Poll exception: ") + error.toString());
     }
 }
@@ -177,6 +186,8 @@ QCoro::Task<PairingClaimResult> PairingService::_claimCredentials() {
 
 void PairingService::stopPolling() {
     delete std::exchange(m_pollTimer, nullptr);
+    std::exchange(m_pollCancel, platform::Cancellation()).cancel();
+    m_pollInFlight = false;
 }
 
 void PairingService::cancel() {

@@ -3,6 +3,8 @@
 #include "pairing_results.h"
 #include "pairing_state.h"
 
+#include "platform/core/cancellation.h"
+
 #include <QCoroTask>
 #include <QDateTime>
 #include <QObject>
@@ -82,6 +84,8 @@ private:
     PairingState m_state = PairingState::idle;
     std::optional<PairingStartResult> m_startResult;
     QTimer* m_pollTimer = nullptr;
+    platform::Cancellation m_pollCancel; // the poll still out, called off when polling stops
+    bool m_pollInFlight = false;
     bool m_outcomePending = false;
     bool m_cancelled = false;
     std::optional<QString> m_resolution;

@@ -4,6 +4,7 @@
 #include "platform/core/language.h"
 #include "platform/widgets/material_symbols.h"
 #include "platform/widgets/symbol_icon.h"
+#include "platform/widgets/plain_text.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -14,7 +15,7 @@ namespace morvel {
 
 SectionHeader::SectionHeader(bool isSidebarVisible, std::function<void()> onToggleSidebar, QWidget* parent)
     : QWidget(parent), m_menu(platform::symbolButton(platform::symbols::menu, 24, this)),
-      m_titleLabel(new QLabel(this)), m_canToggle(bool(onToggleSidebar)) {
+      m_titleLabel(new platform::PlainLabel(this)), m_canToggle(bool(onToggleSidebar)) {
     m_menu->setObjectName(QStringLiteral("showMenuButton"));
     if (onToggleSidebar)
         connect(m_menu, &QToolButton::clicked, this, [toggle = std::move(onToggleSidebar)] { toggle(); });
@@ -58,7 +59,7 @@ void SectionHeader::elide() {
     const int width = m_titleLabel->width();
     m_titleLabel->setText(
         width > 0 ? QFontMetrics(m_titleLabel->font()).elidedText(m_title, Qt::ElideRight, width) : m_title);
-    m_titleLabel->setToolTip(m_titleLabel->text() == m_title ? QString() : m_title);
+    m_titleLabel->setToolTip(m_titleLabel->text() == m_title ? QString() : platform::plainToolTip(m_title));
 }
 
 } // namespace morvel

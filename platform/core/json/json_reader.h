@@ -65,6 +65,9 @@ T required(std::optional<T>&& value, const Path& record, const char* key) {
     return std::move(*value);
 }
 
+// The room the parser reads past the end of an answer.
+inline constexpr std::size_t kJsonPadding = simdjson::SIMDJSON_PADDING;
+
 // A copy of bytes with room behind them for the parser's padding, so they are read in place.
 QByteArray withJsonPadding(QByteArrayView bytes);
 

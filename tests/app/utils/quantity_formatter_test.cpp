@@ -1,8 +1,11 @@
 #include "app/domain/utils/quantity_formatter.h"
+#include "tests/support/c_locale.h"
 
 #include <QLocale>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -96,6 +99,26 @@ TEST(QuantityFormatting, NumbersIgnoreTheDisplayLanguage) {
     EXPECT_EQ(formatQuantityString(unit("g"), 1234567.0), QStringLiteral("1234.6 kg"));
     EXPECT_EQ(formatAvgPerVisit(2, unit("g"), 999).first, QStringLiteral("499.5"));
     QLocale::setDefault(before);
+}
+
+// A French or German desktop sets the C library's locale to a decimal comma: the figures keep
+// their point and the average still reads the shown total back.
+TEST(QuantityFormatting, NumbersIgnoreTheSystemLocale) {
+    for (const char* name : kCommaLocales) {
+        SCOPED_TRACE(name);
+        ScopedCLocale locale(name);
+        ASSERT_TRUE(locale.isSet()) << name << " is not generated here: run scripts/setup";
+        char probe[16];
+        std::snprintf(probe, sizeof probe, "%.1f", 1.5);
+        ASSERT_STREQ(probe, "1,5"); // the locale really is a comma one
+        EXPECT_EQ(formatQuantityString(unit("g"), 64900), QStringLiteral("64.9 kg"));
+        EXPECT_EQ(formatQuantityString(unit("g"), 1250), QStringLiteral("1.3 kg"));
+        EXPECT_EQ(formatQuantityString(unit("ml"), 17207.94), QStringLiteral("17207.9 ml"));
+        EXPECT_EQ(tessaro::quantityValueText(-1.25), QStringLiteral("-1.3"));
+        EXPECT_EQ(formatAvgPerVisit(104, unit("g"), 77251.2).first, QStringLiteral("0.7"));
+        EXPECT_EQ(formatAvgPerVisit(3, unit("g"), 1234).first, QStringLiteral("0.4"));
+        EXPECT_EQ(formatAvgPerVisit(2, unit("g"), 999).first, QStringLiteral("499.5"));
+    }
 }
 
 } // namespace

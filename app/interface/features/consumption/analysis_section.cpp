@@ -7,6 +7,7 @@
 #include "app/interface/features/consumption/ingredient_panel.h"
 #include "app/interface/features/consumption/month_change.h"
 #include "app/interface/l10n/app_localizations.h"
+#include "app/interface/widgets/activation_refused_widget.h"
 #include "app/interface/widgets/connection_error_widget.h"
 #include "app/interface/widgets/offline_banner.h"
 #include "app/interface/widgets/spinner.h"
@@ -23,6 +24,7 @@
 #include "platform/widgets/symbol_icon.h"
 #include "platform/widgets/symbol_label.h"
 #include "platform/widgets/transient_message.h"
+#include "platform/widgets/plain_text.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -32,6 +34,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSet>
 #include <QShortcut>
 #include <QSignalBlocker>
@@ -405,6 +408,9 @@ QWidget* AnalysisSection::_buildError(const LoadError& error) {
         if (self)
             self->_loadData();
     };
+    // Retry cannot help a key the server refuses: only a new activation does.
+    if (error.isAccessRefused())
+        return new ActivationRefusedWidget(&activateAgain, this);
     if (!m_kind.errorCardForOtherErrors || ConnectionErrorWidget::isConnectionError(&error))
         return ConnectionErrorWidget::fromError(error, retry, this);
     auto* card = new QFrame(this);
@@ -417,28 +423,36 @@ QWidget* AnalysisSection::_buildError(const LoadError& error) {
     layout->addWidget(
         new platform::SymbolLabel(platform::symbols::errorOutline, 48, QColor(0xE5, 0x39, 0x35), card), 0,
         Qt::AlignHCenter);
-    auto* title = new QLabel(AppLocalizations::of().loadingError(), card);
+    auto* title = new platform::PlainLabel(AppLocalizations::of().loadingError(), card);
     title->setObjectName(QStringLiteral("loadingErrorTitle"));
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);
     layout->addWidget(title, 0, Qt::AlignHCenter);
-    auto* text = new QLabel(error.text, card);
+    // The server's own words, whole: the card grows to them (and the section scrolls).
+    auto* text = new platform::WrappedLabel(error.text, card);
     text->setObjectName(QStringLiteral("loadingErrorText"));
-    text->setWordWrap(true);
     text->setAlignment(Qt::AlignCenter);
-    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(text);
     auto* button = newRetryButton(QStringLiteral("retryButton"), retry, card);
     button->setText(morvel::AppSharedLocalizations::of().retry());
     layout->addWidget(button, 0, Qt::AlignHCenter);
-    auto* holder = new QWidget(this);
+    auto* holder = new QWidget;
     auto* centre = new QVBoxLayout(holder);
     centre->addStretch();
     centre->addWidget(card, 0, Qt::AlignHCenter);
     centre->addStretch();
     card->setMaximumWidth(520);
-    return holder;
+    card->setMinimumWidth(std::min(520, card->sizeHint().width()));
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("loadingErrorScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(holder);
+    holder->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
+    return scroll;
 }
 
 QWidget* AnalysisSection::_buildNoData() {
@@ -458,7 +472,7 @@ QWidget* AnalysisSection::_buildNoData() {
     layout->addWidget(new platform::SymbolLabel(platform::symbols::inbox, 56,
                                                 palette().color(QPalette::PlaceholderText), box),
                       0, Qt::AlignHCenter);
-    auto* text = new QLabel(AppLocalizations::of().noDataForPeriod(), box);
+    auto* text = new platform::PlainLabel(AppLocalizations::of().noDataForPeriod(), box);
     text->setObjectName(QStringLiteral("noDataText"));
     text->setAlignment(Qt::AlignCenter);
     layout->addWidget(text, 0, Qt::AlignHCenter);

@@ -8,6 +8,7 @@
 #include "app/interface/widgets/status_dots.h"
 #include "app/interface/widgets/week_grid.h"
 #include "platform/widgets/elided_label.h"
+#include "platform/widgets/plain_text.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -26,7 +27,7 @@ namespace {
 constexpr int kColumnWidth = 70;
 
 QLabel* label(QWidget* parent, const char* name) {
-    auto* l = new QLabel(parent);
+    auto* l = new platform::PlainLabel(parent);
     l->setObjectName(QLatin1String(name));
     return l;
 }
@@ -64,9 +65,9 @@ QWidget* buildStatsChip(const ConsumptionStats& stats, const std::optional<QStri
         row->addWidget(l);
     };
     chip(QStringLiteral("●"), stats.thresholdElevated, kElevatedColour, "elevatedChip",
-         QStringLiteral("elevated"));
+         AppLocalizations::of().statusWord(QStringLiteral("elevated")));
     chip(QStringLiteral("●●"), stats.thresholdCritical, kCriticalColour, "criticalChip",
-         QStringLiteral("critical"));
+         AppLocalizations::of().statusWord(QStringLiteral("critical")));
     return legend;
 }
 

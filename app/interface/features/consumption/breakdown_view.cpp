@@ -80,11 +80,11 @@ GridCell weekCell(const Figures& figures, const QString& status, bool chosen, co
     // What the colours say, in words.
     QStringList spoken{cell.text};
     if (anomaly) {
-        spoken.append(status);
+        spoken.append(AppLocalizations::of().statusWord(status));
         cell.toolTip = explanation;
     }
     if (chosen)
-        spoken.append(QStringLiteral("selected"));
+        spoken.append(AppLocalizations::of().selectedWord());
     cell.accessibleText = spoken.join(QStringLiteral(", "));
     return cell;
 }
@@ -112,15 +112,14 @@ QString weekExplanation(const Figures& figures, const std::optional<ConsumptionS
 }
 
 QString drillDownTitle(const QString& name, qint64 week) {
-    return QStringLiteral("%1 · %2%3").arg(name, AppLocalizations::of().weekLabelPrefix()).arg(week);
+    // One arg() call: a name holding "%1" must not take the week.
+    return QStringLiteral("%1 · %2%3").arg(name, AppLocalizations::of().weekLabelPrefix(), QString::number(week));
 }
 
 QString drillDownSubtitle(const Figures& figures, qsizetype machines) {
     return QStringLiteral("%1 · %2 mach. · %3 %4")
-        .arg(formatQuantityString(figures.unit, figures.quantity))
-        .arg(machines)
-        .arg(figures.visitCount)
-        .arg(AppLocalizations::of().visits().toLower());
+        .arg(formatQuantityString(figures.unit, figures.quantity), QString::number(machines),
+             QString::number(figures.visitCount), AppLocalizations::of().visits().toLower());
 }
 
 MachineCard machineCard(const MachineDetail& machine, QString name) {

@@ -10,6 +10,7 @@
 #include "platform/widgets/elided_label.h"
 #include "platform/widgets/material_symbols.h"
 #include "platform/widgets/symbol_label.h"
+#include "platform/widgets/plain_text.h"
 
 #include <QFrame>
 #include <QGuiApplication>
@@ -34,7 +35,7 @@ const ItemTotal* firstNamed(const QList<ItemTotal>& totals, const QString& name)
 }
 
 QLabel* label(const QString& text, QWidget* parent, const char* name) {
-    auto* l = new QLabel(text, parent);
+    auto* l = new platform::PlainLabel(text, parent);
     l->setObjectName(QLatin1String(name));
     return l;
 }

@@ -3,6 +3,7 @@
 #include "app/domain/utils/quantity_formatter.h"
 #include "app/interface/l10n/app_localizations.h"
 #include "app/interface/theme/app_theme.h"
+#include "platform/widgets/plain_text.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -121,7 +122,7 @@ DayChart::DayChart(const QString& title, const QList<MachineDay>& days, QWidget*
     setAttribute(Qt::WA_DeleteOnClose);
     m_model->setDays(days);
     auto* layout = new QVBoxLayout(this);
-    auto* heading = new QLabel(title, this);
+    auto* heading = new platform::PlainLabel(title, this);
     heading->setObjectName(QStringLiteral("dayChartTitle"));
     QFont bold = heading->font();
     bold.setBold(true);

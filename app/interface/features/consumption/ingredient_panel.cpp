@@ -6,6 +6,7 @@
 #include "app/interface/theme/app_theme.h"
 #include "app/interface/widgets/status_dots.h"
 #include "platform/core/language.h"
+#include "platform/widgets/plain_text.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -271,16 +272,16 @@ QVariant IngredientListModel::data(const QModelIndex& index, int role) const {
         // What the colours and the layout say, in words.
         if (!e) {
             const IngredientGroup& g = group(index.row());
+            // One arg() call: a name holding "%1" must not take the figures.
             return QStringLiteral("%1, %2, %3")
-                .arg(g.displayName)
-                .arg(g.entries.size())
-                .arg(formatQuantityString(QStringLiteral("g"), g.totalGrams));
+                .arg(g.displayName, QString::number(g.entries.size()),
+                     formatQuantityString(QStringLiteral("g"), g.totalGrams));
         }
         QString text = QStringLiteral("%1, %2, %3")
                            .arg(e->itemName, formatQuantityString(e->figures.unit, e->figures.quantity),
                                 ingredientSecondLine(*e));
         if (isCriticalStatus(e->status) || isElevatedStatus(e->status))
-            text += QStringLiteral(", ") + e->status;
+            text += QStringLiteral(", ") + AppLocalizations::of().statusWord(e->status);
         if (const std::optional<double> c = change(index.row()))
             text += QStringLiteral(", %1 %2").arg(monthChangeText(*c),
                                                   AppLocalizations::of().againstPreviousMonth());
@@ -298,7 +299,7 @@ Qt::ItemFlags IngredientListModel::flags(const QModelIndex& index) const {
 }
 
 IngredientPanel::IngredientPanel(QWidget* parent)
-    : QFrame(parent), m_title(new QLabel(this)), m_filter(new QLineEdit(this)), m_list(new QListView(this)),
+    : QFrame(parent), m_title(new platform::PlainLabel(this)), m_filter(new QLineEdit(this)), m_list(new QListView(this)),
       m_model(new IngredientListModel(this)) {
     setObjectName(QStringLiteral("ingredientPanel"));
     setProperty("card", true);

@@ -1,6 +1,7 @@
 #include "app/interface/features/consumption/machine_list.h"
 
 #include "app/interface/theme/app_theme.h"
+#include "app/interface/l10n/app_localizations.h"
 #include "app/interface/widgets/status_dots.h"
 #include "platform/widgets/material_symbols.h"
 
@@ -22,7 +23,7 @@ constexpr int kIconSize = 20;
 QString spokenCard(const MachineCard& card) {
     QStringList parts{card.name};
     if (isCriticalStatus(card.status) || isElevatedStatus(card.status))
-        parts.append(card.status);
+        parts.append(AppLocalizations::of().statusWord(card.status));
     parts.append(card.place);
     parts.append(card.quantity);
     parts.append(QStringLiteral("%1 vis").arg(card.visitCount));

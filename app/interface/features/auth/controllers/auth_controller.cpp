@@ -28,11 +28,14 @@ QCoro::Task<> AuthController::_loadEmployeeName() {
 QCoro::Task<> AuthController::logout() {
     QPointer<AuthController> self(this);
     co_await m_preferences.remove(kEmployeeNameKey);
-    co_await m_api.clearApiKey();
+    co_await m_api.forgetApiKey();
     if (!self)
         co_return;
     employeeName.set(QString());
+    // The sections close first, calling their loads off; then the kept months go, and an answer
+    // still arriving from before is not kept (ApiService counts the sessions).
     platform::ServiceRegistry::instance().get<platform::Router>().replaceAll(QStringLiteral("/pairing"));
+    co_await m_api.clearKeptAnswers();
 }
 
 } // namespace tessaro

@@ -10,6 +10,7 @@
 #include "platform/core/service_registry.h"
 #include "platform/widgets/material_symbols.h"
 #include "platform/widgets/symbol_label.h"
+#include "platform/widgets/plain_text.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -35,7 +36,7 @@ void setTextColor(QLabel* label, const QColor& color) {
 }
 
 QLabel* centredText(const QString& objectName, QWidget* parent) {
-    auto* label = new QLabel(parent);
+    auto* label = new platform::PlainLabel(parent);
     label->setObjectName(objectName);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
@@ -48,7 +49,7 @@ QLabel* centredText(const QString& objectName, QWidget* parent) {
 PairingScreen::PairingScreen(Clock now, std::chrono::milliseconds countdownInterval, QWidget* parent)
     : QWidget(parent), m_controller(platform::ServiceRegistry::instance().share<PairingController>()),
       m_now(now ? std::move(now) : Clock([controller = m_controller.get()] { return controller->now(); })),
-      m_countdownInterval(countdownInterval), m_title(new QLabel(this)), m_bodyLayout(new QVBoxLayout) {
+      m_countdownInterval(countdownInterval), m_title(new platform::PlainLabel(this)), m_bodyLayout(new QVBoxLayout) {
     setObjectName(QStringLiteral("pairingScreen"));
     m_title->setObjectName(QStringLiteral("title"));
     m_title->setFont(AppTheme::font(TextStyle::titleLarge));
@@ -239,7 +240,7 @@ QWidget* PairingScreen::buildWaiting() {
             .arg(primary.name()));
     auto* boxLayout = new QVBoxLayout(box);
     boxLayout->setContentsMargins(32, 20, 32, 20);
-    m_code = new QLabel(box);
+    m_code = new platform::PlainLabel(box);
     m_code->setObjectName(QStringLiteral("pairingCode"));
     QFont codeFont = AppTheme::font(TextStyle::headlineLarge);
     codeFont.setPixelSize(40);

@@ -5,6 +5,7 @@
 #include "platform/core/language.h"
 #include "platform/widgets/material_symbols.h"
 #include "platform/widgets/symbol_icon.h"
+#include "platform/widgets/plain_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,7 +27,7 @@ QToolButton* chevron(const QString& name, char16_t symbol, QWidget* parent) {
 MonthSelector::MonthSelector(QWidget* parent)
     : QFrame(parent),
       m_previous(chevron(QStringLiteral("previousMonthButton"), platform::symbols::chevronLeft, this)),
-      m_text(new QLabel(this)),
+      m_text(new platform::PlainLabel(this)),
       m_next(chevron(QStringLiteral("nextMonthButton"), platform::symbols::chevronRight, this)) {
     setObjectName(QStringLiteral("monthSelector"));
     m_text->setObjectName(QStringLiteral("monthText"));

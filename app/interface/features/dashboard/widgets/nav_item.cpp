@@ -1,6 +1,7 @@
 #include "app/interface/features/dashboard/widgets/nav_item.h"
 
 #include "platform/widgets/symbol_label.h"
+#include "platform/widgets/plain_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,7 +11,7 @@ namespace tessaro {
 
 NavItem::NavItem(char16_t symbol, QWidget* parent)
     : platform::ClickableFrame(parent), m_symbol(new platform::SymbolLabel(symbol, 22, this)),
-      m_label(new QLabel(this)) {
+      m_label(new platform::PlainLabel(this)) {
     setProperty("navItem", true);
     setCheckable(true);
     m_symbol->setProperty("navSymbol", true);

@@ -2,6 +2,7 @@
 
 #include "app/interface/theme/app_theme.h"
 #include "platform/widgets/symbol_label.h"
+#include "platform/widgets/plain_text.h"
 
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
@@ -12,7 +13,7 @@
 namespace tessaro {
 
 QuickNavCard::QuickNavCard(char16_t symbol, const QColor& colour, QWidget* parent)
-    : platform::ClickableFrame(parent), m_title(new QLabel(this)), m_subtitle(new QLabel(this)) {
+    : platform::ClickableFrame(parent), m_title(new platform::PlainLabel(this)), m_subtitle(new platform::PlainLabel(this)) {
     setFixedWidth(kWidth);
     setMinimumHeight(160);
     setProperty("quickNavCard", true);

@@ -12,6 +12,7 @@
 #include "platform/widgets/scroll_page.h"
 #include "platform/widgets/symbol_icon.h"
 #include "platform/widgets/symbol_label.h"
+#include "platform/widgets/plain_text.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -34,8 +35,8 @@ AuthController* session() {
 Sidebar::Sidebar(QWidget* parent)
     : QFrame(parent),
       m_hide(platform::symbolButton(platform::symbols::menuOpen, 22, this, QColor(Qt::white))),
-      m_subtitle(new QLabel(this)), m_month(new MonthSelector(this)), m_employeeRow(new QWidget(this)),
-      m_employeeName(new QLabel(m_employeeRow)), m_logout(new NavItem(platform::symbols::logout, this)) {
+      m_subtitle(new platform::PlainLabel(this)), m_month(new MonthSelector(this)), m_employeeRow(new QWidget(this)),
+      m_employeeName(new platform::PlainLabel(m_employeeRow)), m_logout(new NavItem(platform::symbols::logout, this)) {
     setObjectName(QStringLiteral("sidebar"));
     setFixedWidth(kWidth);
 
@@ -57,7 +58,7 @@ Sidebar::Sidebar(QWidget* parent)
     brand->addWidget(symbol);
     auto* names = new QVBoxLayout;
     names->setSpacing(0);
-    auto* product = new QLabel(QStringLiteral("Tessaro"), this);
+    auto* product = new platform::PlainLabel(QStringLiteral("Tessaro"), this);
     product->setObjectName(QStringLiteral("sidebarProduct"));
     QFont productFont = product->font();
     productFont.setPixelSize(22);
@@ -154,7 +155,7 @@ void Sidebar::showEmployee() {
     AuthController* auth = session();
     const QString name = auth ? auth->employeeName.get() : QString();
     m_employeeRow->setVisible(!name.isEmpty());
-    m_employeeName->setToolTip(name);
+    m_employeeName->setToolTip(platform::plainToolTip(name));
     const int width = kWidth - 24 - 32 - 22 - 14;
     m_employeeName->setText(QFontMetrics(m_employeeName->font()).elidedText(name, Qt::ElideRight, width));
 }

@@ -1,0 +1,75 @@
+#include "app/interface/widgets/activation_refused_widget.h"
+
+#include "app/interface/features/auth/controllers/auth_controller.h"
+#include "app/interface/l10n/app_localizations.h"
+#include "app/interface/widgets/confirm_overlay.h"
+#include "morvel_shared/src/l10n/app_shared_localizations.h"
+#include "platform/core/detached_task.h"
+#include "platform/core/language.h"
+#include "platform/core/service_registry.h"
+#include "platform/widgets/material_symbols.h"
+#include "platform/widgets/plain_text.h"
+#include "platform/widgets/symbol_icon.h"
+#include "platform/widgets/symbol_label.h"
+
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tessaro {
+
+void activateAgain() {
+    auto& registry = platform::ServiceRegistry::instance();
+    if (registry.isRegistered<AuthController>())
+        platform::detach(registry.get<AuthController>().logout(), QStringLiteral("Activating again"));
+}
+
+ActivationRefusedWidget::ActivationRefusedWidget(std::function<void()> onActivateAgain, QWidget* parent)
+    : QWidget(parent), m_onActivateAgain(std::move(onActivateAgain)), m_title(new platform::PlainLabel(this)),
+      m_message(new platform::WrappedLabel(QString(), this)),
+      m_activate(new QPushButton(platform::symbolIcon(platform::symbols::logout), QString(), this)) {
+    setObjectName(QStringLiteral("activationRefused"));
+    auto* icon = new platform::SymbolLabel(platform::symbols::lock, 72, palette().color(QPalette::PlaceholderText),
+                                           this);
+    m_title->setObjectName(QStringLiteral("activationRefusedTitle"));
+    QFont titleFont = m_title->font();
+    titleFont.setPixelSize(24);
+    m_title->setFont(titleFont);
+    m_title->setAlignment(Qt::AlignCenter);
+    m_message->setObjectName(QStringLiteral("activationRefusedMessage"));
+    m_message->setAlignment(Qt::AlignCenter);
+    m_message->setMaximumWidth(460);
+    m_activate->setObjectName(QStringLiteral("activateAgainButton"));
+    m_activate->setCursor(Qt::PointingHandCursor);
+    connect(m_activate, &QPushButton::clicked, this, &ActivationRefusedWidget::confirm);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setSpacing(16);
+    layout->addStretch();
+    layout->addWidget(icon, 0, Qt::AlignHCenter);
+    layout->addWidget(m_title, 0, Qt::AlignHCenter);
+    layout->addWidget(m_message, 0, Qt::AlignHCenter);
+    layout->addSpacing(8);
+    layout->addWidget(m_activate, 0, Qt::AlignHCenter);
+    layout->addStretch();
+    retranslate();
+    connect(&platform::LanguageSelection::instance(), &platform::LanguageSelection::changed, this,
+            &ActivationRefusedWidget::retranslate);
+}
+
+void ActivationRefusedWidget::retranslate() {
+    const auto& l = AppLocalizations::of();
+    m_title->setText(l.activationRefusedTitle());
+    m_message->setText(l.activationRefusedMessage());
+    m_message->updateGeometry();
+    m_activate->setText(l.activateAgain());
+}
+
+void ActivationRefusedWidget::confirm() {
+    const auto& l = AppLocalizations::of();
+    auto* dialog = ConfirmOverlay::ask(this, l.activateAgain(), l.confirmActivateAgainText(),
+                                       morvel::AppSharedLocalizations::of().cancel(), l.activateAgain(),
+                                       m_onActivateAgain);
+    dialog->setObjectName(QStringLiteral("activateAgainDialog"));
+}
+
+} // namespace tessaro
