@@ -10,10 +10,14 @@
 #ifdef Q_OS_LINUX
 #include <fcntl.h>
 #endif
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <unistd.h>
+#endif
 
 namespace platform {
 
-SafeFileWriter::SafeFileWriter(const QString& path) : m_path(path) {
+SafeFileWriter::SafeFileWriter(const QString& path, NewFile newFile) : m_path(path), m_newFile(newFile) {
     const QFileInfo target(path);
     // A link, even one that leads nowhere, is there: QSaveFile writes through it.
     m_replacing = target.exists() || target.isSymLink();
@@ -41,7 +45,15 @@ SafeFileWriter::~SafeFileWriter() {
 }
 
 bool SafeFileWriter::write(const char* bytes, qsizetype size) {
-    if (m_file->write(bytes, size) != size || !m_file->flush())
+    // A write can take only part of the bytes (a disk filling up): the rest is written again, so
+    // the failure, if any, comes with its reason ("No space left on device") rather than none.
+    for (qsizetype done = 0; done < size;) {
+        const qint64 written = m_file->write(bytes + done, size - done);
+        if (written <= 0)
+            return false;
+        done += written;
+    }
+    if (!m_file->flush())
         return false;
 #ifdef Q_OS_LINUX
     // Starts putting these bytes on the disk now, so the flush to the disk at the commit has
@@ -61,6 +73,10 @@ void SafeFileWriter::commit() {
         return;
     }
     auto* part = static_cast<QFile*>(m_file.get());
+#ifdef Q_OS_UNIX
+    if (m_newFile == NewFile::OnDisk && (!part->flush() || ::fsync(part->handle()) != 0))
+        throw Error(QStringLiteral("Cannot write %1: %2").arg(m_path, qt_error_string(errno)));
+#endif
     part->close();
     if (part->error() != QFileDevice::NoError)
         fail();

@@ -14,8 +14,12 @@ namespace platform {
 // lose nothing that existed, and the disk flush would cost as much as the writing.
 class SafeFileWriter {
 public:
+    // How far commit() goes for a file that was not there: straight to its name (a crash can
+    // only lose the new file), or only once its bytes are on the disk (a file the user was told
+    // is saved, such as an export).
+    enum class NewFile { NoWait, OnDisk };
     // Raises Error when the file cannot be made.
-    explicit SafeFileWriter(const QString& path);
+    explicit SafeFileWriter(const QString& path, NewFile newFile = NewFile::NoWait);
     ~SafeFileWriter();
     SafeFileWriter(const SafeFileWriter&) = delete;
     SafeFileWriter& operator=(const SafeFileWriter&) = delete;
@@ -31,6 +35,7 @@ private:
 
     QString m_path;
     bool m_replacing = false; // a file is there: QSaveFile, flushed to the disk at commit
+    NewFile m_newFile = NewFile::NoWait;
     std::unique_ptr<QFileDevice> m_file;
     qint64 m_written = 0;
     bool m_committed = false;

@@ -1,7 +1,6 @@
 #include "platform/widgets/save_dialog.h"
 
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QPointer>
 
 namespace platform {
@@ -20,6 +19,10 @@ QCoro::Task<std::optional<QString>> askSavePath(QWidget* parent, QString title, 
     QPointer<QFileDialog> dialog = new QFileDialog(parent, title, suggestedName, filter);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
+    // The dialog adds the extension to a name typed without one before it asks whether to
+    // replace a file, so the question is about the file that will be written.
+    if (!extensions.isEmpty())
+        dialog->setDefaultSuffix(extensions.first());
     const int answer = dialog->exec();
     if (!dialog)
         co_return std::nullopt;
@@ -27,10 +30,7 @@ QCoro::Task<std::optional<QString>> askSavePath(QWidget* parent, QString title, 
     delete dialog;
     if (answer != QDialog::Accepted || chosen.isEmpty() || chosen.first().isEmpty())
         co_return std::nullopt;
-    QString path = chosen.first();
-    if (!extensions.isEmpty() && QFileInfo(path).suffix().isEmpty())
-        path += QLatin1Char('.') + extensions.first();
-    co_return path;
+    co_return chosen.first();
 }
 
 } // namespace platform

@@ -9,6 +9,7 @@
 #include "app/interface/theme/theme_mode.h"
 #include "morvel_shared/src/about/contact.h"
 #include "platform/widgets/router.h"
+#include "platform/core/language.h"
 #include "tests/support/app_services.h"
 #include "tests/support/run_sync.h"
 #include "tests/support/wait.h"
@@ -173,6 +174,7 @@ TEST(DashboardLogout, CancelOrAClickOutsideChangesNothingAndLogoutEndsTheSession
     runSync(services.prefs.store->setString(QStringLiteral("employee_name"), QStringLiteral("Léa")));
     runSync(tessaro::_initializeServices());
     tessaro::TessaroApp app(1ms);
+    platform::LanguageSelection::instance().update({QStringLiteral("en")}); // the texts below are English
     app.show();
     ASSERT_TRUE(waitUntil([&] { return app.router().stack() == QStringList{QStringLiteral("/dashboard")}; }));
     QWidget* window = app.window();

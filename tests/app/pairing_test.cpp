@@ -53,6 +53,8 @@ struct Activation {
             {{QStringLiteral("KVR_BASE_URL"), pairingUrl.isEmpty() ? server.baseUrl() : pairingUrl}});
         runSync(tessaro::_initializeServices());
         app = std::make_unique<tessaro::TessaroApp>(1ms);
+        // The texts below are the English ones, whatever the system's language.
+        platform::LanguageSelection::instance().update({QStringLiteral("en")});
         auto& registry = platform::ServiceRegistry::instance();
         registry.registerForRoute<tessaro::PairingController>(QStringLiteral("/pairing"), [] {
             return std::make_shared<tessaro::PairingController>(

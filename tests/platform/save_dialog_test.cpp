@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -60,6 +62,63 @@ TEST(SaveDialog, TheAskingWidgetGoingWhileTheDialogIsOpenCancelsAndWritesNothing
     EXPECT_EQ(saved, false);
     EXPECT_EQ(shownDialog(), nullptr);
     EXPECT_TRUE(QDir(folder.path()).isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// A name typed without ".csv" is asked about as the file that will be written: with report.csv
+// there, the dialog asks before replacing it, and saying no replaces nothing.
+TEST(SaveDialog, ANameWithoutTheExtensionIsAskedAboutAsTheRealFile) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString existing = folder.filePath(QStringLiteral("report.csv"));
+    {
+        QFile file(existing);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("kept");
+    }
+    QWidget asker;
+    asker.show();
+
+    bool asked = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
+                asked = true;
+                box->button(QMessageBox::No) ? box->button(QMessageBox::No)->click() : box->reject();
+                return;
+            }
+        }
+        QFileDialog* dialog = shownDialog();
+        if (!dialog)
+            return;
+        if (asked) {
+            dialog->reject();
+            return;
+        }
+        dialog->setDirectory(folder.path());
+        dialog->selectFile(QStringLiteral("report"));
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    });
+    poll.start(20);
+    std::optional<std::optional<QString>> chosen;
+    auto asking = [&]() -> QCoro::Task<> {
+        auto path = platform::askSavePath(&asker, QStringLiteral("Export"), QStringLiteral("x.csv"),
+                                          QStringList{QStringLiteral("csv")});
+        chosen = co_await std::move(path);
+    };
+    auto task = asking();
+    ASSERT_TRUE(waitUntil([&] { return task.isReady(); }, 10000));
+    poll.stop();
+    EXPECT_TRUE(asked);
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_FALSE(chosen->has_value());
+    QFile file(existing);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("kept"));
 }
 
 } // namespace

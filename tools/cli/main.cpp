@@ -1,6 +1,6 @@
 // tessaro-cli: scheduled and scripted CSV exports with the application's own client and export code.
 //   tessaro-cli export consumption|by-machine-type|by-operator --year Y --month M --output PATH [--api-url
-//   URL] [--timeout SECONDS]
+//   URL] [--timeout SECONDS] [--spreadsheet-safe]
 // The API key comes from TESSARO_API_KEY, else from the credential store of an activated installation.
 #include "app/domain/services/api_exception.h"
 #include "app/domain/services/api_service.h"
@@ -31,8 +31,10 @@ QString usageText() {
     for (const tessaro::ExportKindInfo& info : tessaro::exportKinds())
         kinds.append(info.name.toString());
     return QStringLiteral("usage: tessaro-cli export %1 --year Y --month M --output PATH [--api-url URL]\n"
-                          "       [--timeout SECONDS]\n"
+                          "       [--timeout SECONDS] [--spreadsheet-safe]\n"
                           "  --timeout: give up when the server sends nothing for that long (default 30).\n"
+                          "  --spreadsheet-safe: a text starting with = + - @ or a tab is written after a '\n"
+                          "    so that a spreadsheet does not run it as a formula.\n"
                           "  The API key is taken from TESSARO_API_KEY, else from this installation's "
                           "credential store.\n"
                           "  When PATH is a folder, the file gets its suggested name (%2.csv) inside it.\n")
@@ -47,6 +49,7 @@ struct Request {
     QString output;
     std::optional<QString> apiUrl;
     std::optional<double> timeoutSeconds;
+    bool spreadsheetSafe = false;
 };
 
 std::optional<Request> parse(const QStringList& args) {
@@ -58,6 +61,11 @@ std::optional<Request> parse(const QStringList& args) {
         return std::nullopt;
     request.kind = *kind;
     for (qsizetype i = 2; i < args.size(); i += 2) {
+        if (args[i] == u"--spreadsheet-safe") {
+            request.spreadsheetSafe = true;
+            --i; // a flag without a value
+            continue;
+        }
         if (i + 1 >= args.size())
             return std::nullopt;
         const QString& name = args[i];
@@ -162,7 +170,7 @@ QCoro::Task<int> run(Request request) {
         path = QDir(path).filePath(
             tessaro::CsvExportService::suggestedName(request.kind, request.year, request.month) +
             QStringLiteral(".csv"));
-    tessaro::CsvExportService::writeFile(path, csv);
+    tessaro::CsvExportService::writeFile(path, csv, request.spreadsheetSafe);
     std::fprintf(stdout, "%s\n", qPrintable(path));
     co_return 0;
 }

@@ -137,11 +137,11 @@ void CsvExportService::writeMachineType(const MonthlyMachineBreakdown& breakdown
                  "Visits", "Status"});
     for (const auto& item : breakdown.items) {
         // The first columns repeat on every machine of a week: made ready once.
-        const QByteArray itemField = CsvWriter::encode(item.itemName);
+        const QByteArray itemField = CsvWriter::encode(item.itemName, csv.spreadsheetSafe());
         for (const auto& type : item.machineTypes) {
-            const QByteArray typeField = CsvWriter::encode(type.machineType);
+            const QByteArray typeField = CsvWriter::encode(type.machineType, csv.spreadsheetSafe());
             for (const auto& week : type.weeks) {
-                const QByteArray weekField = CsvWriter::encode(weekLabel(week.week));
+                const QByteArray weekField = CsvWriter::encode(weekLabel(week.week), csv.spreadsheetSafe());
                 for (const auto& machine : week.machines) {
                     leading(csv, itemField, typeField, weekField);
                     texts(csv, {machine.serialNumber, machine.clientName, machine.locationName});
@@ -166,11 +166,11 @@ void CsvExportService::writeOperator(const MonthlyOperatorBreakdown& breakdown, 
     // The first columns repeat on every machine of an operator: made ready once, as in the
     // machine-type file.
     for (const auto& item : breakdown.items) {
-        const QByteArray itemField = CsvWriter::encode(item.itemName);
+        const QByteArray itemField = CsvWriter::encode(item.itemName, csv.spreadsheetSafe());
         for (const auto& week : item.weeks) {
-            const QByteArray weekField = CsvWriter::encode(weekLabel(week.week));
+            const QByteArray weekField = CsvWriter::encode(weekLabel(week.week), csv.spreadsheetSafe());
             for (const auto& op : week.operators) {
-                const QByteArray operatorField = CsvWriter::encode(op.operatorName);
+                const QByteArray operatorField = CsvWriter::encode(op.operatorName, csv.spreadsheetSafe());
                 leading(csv, itemField, weekField, operatorField);
                 csv.text(QStringLiteral("TOTAL"));
                 csv.empty();
@@ -196,8 +196,9 @@ void CsvExportService::writeFile(const QString& path, const QByteArray& content)
     writeFile(path, [&content](CsvWriter& csv) { csv.formatted(content); });
 }
 
-void CsvExportService::writeFile(const QString& path, const CsvProducer& produce) {
-    platform::SafeFileWriter file(path);
+void CsvExportService::writeFile(const QString& path, const CsvProducer& produce, bool spreadsheetSafe) {
+    // On the disk before "Export completed" is said.
+    platform::SafeFileWriter file(path, platform::SafeFileWriter::NewFile::OnDisk);
     // The chunks are written on a thread of their own while the next ones are made.
     BackgroundFileWriter writer(
         [&file](const char* bytes, qsizetype size) { return file.write(bytes, size); });
@@ -208,6 +209,7 @@ void CsvExportService::writeFile(const QString& path, const CsvProducer& produce
         if (!writer.hand(chunk, size))
             throw failed();
     });
+    csv.setSpreadsheetSafe(spreadsheetSafe);
     produce(csv);
     csv.finish();
     if (!writer.finish())
@@ -230,8 +232,8 @@ QCoro::Task<bool> CsvExportService::_saveToFile(CsvProducer produce, QString fil
     if (!path)
         co_return false;
     // Tens of megabytes for a large month: made and written beside the interface, which stays live.
-    auto writing = platform::offThread([target = *path, produce = std::move(produce)] {
-        writeFile(target, produce);
+    auto writing = platform::offThread([target = *path, produce = std::move(produce), safe = m_spreadsheetSafe] {
+        writeFile(target, produce, safe);
         return true;
     });
     co_return co_await std::move(writing);

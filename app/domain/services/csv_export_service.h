@@ -60,7 +60,11 @@ public:
     // Writes the whole text, or leaves an existing file exactly as it was and raises the reason.
     static void writeFile(const QString& path, const QByteArray& content);
     // The same, the records going to the file a chunk at a time as they are made.
-    static void writeFile(const QString& path, const CsvProducer& produce);
+    static void writeFile(const QString& path, const CsvProducer& produce, bool spreadsheetSafe = false);
+    // Text fields that a spreadsheet would run as a formula get a "'" before them (CsvWriter).
+    void setSpreadsheetSafe(bool on) { m_spreadsheetSafe = on; }
+    // The preference that turns it on for the exports of the application.
+    static inline const QString kSpreadsheetSafeKey = QStringLiteral("csv_spreadsheet_safe");
 
     static double _round2(double value);
     static QString _formatDate(const QString& text);
@@ -68,6 +72,7 @@ public:
 private:
     QCoro::Task<std::optional<QString>> askPath(QString fileName);
     SaveDialog m_dialog;
+    bool m_spreadsheetSafe = false;
 };
 
 } // namespace tessaro

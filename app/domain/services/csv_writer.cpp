@@ -1,5 +1,7 @@
 #include "app/domain/services/csv_writer.h"
 
+#include <QString>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -128,7 +130,19 @@ void CsvWriter::separateRecord() {
     m_startOfRecord = false;
 }
 
+bool CsvWriter::startsLikeAFormula(QStringView field) {
+    if (field.isEmpty())
+        return false;
+    const char16_t c = field.front().unicode();
+    return c == '=' || c == '+' || c == '-' || c == '@' || c == '\t' || c == '\r';
+}
+
 void CsvWriter::text(QStringView field) {
+    if (m_spreadsheetSafe && startsLikeAFormula(field)) {
+        separate();
+        quotedText(QString(QLatin1Char('\'')).append(field));
+        return;
+    }
     separate();
     const qsizetype n = field.size();
     const char16_t* in = field.utf16();
@@ -175,8 +189,9 @@ void CsvWriter::quotedText(QStringView field) {
     *out = '"';
 }
 
-QByteArray CsvWriter::encode(QStringView field) {
+QByteArray CsvWriter::encode(QStringView field, bool spreadsheetSafe) {
     CsvWriter one;
+    one.setSpreadsheetSafe(spreadsheetSafe);
     one.text(field);
     return one.take();
 }
@@ -197,7 +212,10 @@ void CsvWriter::formatted(QByteArrayView bytes) {
 
 void CsvWriter::quantity(double value) {
     separate();
-    const double cents = CsvWriter::cents(value);
+    // A small negative quantity rounds to zero, written "0.0", never "-0.0".
+    double cents = CsvWriter::cents(value);
+    if (cents == 0)
+        cents = 0.0;
     // cents / 100 is the nearest double to that decimal, and below 1e13 no shorter decimal reads
     // back as the same double: the shortest form is the decimal itself, written from the integer.
     if (std::abs(cents) < 1e15 && !(cents == 0 && std::signbit(cents))) {

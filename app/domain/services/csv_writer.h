@@ -22,6 +22,12 @@ public:
     explicit CsvWriter(Sink sink, qsizetype chunkSize = qsizetype(1) << 20);
 
     void text(QStringView field);
+    // Opt-in guard for spreadsheets, which run a cell starting with "=", "+", "-", "@", a tab or a
+    // carriage return as a formula: such a text field is written with a "'" before it. Off by
+    // default, so the bytes are the records as they are.
+    void setSpreadsheetSafe(bool on) { m_spreadsheetSafe = on; }
+    bool spreadsheetSafe() const { return m_spreadsheetSafe; }
+    static bool startsLikeAFormula(QStringView field);
     // A field made ready once by encode(), for a value that repeats on many records.
     void encoded(const QByteArray& field);
     // Rounded to two decimals, in the shortest form that reads back, with a digit after the point.
@@ -37,8 +43,8 @@ public:
     // Room for this many bytes, so a large text is not copied again and again as it grows.
     void reserve(qsizetype bytes);
 
-    // The field as it is written: UTF-8, quoted when it must be.
-    static QByteArray encode(QStringView field);
+    // The field as it is written: UTF-8, quoted when it must be (guarded as above when asked).
+    static QByteArray encode(QStringView field, bool spreadsheetSafe = false);
 
     // The bytes written (in memory).
     QByteArray take();
@@ -75,6 +81,7 @@ private:
     qsizetype m_chunkSize = 0;
     bool m_startOfRecord = true;
     bool m_firstRecord = true;
+    bool m_spreadsheetSafe = false;
 };
 
 } // namespace tessaro

@@ -5,11 +5,16 @@
 #include "tests/support/run_sync.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <sys/resource.h>
 #include <cmath>
 #include <random>
 
@@ -49,10 +54,13 @@ TEST(CsvFormatting, RoundingQuantitiesAndDates) {
 }
 
 // The fast way of writing a rounded quantity must give the very text of the general one: the
-// shortest form that reads back as the rounded double, with a digit after the point.
+// shortest form that reads back as the rounded double, with a digit after the point (and a zero
+// never signed).
 TEST(CsvFormatting, QuantitiesMatchTheShortestRoundTripForm) {
     const auto check = [](double value) {
-        const double rounded = CsvExportService::_round2(value);
+        double rounded = CsvExportService::_round2(value);
+        if (rounded == 0)
+            rounded = 0.0;
         char reference[400];
         char* end =
             std::to_chars(reference, reference + sizeof reference, rounded, std::chars_format::fixed).ptr;
@@ -73,6 +81,11 @@ TEST(CsvFormatting, QuantitiesMatchTheShortestRoundTripForm) {
     for (const double edge : {0.0, -0.0, -0.001, 0.004, 0.005, 0.995, -0.995, 9999999999999.99,
                               -9999999999999.99, 1e13, 1e15, 1e20, -1e20})
         EXPECT_TRUE(check(edge)) << edge;
+    for (const double nearlyZero : {-0.0, -0.001, -0.0049}) {
+        tessaro::CsvWriter csv;
+        csv.quantity(nearlyZero);
+        EXPECT_EQ(csv.take(), QByteArray("0.0")) << nearlyZero;
+    }
 }
 
 TEST(CsvFormatting, QuotingAndLineEnds) {
@@ -164,6 +177,47 @@ TEST(CsvRecords, MachineTypeAndOperatorFiles) {
             "Milk,W10,7,Espresso,SN-1,Caf\xc3\xa9,12.0,ml,2,,normal\r\n"
             "Milk,W10,L\xc3\xa9"
             "a,TOTAL,,,0.0,,0,0.0,normal"));
+}
+
+// Off by default the records are written as they are; asked for, a text field that a spreadsheet
+// would run as a formula gets a "'" before it, numbers never do.
+TEST(CsvRecords, SpreadsheetSafeTextsWhenAskedFor) {
+    const auto operators = tessaro::MonthlyOperatorBreakdown::fromJson(
+        R"json({"year":2025,"month":3,"items":[{"item_name":"=HYPERLINK(\"http://x\")",
+        "weeks":[{"week":10,"operators":[{"operator_id":"@op","quantity":-1.5,"unit":"+g","visit_count":2,"quantity_per_visit":-0.75,
+                  "machines":[{"machine_type":"\tTab","serial_number":"-1","client_name":"\rCR","quantity":-1.5,"visit_count":2}]}]}]}]})json");
+    const QByteArray plain = CsvExportService::operatorCsv(operators);
+    EXPECT_TRUE(plain.contains("\"=HYPERLINK(\"\"http://x\"\")\",W10,@op,TOTAL,,,-1.5,+g,2,-0.75")) << plain.constData();
+
+    QByteArray safe;
+    tessaro::CsvWriter csv([&](QByteArray& chunk, qsizetype size) { safe.append(chunk.constData(), size); }, 16);
+    csv.setSpreadsheetSafe(true);
+    CsvExportService::writeOperator(operators, csv);
+    csv.finish();
+    EXPECT_EQ(safe, QByteArray("Item,Week,Operator,Machine Type,Serial Number,Client,Quantity,Unit,Visits,Qty/Visit,"
+                               "Status\r\n"
+                               "\"'=HYPERLINK(\"\"http://x\"\")\",W10,'@op,TOTAL,,,-1.5,'+g,2,-0.75,normal\r\n"
+                               "\"'=HYPERLINK(\"\"http://x\"\")\",W10,'@op,'\tTab,'-1,\"'\rCR\",-1.5,,2,,normal"));
+}
+
+// A disk that fills up (here a file-size limit) is said in words, not "Unknown error".
+TEST(CsvSavingDeathTest, AFullDiskIsSaidInWords) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("big.csv"));
+    const auto writeUnderALimit = [&] {
+        std::signal(SIGXFSZ, SIG_IGN); // the write then fails with EFBIG instead of ending the process
+        const rlimit small{64 * 1024, 64 * 1024};
+        setrlimit(RLIMIT_FSIZE, &small);
+        try {
+            CsvExportService::writeFile(path, QByteArray(1 << 20, 'x'));
+        } catch (const platform::Error& error) {
+            std::fprintf(stderr, "%s\n", error.what());
+            std::exit(error.toString().contains(QStringLiteral("Unknown error")) ? 2 : 0);
+        }
+        std::exit(1);
+    };
+    EXPECT_EXIT(writeUnderALimit(), testing::ExitedWithCode(0), "File too large");
+    EXPECT_FALSE(QFile::exists(path));
 }
 
 // A dialog that answers what the test says and remembers what it was asked.

@@ -137,8 +137,7 @@ AnalysisSection::AnalysisSection(AnalysisKind kind, std::optional<int> year, std
     retranslate();
     connect(&platform::LanguageSelection::instance(), &platform::LanguageSelection::changed, this,
             &AnalysisSection::retranslate);
-    // Both at once: the reference data and the month.
-    platform::detach(_loadItemsAndCategories(), QStringLiteral("Loading the categories and items"));
+    // Both at once: the reference data (asked for by the month's load) and the month.
     platform::detach(readComparePreference(), QStringLiteral("Reading the month comparison choice"));
     _loadData();
 }
@@ -179,6 +178,9 @@ void AnalysisSection::_loadData() {
     m_selectedItemName.reset();
     m_selectedRowKey.reset();
     m_selectedWeek.reset();
+    // Reference data that failed is asked for again with every load (Refresh, Retry, a month).
+    if (!m_referenceLoaded && !m_referenceLoading)
+        platform::detach(_loadItemsAndCategories(), QStringLiteral("Loading the categories and items"));
     showState(section::Loading{});
     platform::detach(runMonthLoad(generation, _selectedYear(), _selectedMonth(), m_cancel),
                      QStringLiteral("Loading the month"));
@@ -303,9 +305,11 @@ QCoro::Task<> AnalysisSection::runPreviousLoad(quint64 generation, int year, int
 QCoro::Task<> AnalysisSection::_loadItemsAndCategories() {
     QPointer<AnalysisSection> self(this);
     const platform::Cancellation cancel = m_referenceCancel;
+    m_referenceLoading = true;
     QList<ItemWithCategory> itemList;
     QList<Category> categoryList;
     bool unreachable = false;
+    bool failed = false;
     try {
         auto items = m_api.getItems(cancel);
         auto categories = m_api.getCategories(cancel);
@@ -314,14 +318,20 @@ QCoro::Task<> AnalysisSection::_loadItemsAndCategories() {
     } catch (const platform::CancelledException&) {
         co_return;
     } catch (const std::exception& error) {
-        // Without reference data every ingredient is shown under "Autres", unless the server
-        // cannot be reached and this computer keeps the lists as last loaded.
+        // Both lists or neither: items without their categories would each make a group of their
+        // own. What was shown stays, unless the server cannot be reached and this computer keeps
+        // the lists as last loaded.
         const LoadError failure = LoadError::from(error);
         unreachable = ConnectionErrorWidget::isConnectionError(&failure);
+        failed = true;
     }
+    if (!self)
+        co_return;
+    m_referenceLoading = false;
+    m_referenceLoaded = !failed;
+    if (failed && !unreachable)
+        co_return;
     if (unreachable) {
-        if (!self)
-            co_return;
         try {
             auto keptItems = m_api.cachedItems(cancel);
             auto keptCategories = m_api.cachedCategories(cancel);
@@ -446,6 +456,7 @@ QWidget* AnalysisSection::_buildError(const LoadError& error) {
     card->setMinimumWidth(std::min(520, card->sizeHint().width()));
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("loadingErrorScroll"));
+    scroll->setFocusPolicy(Qt::NoFocus); // the Retry button is the stop, not the page
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -545,6 +556,12 @@ void AnalysisSection::_exportCsv() {
             [self](const QString& title, const QString& suggested, const QStringList& ext) {
                 return platform::askSavePath(self, title, suggested, ext);
             });
+        // Off unless the setting asks for it: the file then holds the records as they are.
+        if (auto& registry = platform::ServiceRegistry::instance();
+            registry.isRegistered<platform::PreferenceStore>()) {
+            auto reading = registry.get<platform::PreferenceStore>().getInt(CsvExportService::kSpreadsheetSafeKey);
+            exports.setSpreadsheetSafe(co_await std::move(reading) == 1);
+        }
         const auto& l = AppLocalizations::of();
         QString outcome;
         try {

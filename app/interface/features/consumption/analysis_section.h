@@ -171,6 +171,9 @@ private:
     quint64 m_generation = 0;
     platform::Cancellation m_cancel;
     platform::Cancellation m_referenceCancel;
+    // The reference lists came from the server: until then Refresh and Retry ask for them again.
+    bool m_referenceLoaded = false;
+    bool m_referenceLoading = false;
     platform::Cancellation m_previousCancel;
     bool m_compare = false;
     quint64 m_comparedGeneration = 0;
