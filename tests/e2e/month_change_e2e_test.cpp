@@ -113,3 +113,25 @@ TEST(MonthAgainstMonth, AFailedMonthBeforeShowsNothingElse) {
 }
 
 } // namespace
+
+namespace {
+
+// Turned off and on while the month before is still out: the load called off says nothing and
+// clears nothing; the one that replaced it shows the changes, once.
+TEST(MonthAgainstMonth, ASupersededComparisonChangesNothing) {
+    LiveDashboard d({QStringLiteral("--latency-ms"), QStringLiteral("300")}, QDate(2025, 3, 14));
+    d.open(DashboardSection::ByMachineType);
+    ASSERT_TRUE(d.loaded());
+    auto* toggle = d.inSection<QCheckBox>("compareMonthSwitch");
+    QSignalSpy done(d.section(), &AnalysisSection::comparisonShown);
+    for (int i = 0; i < 3; ++i) // on, off, on
+        QTest::mouseClick(toggle, Qt::LeftButton, {}, QPoint(8, toggle->height() / 2));
+    ASSERT_TRUE(toggle->isChecked());
+    EXPECT_FALSE(d.section()->isCompared());
+    ASSERT_TRUE(done.wait(10000));
+    EXPECT_EQ(shownChanges(d.section()).value(QStringLiteral("Espresso beans")), QStringLiteral("▲ 28 %"));
+    QTest::qWait(400);
+    EXPECT_EQ(done.count(), 1);
+}
+
+} // namespace

@@ -98,3 +98,28 @@ TEST(DataMigrationService, AnEmptyListTouchesNothing) {
 }
 
 } // namespace
+
+namespace {
+
+// A version below 0 was never written by us: start-up goes on as on a fresh installation, every
+// step running once more, and says so.
+TEST(DataMigrationService, ANegativeStoredVersionRunsEveryStepAgain) {
+    TempPreferences prefs;
+    runSync(prefs.store->setInt(QStringLiteral("demo_data_schema_version"), -3));
+    QStringList ran;
+    const auto step = [&ran](QString name) -> morvel::Migration {
+        return [&ran, name]() -> QCoro::Task<> {
+            ran << name;
+            co_return;
+        };
+    };
+    LogCapture log;
+    runSync(morvel::DataMigrationService::run(*prefs.store, QStringLiteral("demo"),
+                                              {step(QStringLiteral("a")), step(QStringLiteral("b"))}));
+    EXPECT_EQ(ran, (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    EXPECT_EQ(runSync(prefs.store->getInt(QStringLiteral("demo_data_schema_version"))), 2);
+    ASSERT_FALSE(log.lines().isEmpty());
+    EXPECT_TRUE(log.lines().first().contains(QStringLiteral("-3"))) << log.lines().first().toStdString();
+}
+
+} // namespace

@@ -24,7 +24,13 @@ QCoro::Task<> DataMigrationService::run(platform::PreferenceStore& store, QStrin
     if (migrations.isEmpty())
         co_return;
     const QString versionKey = appName + QStringLiteral("_data_schema_version");
-    const qint64 current = (co_await store.getInt(versionKey)).value_or(0);
+    qint64 current = (co_await store.getInt(versionKey)).value_or(0);
+    // No version is below 0: such a value was not written by us. Taken as a fresh installation,
+    // every step runs again (each is safe to repeat), rather than indexing before the first.
+    if (current < 0) {
+        platform::logLine(kPrefix + appName + QStringLiteral(": version %1 invalide, reprise depuis v0").arg(current));
+        current = 0;
+    }
     const qint64 target = migrations.size();
     if (current >= target)
         co_return;

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -212,11 +213,12 @@ TEST(CsvSavingDeathTest, AFullDiskIsSaidInWords) {
             CsvExportService::writeFile(path, QByteArray(1 << 20, 'x'));
         } catch (const platform::Error& error) {
             std::fprintf(stderr, "%s\n", error.what());
-            std::exit(error.toString().contains(QStringLiteral("Unknown error")) ? 2 : 0);
+            // The system's own words for it, in the system's language ("File too large").
+            std::exit(error.toString().endsWith(qt_error_string(EFBIG)) ? 0 : 2);
         }
         std::exit(1);
     };
-    EXPECT_EXIT(writeUnderALimit(), testing::ExitedWithCode(0), "File too large");
+    EXPECT_EXIT(writeUnderALimit(), testing::ExitedWithCode(0), "Cannot write");
     EXPECT_FALSE(QFile::exists(path));
 }
 

@@ -292,8 +292,10 @@ QCoro::Task<> AnalysisSection::runPreviousLoad(quint64 generation, int year, int
             co_return;
         if (const auto* content = std::get_if<section::Content>(&m_state))
             changes = monthChanges(m_kind.entries(*content->month), m_kind.entries(previous));
+    } catch (const platform::CancelledException&) {
+        co_return; // superseded by a later load, which says what it finds
     } catch (const std::exception&) {
-        if (!self || generation != m_generation)
+        if (!self || generation != m_generation || cancel.isCancelled())
             co_return;
     }
     if (m_ingredients && m_compare)

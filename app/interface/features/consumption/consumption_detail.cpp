@@ -153,9 +153,10 @@ void ConsumptionDetailPanel::showDetail(const MonthlyBreakdown& month, const QSt
             const ItemTotal* entry = days.value({p, d}, nullptr);
             row.cells.append(
                 GridCell(entry ? formatQuantityString(entry->unit, entry->quantity) : QString()));
+            // Summed in the month's unit: a day in kilograms among days in grams is converted.
             if (entry) {
                 rowVisits += entry->visitCount;
-                rowQuantity += entry->quantity;
+                rowQuantity += quantityInUnit(entry->quantity, entry->unit, monthUnit);
             }
         }
         const bool counted = rowVisits >= 1;
@@ -172,7 +173,7 @@ void ConsumptionDetailPanel::showDetail(const MonthlyBreakdown& month, const QSt
         bottom.cells.append(
             {entry ? formatQuantityString(entry->unit, entry->quantity) : QString(), QFont::Bold});
         if (entry) {
-            weeksQuantity += entry->quantity;
+            weeksQuantity += quantityInUnit(entry->quantity, entry->unit, monthUnit);
             weeksVisits += entry->visitCount;
         }
     }
