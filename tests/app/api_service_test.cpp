@@ -1,6 +1,10 @@
 #include "app/domain/services/api_service.h"
+#include "platform/core/file_cache.h"
 #include "tests/support/app_services.h"
+#include "tests/support/fixture_server.h"
 #include "tests/support/run_sync.h"
+
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -58,6 +62,41 @@ TEST(ApiService, InitTwiceIsAnError) {
     Client c;
     runSync(c.api.init());
     EXPECT_THROW(runSync(c.api.init()), platform::Error);
+}
+
+} // namespace
+
+namespace {
+
+// A logout while months and lists are still arriving: what arrives afterwards is shown to
+// nobody and kept nowhere, so the cache is empty once the writes have settled.
+TEST(ApiService, AnswersArrivingAfterALogoutAreNotKept) {
+    FixtureServer server;
+    const QByteArray month = R"({"year":2025,"month":3,"totals":[],"weeks":[]})";
+    server.script(QStringLiteral("GET"), QStringLiteral("/api/results/monthly-breakdown"),
+                  {200, month, "application/json", 300});
+    server.script(QStringLiteral("GET"), QStringLiteral("/api/enums/items"), {200, "[]", "application/json", 300});
+    AppServices services;
+    platform::EnvSettings::set({{QStringLiteral("TESSARO_API_URL"), server.baseUrl() + QStringLiteral("/api")}});
+    runSync(services.credentials->write(QStringLiteral("api_key"), QStringLiteral("k")));
+    auto cache = platform::ServiceRegistry::instance().share<platform::FileCache>();
+    platform::HttpClient http;
+    ApiService api(*services.credentials, *services.prefs.store, http, cache);
+    runSync(api.init());
+
+    // Kept while the session lasts.
+    runSync(api.getMonthlyBreakdown(2025, 3));
+    cache->waitForDone();
+    ASSERT_FALSE(QDir(cache->folder()).isEmpty());
+
+    auto loading = api.getMonthlyBreakdown(2025, 3);
+    auto listing = api.getItems();
+    runSync(api.clearApiKey());
+    EXPECT_TRUE(QDir(cache->folder()).isEmpty());
+    runSync(std::move(loading)); // the answer still comes, to whoever asked
+    runSync(std::move(listing));
+    cache->waitForDone();
+    EXPECT_TRUE(QDir(cache->folder()).isEmpty()) << QDir(cache->folder()).entryList().join(u' ').toStdString();
 }
 
 } // namespace

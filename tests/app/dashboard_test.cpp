@@ -3,6 +3,7 @@
 #include "app/interface/features/about/about_content.h"
 #include "app/interface/features/auth/controllers/auth_controller.h"
 #include "app/interface/features/consumption/analysis_section.h"
+#include "app/interface/features/dashboard/dashboard_section.h"
 #include "app/interface/features/dashboard/screens/dashboard_screen.h"
 #include "app/interface/startup.h"
 #include "app/interface/theme/app_theme.h"
@@ -11,6 +12,7 @@
 #include "platform/widgets/router.h"
 #include "platform/core/language.h"
 #include "tests/support/app_services.h"
+#include "tests/support/fixture_server.h"
 #include "tests/support/run_sync.h"
 #include "tests/support/wait.h"
 
@@ -206,6 +208,47 @@ TEST(DashboardLogout, CancelOrAClickOutsideChangesNothingAndLogoutEndsTheSession
     ASSERT_TRUE(waitUntil([&] { return app.router().stack() == QStringList{QStringLiteral("/pairing")}; }));
     EXPECT_EQ(runSync(services.credentials->read(QStringLiteral("api_key"))), std::nullopt);
     EXPECT_FALSE(services.prefs.raw(QStringLiteral("employee_name")).isValid());
+}
+
+// A key the data server no longer accepts: the section says so in words and, once confirmed,
+// "Activate again" logs out to the activation screen; cancelling changes nothing.
+TEST(DashboardLogout, ARefusedKeyOffersToActivateAgain) {
+    FixtureServer server;
+    server.script(QStringLiteral("GET"), QStringLiteral("/api/results/monthly-breakdown-by-machine-type"),
+                  {401, R"({"error":"Invalid or missing API key"})"});
+    server.script(QStringLiteral("GET"), QStringLiteral("/api/enums/items"), {401, "{}"});
+    server.script(QStringLiteral("GET"), QStringLiteral("/api/enums/categories"), {401, "{}"});
+    AppServices services;
+    platform::EnvSettings::set({{QStringLiteral("TESSARO_API_URL"), server.baseUrl() + QStringLiteral("/api")}});
+    runSync(services.credentials->write(QStringLiteral("api_key"), QStringLiteral("revoked")));
+    runSync(tessaro::_initializeServices());
+    tessaro::TessaroApp app(1ms);
+    platform::LanguageSelection::instance().update({QStringLiteral("en")});
+    app.show();
+    ASSERT_TRUE(waitUntil([&] { return app.router().stack() == QStringList{QStringLiteral("/dashboard")}; }));
+    QWidget* window = app.window();
+    QTest::mouseClick(window->findChild<QWidget*>(QStringLiteral("navItem") +
+                                                  tessaro::sectionKey(tessaro::DashboardSection::ByMachineType)),
+                      Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return window->findChild<QWidget*>(QStringLiteral("activationRefused")); }));
+    EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("activationRefusedTitle"))->text(),
+              QStringLiteral("Activation no longer accepted"));
+    auto* activate = window->findChild<QPushButton*>(QStringLiteral("activateAgainButton"));
+    ASSERT_NE(activate, nullptr);
+    EXPECT_EQ(activate->text(), QStringLiteral("Activate again"));
+
+    const auto dialog = [&] { return window->findChild<QWidget*>(QStringLiteral("activateAgainDialog")); };
+    QTest::mouseClick(activate, Qt::LeftButton);
+    ASSERT_NE(dialog(), nullptr);
+    QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("dialogCancel")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return dialog() == nullptr; }));
+    EXPECT_EQ(app.router().stack(), QStringList{QStringLiteral("/dashboard")});
+
+    QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("activateAgainButton")), Qt::LeftButton);
+    ASSERT_NE(dialog(), nullptr);
+    QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("dialogConfirm")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return app.router().stack() == QStringList{QStringLiteral("/pairing")}; }));
+    EXPECT_EQ(runSync(services.credentials->read(QStringLiteral("api_key"))), std::nullopt);
 }
 
 // An About section with a clipboard that finishes when the test says so.

@@ -395,3 +395,54 @@ TEST(AnalysisFrame, ARefusedConnectionShowsTheNoticeInEverySection) {
 }
 
 } // namespace
+
+namespace {
+
+// The groups as the list shows them, each "name: ingredients".
+QStringList shownGroups(const Section& s) {
+    QStringList groups;
+    const auto* panel = s.find<IngredientPanel>("ingredientPanel");
+    if (!panel)
+        return groups;
+    const auto* model = panel->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        if (model->entry(row))
+            groups.last() += QLatin1Char(' ') + model->entry(row)->itemName;
+        else
+            groups.append(model->group(row).displayName + QLatin1Char(':'));
+    }
+    return groups;
+}
+
+// Items and categories are applied together or not at all: items whose categories failed would
+// each make a group of their own. Refresh asks again for what failed, and when the lists come
+// after the month, the list regroups keeping the chosen ingredient.
+TEST(AnalysisFrame, ReferenceDataIsBothListsOrNeitherAndRefreshRetriesIt) {
+    Section s;
+    s.month("/api/results/monthly-breakdown", 200, kTally);
+    s.server.script(QStringLiteral("GET"), QStringLiteral("/api/enums/items"),
+                    {200, R"([{"item_id":"i1","name":"Milk","category_id":"c-dairy"},
+                              {"item_id":"i2","name":"Beans","category_id":"c-coffee"}])"});
+    s.server.script(QStringLiteral("GET"), QStringLiteral("/api/enums/categories"), {500, R"({"error":"down"})"});
+    s.open<ConsumptionOverviewContent>();
+    ASSERT_TRUE(s.waitFor<section::Content>());
+    waitUntil([&] { return s.server.requestsTo(QStringLiteral("GET"), QStringLiteral("/api/enums/categories")).size() == 1; });
+    QTest::qWait(100);
+    EXPECT_EQ(shownGroups(s), QStringList{QStringLiteral("Autres: Beans Milk")});
+
+    s.server.script(QStringLiteral("GET"), QStringLiteral("/api/enums/categories"),
+                    {200, R"([{"category_id":"c-dairy","category_name":"Dairy"},
+                              {"category_id":"c-coffee","category_name":"Coffee"}])",
+                     "application/json", 500});
+    QTest::mouseClick(s.find("refreshButton"), Qt::LeftButton);
+    ASSERT_TRUE(s.waitFor<section::Content>());
+    ASSERT_EQ(shownGroups(s).size(), 1) << "the lists are still on their way";
+    emit s.find<IngredientPanel>("ingredientPanel")->ingredientChosen(QStringLiteral("Milk"));
+    ASSERT_TRUE(waitUntil([&] { return shownGroups(s).size() == 2; }))
+        << shownGroups(s).join(u'|').toStdString() << " "
+        << s.server.requestsTo(QStringLiteral("GET"), QStringLiteral("/api/enums/categories")).size();
+    EXPECT_EQ(shownGroups(s), (QStringList{QStringLiteral("Coffee: Beans"), QStringLiteral("Dairy: Milk")}));
+    EXPECT_EQ(s.section->selectedItemName(), QStringLiteral("Milk"));
+}
+
+} // namespace
