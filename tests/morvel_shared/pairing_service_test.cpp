@@ -8,6 +8,9 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -300,6 +303,89 @@ TEST(PairingStartResult, ReadsTheExpiryWithOrWithoutAZone) {
     EXPECT_EQ(read("2031-05-01T10:05:00"), QDateTime(QDate(2031, 5, 1), QTime(10, 5), Qt::LocalTime));
     EXPECT_EQ(morvel::toString(PairingState::waitingApproval),
               QStringLiteral("PairingState.waitingApproval"));
+}
+
+} // namespace
+
+namespace {
+
+// A pairing server that answers the start and never answers a status poll; it counts the polls
+// it holds open.
+struct SilentStatusServer {
+    QTcpServer server;
+    int starts = 0;
+    QList<QPointer<QTcpSocket>> pollsHeld;
+    SilentStatusServer() {
+        server.listen(QHostAddress::LocalHost);
+        QObject::connect(&server, &QTcpServer::newConnection, [this] {
+            QTcpSocket* socket = server.nextPendingConnection();
+            auto request = std::make_shared<QByteArray>();
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, request] {
+                request->append(socket->readAll());
+                const qsizetype headEnd = request->indexOf("\r\n\r\n");
+                if (headEnd < 0)
+                    return;
+                if (request->startsWith("GET")) {
+                    pollsHeld.append(socket);
+                } else if (request->size() >= headEnd + 4 + 2) { // the start, with its small body
+                    ++starts;
+                    socket->write("HTTP/1.1 201 Created\r\nContent-Type: application/json\r\nContent-Length: " +
+                                  QByteArray::number(kStartBody.size()) + "\r\n\r\n" + kStartBody);
+                }
+                request->clear();
+            });
+        });
+    }
+    int pollsOpen() const {
+        int open = 0;
+        for (const auto& socket : pollsHeld)
+            open += socket && socket->state() == QAbstractSocket::ConnectedState;
+        return open;
+    }
+    QString url() const { return QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort()); }
+};
+
+// Polls that get no answer never pile up (one is out at a time, not one per tick holding every
+// connection to the host); when the code expires the one out is called off, and a new attempt
+// (Retry) reaches the server at once.
+TEST(PairingService, ASilentServerHoldsOnePollAndRetryAfterExpiryGoesThrough) {
+    SilentStatusServer server;
+    platform::HttpClient http;
+    QDateTime now(QDate(2031, 5, 1), QTime(10, 0), Qt::UTC);
+    auto service = morvel::PairingService::create(server.url(), QStringLiteral("tessaro"), http,
+                                                  [&now] { return now; }, 20ms);
+    std::optional<QString> failure;
+    auto attempt = [&]() -> QCoro::Task<> {
+        try {
+            co_await service->performFullPairing();
+        } catch (const platform::Error& error) {
+            failure = error.toString();
+        }
+    };
+    auto running = attempt();
+    ASSERT_TRUE(waitUntil([&] { return server.pollsOpen() == 1; }));
+    QTest::qWait(300); // fifteen ticks
+    EXPECT_EQ(server.pollsHeld.size(), 1);
+
+    now = now.addSecs(6 * 60);
+    ASSERT_TRUE(waitUntil([&] { return failure.has_value(); }));
+    EXPECT_TRUE(failure->endsWith(QStringLiteral("Session expired"))) << failure->toStdString();
+    EXPECT_TRUE(waitUntil([&] { return server.pollsOpen() == 0; })) << "the poll out is called off";
+
+    now = QDateTime(QDate(2031, 5, 1), QTime(10, 0), Qt::UTC);
+    auto retry = morvel::PairingService::create(server.url(), QStringLiteral("tessaro"), http,
+                                                [&now] { return now; }, 20ms);
+    auto again = [&]() -> QCoro::Task<> {
+        try {
+            co_await retry->performFullPairing();
+        } catch (const platform::Error&) {
+        }
+    };
+    auto retrying = again();
+    EXPECT_TRUE(waitUntil([&] { return retry->state() == PairingState::waitingApproval; }));
+    EXPECT_EQ(server.starts, 2);
+    retry->cancel();
+    service->cancel();
 }
 
 } // namespace

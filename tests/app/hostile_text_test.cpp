@@ -1,0 +1,120 @@
+#include "app/interface/features/consumption/analysis_contents.h"
+#include "app/interface/features/consumption/ingredient_panel.h"
+#include "app/interface/features/consumption/machine_list.h"
+#include "tests/support/accessibility_audit.h"
+#include "tests/support/analysis_section_fixture.h"
+#include "tests/support/live_dashboard.h"
+
+#include <QAbstractItemView>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QTableWidget>
+#include <QTextDocument>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace tessaro;
+
+// What a server may send where a name is expected.
+const QString kHostile[] = {
+    QStringLiteral("<b>Licence expired</b><br>Call +33 1 23 45 67 89"),
+    QStringLiteral("<img src=/dev/zero>"),
+    QStringLiteral("&amp; &lt;i&gt; &#x41;"),
+    QStringLiteral("\u202Eevil\u202C name"),
+    QStringLiteral("Milk %1 %2"),
+    QStringLiteral("Tab\tbell\aesc\x1b[31m"),
+    QString(10000, u'W'),
+};
+
+// The text a person sees for a text set on a label or as a tooltip: Qt renders markup unless told
+// otherwise.
+QString rendered(const QString& text, Qt::TextFormat format) {
+    if (format == Qt::PlainText || (format == Qt::AutoText && !Qt::mightBeRichText(text)))
+        return text;
+    QTextDocument document;
+    document.setHtml(text);
+    return document.toPlainText();
+}
+
+// Every label, tooltip and item tooltip of the window whose text holds (the start of) the hostile
+// text but does not show it literally.
+QStringList shownOtherwise(QWidget* window, const QString& hostile) {
+    const QString probe = hostile.left(40);
+    QStringList findings;
+    const auto check = [&](const QString& where, const QString& text, Qt::TextFormat format) {
+        if (!text.contains(probe))
+            return;
+        if (!rendered(text, format).contains(probe))
+            findings.append(where + QStringLiteral(": ") + text.left(80));
+    };
+    // A tooltip escaped as markup holds the text no more, and shows it literally.
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            check(describeWidget(label), label->text(), label->textFormat());
+        check(describeWidget(widget) + QStringLiteral(" tooltip"), widget->toolTip(), Qt::AutoText);
+        if (auto* view = qobject_cast<QAbstractItemView*>(widget); view && view->model()) {
+            const QAbstractItemModel* model = view->model();
+            for (int row = 0; row < model->rowCount(); ++row)
+                for (int column = 0; column < model->columnCount(); ++column)
+                    check(describeWidget(view) + QStringLiteral(" item tooltip"),
+                          model->index(row, column).data(Qt::ToolTipRole).toString(), Qt::AutoText);
+        }
+    }
+    return findings;
+}
+
+QByteArray machineMonth(const QString& name) {
+    const QJsonObject machine{{"serial_number", name}, {"client_name", name}, {"location_name", name},
+                              {"quantity", 500}, {"unit", name}, {"visit_count", 2}, {"status", "critical"}};
+    const QJsonObject week{{"week", 7},           {"quantity", 800},
+                           {"unit", name},        {"visit_count", 3},
+                           {"status", "critical"}, {"stats", QJsonObject{{"threshold_elevated", 100}}},
+                           {"machines", QJsonArray{machine}}};
+    const QJsonObject type{{"machine_type", name}, {"quantity", 800},       {"unit", name},
+                           {"visit_count", 3},     {"weeks", QJsonArray{week}}};
+    const QJsonObject item{{"item_name", name},  {"quantity", 800},  {"unit", name},
+                           {"visit_count", 3},   {"status", "critical"}, {"machine_types", QJsonArray{type}}};
+    return QJsonDocument(QJsonObject{{"year", 2025}, {"month", 3}, {"items", QJsonArray{item}}}).toJson();
+}
+
+// Each hostile text as an ingredient, a unit, a machine type and a machine's names, through the
+// list, the titles, the grid, the drill-down and the error card: shown literally, and the memory
+// stays where it was (an image read from /dev/zero would take gigabytes).
+TEST(HostileText, ServerTextIsShownAsItStands) {
+    long before = -1;
+    for (const QString& hostile : kHostile) {
+        SCOPED_TRACE(hostile.left(40).toStdString());
+        Section s;
+        s.month("/api/results/monthly-breakdown-by-machine-type", 200, machineMonth(hostile));
+        s.open<ByMachineTypeContent>();
+        ASSERT_TRUE(s.waitFor<section::Content>());
+        emit s.find<IngredientPanel>("ingredientPanel")->ingredientChosen(hostile);
+        auto* grid = s.find<QTableWidget>("weekGridTable");
+        ASSERT_NE(grid, nullptr);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(1, 1)).center());
+        ASSERT_EQ(s.section->selectedWeek(), 7);
+        QTest::qWait(20); // painted once
+        EXPECT_TRUE(s.find<QLabel>("drillDownTitle")->text().startsWith(hostile.left(40)));
+        QStringList findings = shownOtherwise(s.section.get(), hostile);
+        EXPECT_TRUE(findings.isEmpty()) << findings.join(u'\n').toStdString();
+
+        // The same text as a server's error message, on the overview's error card.
+        s.month("/api/results/monthly-breakdown", 500,
+                QJsonDocument(QJsonObject{{"error", hostile}}).toJson(QJsonDocument::Compact));
+        s.open<ConsumptionOverviewContent>();
+        ASSERT_TRUE(s.waitFor<section::Failed>());
+        QTest::qWait(20);
+        EXPECT_TRUE(s.find<QLabel>("loadingErrorText")->text().endsWith(hostile));
+        findings = shownOtherwise(s.section.get(), hostile);
+        EXPECT_TRUE(findings.isEmpty()) << findings.join(u'\n').toStdString();
+        if (before < 0)
+            before = residentKb();
+    }
+    EXPECT_LT(residentKb() - before, 150 * 1024) << "memory steady";
+}
+
+} // namespace
