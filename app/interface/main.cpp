@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
@@ -61,7 +62,15 @@ int main(int argc, char** argv) {
             QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/months"),
             tessaro::kMonthCacheBytes);
     });
-    registry.registerLazy<platform::HttpClient>([] { return std::make_shared<platform::HttpClient>(); });
+    registry.registerLazy<platform::HttpClient>([] {
+        // The largest answer accepted, in megabytes, when the settings name one.
+        platform::HttpLimits limits;
+        bool ok = false;
+        const qint64 megabytes = QSettings().value(QStringLiteral("max_answer_megabytes")).toLongLong(&ok);
+        if (ok && megabytes > 0)
+            limits.maxBodyBytes = megabytes * 1024 * 1024;
+        return std::make_shared<platform::HttpClient>(limits);
+    });
 
     std::unique_ptr<tessaro::TessaroApp> frame;
     int failure = 0;

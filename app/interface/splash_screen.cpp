@@ -7,8 +7,8 @@
 #include "app/interface/widgets/spinner.h"
 #include "platform/core/language.h"
 #include "platform/core/service_registry.h"
-#include "platform/widgets/router.h"
 #include "platform/widgets/plain_text.h"
+#include "platform/widgets/router.h"
 
 #include <QLabel>
 #include <QTimer>

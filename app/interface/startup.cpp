@@ -30,12 +30,12 @@ QCoro::Task<> runStartup(QString envPath) {
     platform::EnvSettings::load(envPath);
     platform::logLine(QStringLiteral("[Env] Chargé: .env.prod"));
     // The API key and the claim token never travel in the clear beyond this computer.
-    platform::requireSafeServerAddress(
-        QStringLiteral("TESSARO_API_URL"),
-        platform::EnvSettings::value(QStringLiteral("TESSARO_API_URL")).value_or(ApiService::kDefaultBaseUrl));
-    platform::requireSafeServerAddress(
-        QStringLiteral("KVR_BASE_URL"),
-        platform::EnvSettings::value(QStringLiteral("KVR_BASE_URL")).value_or(PairingController::kDefaultBaseUrl));
+    platform::requireSafeServerAddress(QStringLiteral("TESSARO_API_URL"),
+                                       platform::EnvSettings::value(QStringLiteral("TESSARO_API_URL"))
+                                           .value_or(ApiService::kDefaultBaseUrl));
+    platform::requireSafeServerAddress(QStringLiteral("KVR_BASE_URL"),
+                                       platform::EnvSettings::value(QStringLiteral("KVR_BASE_URL"))
+                                           .value_or(PairingController::kDefaultBaseUrl));
 
     auto& registry = platform::ServiceRegistry::instance();
     co_await morvel::DataMigrationService::run(QStringLiteral("tessaro"),

@@ -123,7 +123,8 @@ std::optional<FileCache::Entry> FileCache::getNow(const QString& key) const {
         return std::nullopt;
 #ifdef Q_OS_UNIX
     // Only a regular file of a size we keep, never through a link, and never waiting on a pipe.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;
     struct stat status {};

@@ -134,7 +134,8 @@ QCoro::Task<HttpResponse> HttpClient::send(QByteArray verb, QUrl url, HttpHeader
     QNetworkReply* sent = verb == "GET"    ? m_manager->get(request)
                           : verb == "POST" ? m_manager->post(request, body)
                                            : m_manager->sendCustomRequest(request, verb, body);
-    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(sent, [](QNetworkReply* r) { r->deleteLater(); });
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(
+        sent, [](QNetworkReply* r) { r->deleteLater(); });
 
     enum class Stop { None, ConnectTimeout, Inactive, TooLarge };
     Stop stop = Stop::None;
@@ -213,7 +214,8 @@ QCoro::Task<HttpResponse> HttpClient::send(QByteArray verb, QUrl url, HttpHeader
     // and 401-499) are answers like any other.
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const int error = reply->error();
-    if (!status.isValid() || (error > QNetworkReply::NoError && error < 200) || (error >= 300 && error < 400) ||
+    if (!status.isValid() || (error > QNetworkReply::NoError && error < 200) ||
+        (error >= 300 && error < 400) ||
         (error != QNetworkReply::NoError && isSuccessOrRedirect(status.toInt())))
         throw TransportException::fromReply(*reply);
 

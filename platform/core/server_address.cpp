@@ -30,11 +30,13 @@ void requireSafeServerAddress(const QString& key, const QString& address) {
     const QUrl url(address, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || url.host().isEmpty() || (scheme != u"https" && scheme != u"http"))
-        throw EnvFileException(QStringLiteral("%1 is not an http:// or https:// address: %2").arg(key, address));
+        throw EnvFileException(
+            QStringLiteral("%1 is not an http:// or https:// address: %2").arg(key, address));
     if (scheme == u"http" && !isLoopback(url.host()) && !plainHttpAllowedEverywhere())
-        throw EnvFileException(QStringLiteral("%1 uses http:// to %2, which would send the API key in the clear: "
-                                              "use https:// (http:// is for this computer's own addresses only)")
-                                   .arg(key, url.host()));
+        throw EnvFileException(
+            QStringLiteral("%1 uses http:// to %2, which would send the API key in the clear: "
+                           "use https:// (http:// is for this computer's own addresses only)")
+                .arg(key, url.host()));
 }
 
 } // namespace platform

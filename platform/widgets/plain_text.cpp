@@ -52,7 +52,8 @@ int WrappedLabel::heightForWidth(int width) const {
 
 QSize WrappedLabel::sizeHint() const {
     // As wide as the text up to a readable measure, as tall as it then needs.
-    const int width = std::min(fontMetrics().horizontalAdvance(text()) + 1, fontMetrics().averageCharWidth() * 60);
+    const int width =
+        std::min(fontMetrics().horizontalAdvance(text()) + 1, fontMetrics().averageCharWidth() * 60);
     return {width, heightForWidth(width)};
 }
 

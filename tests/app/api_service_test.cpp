@@ -75,9 +75,11 @@ TEST(ApiService, AnswersArrivingAfterALogoutAreNotKept) {
     const QByteArray month = R"({"year":2025,"month":3,"totals":[],"weeks":[]})";
     server.script(QStringLiteral("GET"), QStringLiteral("/api/results/monthly-breakdown"),
                   {200, month, "application/json", 300});
-    server.script(QStringLiteral("GET"), QStringLiteral("/api/enums/items"), {200, "[]", "application/json", 300});
+    server.script(QStringLiteral("GET"), QStringLiteral("/api/enums/items"),
+                  {200, "[]", "application/json", 300});
     AppServices services;
-    platform::EnvSettings::set({{QStringLiteral("TESSARO_API_URL"), server.baseUrl() + QStringLiteral("/api")}});
+    platform::EnvSettings::set(
+        {{QStringLiteral("TESSARO_API_URL"), server.baseUrl() + QStringLiteral("/api")}});
     runSync(services.credentials->write(QStringLiteral("api_key"), QStringLiteral("k")));
     auto cache = platform::ServiceRegistry::instance().share<platform::FileCache>();
     platform::HttpClient http;
@@ -96,7 +98,8 @@ TEST(ApiService, AnswersArrivingAfterALogoutAreNotKept) {
     runSync(std::move(loading)); // the answer still comes, to whoever asked
     runSync(std::move(listing));
     cache->waitForDone();
-    EXPECT_TRUE(QDir(cache->folder()).isEmpty()) << QDir(cache->folder()).entryList().join(u' ').toStdString();
+    EXPECT_TRUE(QDir(cache->folder()).isEmpty())
+        << QDir(cache->folder()).entryList().join(u' ').toStdString();
 }
 
 } // namespace

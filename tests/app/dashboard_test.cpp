@@ -9,8 +9,8 @@
 #include "app/interface/theme/app_theme.h"
 #include "app/interface/theme/theme_mode.h"
 #include "morvel_shared/src/about/contact.h"
-#include "platform/widgets/router.h"
 #include "platform/core/language.h"
+#include "platform/widgets/router.h"
 #include "tests/support/app_services.h"
 #include "tests/support/fixture_server.h"
 #include "tests/support/run_sync.h"
@@ -219,7 +219,8 @@ TEST(DashboardLogout, ARefusedKeyOffersToActivateAgain) {
     server.script(QStringLiteral("GET"), QStringLiteral("/api/enums/items"), {401, "{}"});
     server.script(QStringLiteral("GET"), QStringLiteral("/api/enums/categories"), {401, "{}"});
     AppServices services;
-    platform::EnvSettings::set({{QStringLiteral("TESSARO_API_URL"), server.baseUrl() + QStringLiteral("/api")}});
+    platform::EnvSettings::set(
+        {{QStringLiteral("TESSARO_API_URL"), server.baseUrl() + QStringLiteral("/api")}});
     runSync(services.credentials->write(QStringLiteral("api_key"), QStringLiteral("revoked")));
     runSync(tessaro::_initializeServices());
     tessaro::TessaroApp app(1ms);
@@ -227,9 +228,10 @@ TEST(DashboardLogout, ARefusedKeyOffersToActivateAgain) {
     app.show();
     ASSERT_TRUE(waitUntil([&] { return app.router().stack() == QStringList{QStringLiteral("/dashboard")}; }));
     QWidget* window = app.window();
-    QTest::mouseClick(window->findChild<QWidget*>(QStringLiteral("navItem") +
-                                                  tessaro::sectionKey(tessaro::DashboardSection::ByMachineType)),
-                      Qt::LeftButton);
+    QTest::mouseClick(
+        window->findChild<QWidget*>(QStringLiteral("navItem") +
+                                    tessaro::sectionKey(tessaro::DashboardSection::ByMachineType)),
+        Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return window->findChild<QWidget*>(QStringLiteral("activationRefused")); }));
     EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("activationRefusedTitle"))->text(),
               QStringLiteral("Activation no longer accepted"));

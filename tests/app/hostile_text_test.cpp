@@ -69,16 +69,30 @@ QStringList shownOtherwise(QWidget* window, const QString& hostile) {
 
 QByteArray machineMonth(const QString& name) {
     const QJsonObject machine{{"serial_number", name}, {"client_name", name}, {"location_name", name},
-                              {"quantity", 500}, {"unit", name}, {"visit_count", 2}, {"status", "critical"}};
-    const QJsonObject week{{"week", 7},           {"quantity", 800},
-                           {"unit", name},        {"visit_count", 3},
-                           {"status", "critical"}, {"stats", QJsonObject{{"threshold_elevated", 100}}},
+                              {"quantity", 500},       {"unit", name},        {"visit_count", 2},
+                              {"status", "critical"}};
+    const QJsonObject week{{"week", 7},
+                           {"quantity", 800},
+                           {"unit", name},
+                           {"visit_count", 3},
+                           {"status", "critical"},
+                           {"stats", QJsonObject{{"threshold_elevated", 100}}},
                            {"machines", QJsonArray{machine}}};
-    const QJsonObject type{{"machine_type", name}, {"quantity", 800},       {"unit", name},
-                           {"visit_count", 3},     {"weeks", QJsonArray{week}}};
-    const QJsonObject item{{"item_name", name},  {"quantity", 800},  {"unit", name},
-                           {"visit_count", 3},   {"status", "critical"}, {"machine_types", QJsonArray{type}}};
+    const QJsonObject type{{"machine_type", name},
+                           {"quantity", 800},
+                           {"unit", name},
+                           {"visit_count", 3},
+                           {"weeks", QJsonArray{week}}};
+    const QJsonObject item{{"item_name", name}, {"quantity", 800},      {"unit", name},
+                           {"visit_count", 3},  {"status", "critical"}, {"machine_types", QJsonArray{type}}};
     return QJsonDocument(QJsonObject{{"year", 2025}, {"month", 3}, {"items", QJsonArray{item}}}).toJson();
+}
+
+// The heap in use where the sanitizer tells it (freed memory it holds back left out), else the
+// resident set.
+long memoryKb() {
+    const long live = liveHeapKb();
+    return live >= 0 ? live : residentKb();
 }
 
 // Each hostile text as an ingredient, a unit, a machine type and a machine's names, through the
@@ -95,7 +109,8 @@ TEST(HostileText, ServerTextIsShownAsItStands) {
         emit s.find<IngredientPanel>("ingredientPanel")->ingredientChosen(hostile);
         auto* grid = s.find<QTableWidget>("weekGridTable");
         ASSERT_NE(grid, nullptr);
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(1, 1)).center());
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualItemRect(grid->item(1, 1)).center());
         ASSERT_EQ(s.section->selectedWeek(), 7);
         QTest::qWait(20); // painted once
         EXPECT_TRUE(s.find<QLabel>("drillDownTitle")->text().startsWith(hostile.left(40)));
@@ -112,9 +127,9 @@ TEST(HostileText, ServerTextIsShownAsItStands) {
         findings = shownOtherwise(s.section.get(), hostile);
         EXPECT_TRUE(findings.isEmpty()) << findings.join(u'\n').toStdString();
         if (before < 0)
-            before = residentKb();
+            before = memoryKb();
     }
-    EXPECT_LT(residentKb() - before, 150 * 1024) << "memory steady";
+    EXPECT_LT(memoryKb() - before, 100 * 1024) << "memory steady";
 }
 
 } // namespace

@@ -329,8 +329,9 @@ struct SilentStatusServer {
                     pollsHeld.append(socket);
                 } else if (request->size() >= headEnd + 4 + 2) { // the start, with its small body
                     ++starts;
-                    socket->write("HTTP/1.1 201 Created\r\nContent-Type: application/json\r\nContent-Length: " +
-                                  QByteArray::number(kStartBody.size()) + "\r\n\r\n" + kStartBody);
+                    socket->write(
+                        "HTTP/1.1 201 Created\r\nContent-Type: application/json\r\nContent-Length: " +
+                        QByteArray::number(kStartBody.size()) + "\r\n\r\n" + kStartBody);
                 }
                 request->clear();
             });
@@ -352,8 +353,8 @@ TEST(PairingService, ASilentServerHoldsOnePollAndRetryAfterExpiryGoesThrough) {
     SilentStatusServer server;
     platform::HttpClient http;
     QDateTime now(QDate(2031, 5, 1), QTime(10, 0), Qt::UTC);
-    auto service = morvel::PairingService::create(server.url(), QStringLiteral("tessaro"), http,
-                                                  [&now] { return now; }, 20ms);
+    auto service = morvel::PairingService::create(
+        server.url(), QStringLiteral("tessaro"), http, [&now] { return now; }, 20ms);
     std::optional<QString> failure;
     auto attempt = [&]() -> QCoro::Task<> {
         try {
@@ -373,8 +374,8 @@ TEST(PairingService, ASilentServerHoldsOnePollAndRetryAfterExpiryGoesThrough) {
     EXPECT_TRUE(waitUntil([&] { return server.pollsOpen() == 0; })) << "the poll out is called off";
 
     now = QDateTime(QDate(2031, 5, 1), QTime(10, 0), Qt::UTC);
-    auto retry = morvel::PairingService::create(server.url(), QStringLiteral("tessaro"), http,
-                                                [&now] { return now; }, 20ms);
+    auto retry = morvel::PairingService::create(
+        server.url(), QStringLiteral("tessaro"), http, [&now] { return now; }, 20ms);
     auto again = [&]() -> QCoro::Task<> {
         try {
             co_await retry->performFullPairing();
@@ -386,6 +387,7 @@ TEST(PairingService, ASilentServerHoldsOnePollAndRetryAfterExpiryGoesThrough) {
     EXPECT_EQ(server.starts, 2);
     retry->cancel();
     service->cancel();
+    EXPECT_TRUE(waitUntil([&] { return retrying.isReady() && running.isReady(); }));
 }
 
 } // namespace

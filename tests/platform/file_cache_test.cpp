@@ -124,10 +124,11 @@ TEST(FileCache, TrustsNothingItFindsInItsFolder) {
     cache.waitForDone();
     ASSERT_TRUE(runSync(cache.get(QStringLiteral("own.json"))));
     EXPECT_EQ(QFileInfo(folder).permissions(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                            QFileDevice::ExeOwner | QFileDevice::ReadUser |
-                                                            QFileDevice::WriteUser | QFileDevice::ExeUser);
+                                                   QFileDevice::ExeOwner | QFileDevice::ReadUser |
+                                                   QFileDevice::WriteUser | QFileDevice::ExeUser);
     EXPECT_EQ(QFileInfo(folder + QStringLiteral("/own.json")).permissions(),
-              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                  QFileDevice::WriteUser);
 
     // A link out of the folder: not read, and a write replaces the link, leaving its target alone.
     const QString outside = dir.filePath(QStringLiteral("outside.txt"));
@@ -152,7 +153,9 @@ TEST(FileCache, TrustsNothingItFindsInItsFolder) {
 
     // Clearing takes links and pipes too, and nothing outside.
     runSync(cache.clear());
-    EXPECT_TRUE(QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_TRUE(QDir(folder)
+                    .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)
+                    .isEmpty());
     EXPECT_EQ(readFile(outside), QByteArray("secret"));
 }
 

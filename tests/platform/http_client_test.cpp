@@ -159,7 +159,8 @@ struct ScriptedRawServer {
     QByteArray head;
     bool endless = false;
     QList<QPointer<QTcpSocket>> sockets;
-    explicit ScriptedRawServer(QByteArray head, bool endless = false) : head(std::move(head)), endless(endless) {
+    explicit ScriptedRawServer(QByteArray head, bool endless = false)
+        : head(std::move(head)), endless(endless) {
         server.listen(QHostAddress::LocalHost);
         QObject::connect(&server, &QTcpServer::newConnection, [this] {
             QTcpSocket* socket = server.nextPendingConnection();
@@ -219,10 +220,12 @@ TEST(HttpClient, WaitsAndSizesAreBounded) {
          "too large: The server's answer is larger than 4 MB"},
         {"sends without end", "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n\r\n", true,
          "too large: The server's answer is larger than 4 MB"},
-        {"breaks the gzip body of a success", "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: 8\r\n\r\n"
-                                              "notgzip!",
+        {"breaks the gzip body of a success",
+         "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: 8\r\n\r\n"
+         "notgzip!",
          false, "transport:"},
-        {"a server error with its text", "HTTP/1.1 500 Oops\r\nContent-Length: 4\r\n\r\nboom", false, "answer 500"},
+        {"a server error with its text", "HTTP/1.1 500 Oops\r\nContent-Length: 4\r\n\r\nboom", false,
+         "answer 500"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

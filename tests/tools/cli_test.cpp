@@ -2,7 +2,10 @@
 #include "tests/support/fixture_server.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
+#include <QTcpServer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -117,6 +120,72 @@ TEST(Cli, AFailedRequestWritesNothingAndWrongUsageSaysHow) {
         EXPECT_TRUE(wrong.err.startsWith("usage: tessaro-cli export"));
     }
     EXPECT_EQ(server.requests().size(), 2);
+}
+
+} // namespace
+
+namespace {
+
+// What the CLI says when the server misbehaves: in words, within its time limit, and without
+// passing a server's terminal escapes to the terminal.
+TEST(Cli, ServerFaultsEndInWordsAndInTime) {
+    FixtureServer server;
+    server.script(QStringLiteral("GET"), QStringLiteral("/api/results/monthly-breakdown"),
+                  {401, R"({"error":"Invalid or missing API key"})"});
+    server.script(QStringLiteral("GET"), QStringLiteral("/api/results/monthly-breakdown-by-operator"),
+                  {500, "{\"error\":\"\\u001b[2J\\u001b]0;owned\\u0007Database down\\u202e\"}"});
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("x.csv"));
+
+    const CliRun refused = runCli(exportArgs("consumption", out, server));
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.contains("no longer accepts this computer's activation"))
+        << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.contains("ApiException: 401")) << refused.err.toStdString();
+
+    const CliRun escapes = runCli(exportArgs("by-operator", out, server));
+    EXPECT_EQ(escapes.exitCode, 1);
+    EXPECT_TRUE(escapes.err.contains("[2J]0;ownedDatabase down")) << escapes.err.toStdString();
+    EXPECT_FALSE(escapes.err.contains('\x1b') || escapes.err.contains('\x07') ||
+                 escapes.err.contains("\xe2\x80\xae"));
+
+    // A server that takes the connection and never answers: given up after --timeout.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    QStringList args = exportArgs("consumption", out, server);
+    args[args.indexOf(QStringLiteral("--api-url")) + 1] =
+        QStringLiteral("http://127.0.0.1:%1/api").arg(silent.serverPort());
+    QElapsedTimer clock;
+    clock.start();
+    const CliRun stalled = runCli(args + QStringList{QStringLiteral("--timeout"), QStringLiteral("0.5")});
+    EXPECT_EQ(stalled.exitCode, 1);
+    EXPECT_TRUE(stalled.err.contains("timed out")) << stalled.err.toStdString();
+    EXPECT_LT(clock.elapsed(), 20000);
+
+    // The key never goes in the clear to another computer.
+    args[args.indexOf(QStringLiteral("--api-url")) + 1] = QStringLiteral("http://data.example/api");
+    const CliRun clear = runCli(args);
+    EXPECT_EQ(clear.exitCode, 1);
+    EXPECT_TRUE(clear.err.contains("TESSARO_API_URL uses http://")) << clear.err.toStdString();
+    EXPECT_FALSE(QFile::exists(out));
+}
+
+TEST(Cli, SpreadsheetSafeOnlyWhenAskedFor) {
+    FixtureServer server;
+    server.script(
+        QStringLiteral("GET"), QStringLiteral("/api/results/monthly-breakdown"),
+        {200,
+         R"({"year":2025,"month":3,"totals":[{"item_name":"=1+1","quantity":7,"unit":"ml","visit_count":1}]})"});
+    QTemporaryDir dir;
+    const QString plain = dir.filePath(QStringLiteral("plain.csv"));
+    const QString safe = dir.filePath(QStringLiteral("safe.csv"));
+    EXPECT_EQ(runCli(exportArgs("consumption", plain, server)).exitCode, 0);
+    EXPECT_EQ(
+        runCli(exportArgs("consumption", safe, server) + QStringList{QStringLiteral("--spreadsheet-safe")})
+            .exitCode,
+        0);
+    EXPECT_EQ(readFile(plain), QByteArray("Category,Item,Week,Quantity,Unit,Visits\r\n,=1+1,TOTAL,7.0,ml,1"));
+    EXPECT_EQ(readFile(safe), QByteArray("Category,Item,Week,Quantity,Unit,Visits\r\n,'=1+1,TOTAL,7.0,ml,1"));
 }
 
 } // namespace

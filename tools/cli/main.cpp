@@ -83,8 +83,7 @@ std::optional<Request> parse(const QStringList& args) {
             const double seconds = value.toDouble(&ok); // QString reads numbers whatever the locale
             ok = ok && seconds > 0 && seconds <= 24 * 3600;
             request.timeoutSeconds = seconds;
-        }
-        else
+        } else
             return std::nullopt;
         if (!ok)
             return std::nullopt;
@@ -201,7 +200,8 @@ int main(int argc, char** argv) {
                          qPrintable(forTerminal(error.toString())));
             exitCode = kFailure;
         } catch (const std::exception& error) {
-            std::fprintf(stderr, "tessaro-cli: %s\n", qPrintable(forTerminal(QString::fromUtf8(error.what()))));
+            std::fprintf(stderr, "tessaro-cli: %s\n",
+                         qPrintable(forTerminal(QString::fromUtf8(error.what()))));
             exitCode = kFailure;
         }
         QCoreApplication::exit(exitCode);

@@ -232,10 +232,11 @@ QCoro::Task<bool> CsvExportService::_saveToFile(CsvProducer produce, QString fil
     if (!path)
         co_return false;
     // Tens of megabytes for a large month: made and written beside the interface, which stays live.
-    auto writing = platform::offThread([target = *path, produce = std::move(produce), safe = m_spreadsheetSafe] {
-        writeFile(target, produce, safe);
-        return true;
-    });
+    auto writing =
+        platform::offThread([target = *path, produce = std::move(produce), safe = m_spreadsheetSafe] {
+            writeFile(target, produce, safe);
+            return true;
+        });
     co_return co_await std::move(writing);
 }
 

@@ -1,7 +1,7 @@
 #include "app/domain/utils/quantity_formatter.h"
 
-#include <cmath>
 #include <charconv>
+#include <cmath>
 
 namespace tessaro {
 
@@ -11,7 +11,8 @@ namespace {
 // would otherwise get "64,9", which nothing reads back).
 QString fixedText(double value, int decimals) {
     char buffer[400];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
     return QString::fromLatin1(buffer, result.ptr - buffer);
 }
 
@@ -20,7 +21,8 @@ double parseValueText(QStringView text) {
     const QByteArray latin = text.toLatin1();
     double value = 0.0;
     const auto result = std::from_chars(latin.constData(), latin.constData() + latin.size(), value);
-    const bool read = result.ec == std::errc() && result.ptr == latin.constData() + latin.size() && !latin.isEmpty();
+    const bool read =
+        result.ec == std::errc() && result.ptr == latin.constData() + latin.size() && !latin.isEmpty();
     return read ? value : 0.0;
 }
 

@@ -93,15 +93,19 @@ public:
     QString place() const override { return QStringLiteral("Place"); }
     QString quantity() const override { return QStringLiteral("Quantity"); }
     QString status() const override { return QStringLiteral("Status"); }
-    QString activationRefusedTitle() const override { return QStringLiteral("Activation no longer accepted"); }
+    QString activationRefusedTitle() const override {
+        return QStringLiteral("Activation no longer accepted");
+    }
     QString activationRefusedMessage() const override {
-        return QStringLiteral("The data server no longer accepts this computer's activation. Activate it again "
-                              "to see the figures.");
+        return QStringLiteral(
+            "The data server no longer accepts this computer's activation. Activate it again "
+            "to see the figures.");
     }
     QString activateAgain() const override { return QStringLiteral("Activate again"); }
     QString confirmActivateAgainText() const override {
-        return QStringLiteral("This computer will forget its activation and show a new activation code for an "
-                              "administrator to approve.");
+        return QStringLiteral(
+            "This computer will forget its activation and show a new activation code for an "
+            "administrator to approve.");
     }
     QString selectedWord() const override { return QStringLiteral("selected"); }
     QString statusWord(const QString& status) const override {

@@ -98,13 +98,15 @@ public:
     QString status() const override { return QStringLiteral("Statut"); }
     QString activationRefusedTitle() const override { return QStringLiteral("Activation refusée"); }
     QString activationRefusedMessage() const override {
-        return QStringLiteral("Le serveur de données n'accepte plus l'activation de cet ordinateur. Activez-le "
-                              "de nouveau pour voir les chiffres.");
+        return QStringLiteral(
+            "Le serveur de données n'accepte plus l'activation de cet ordinateur. Activez-le "
+            "de nouveau pour voir les chiffres.");
     }
     QString activateAgain() const override { return QStringLiteral("Activer de nouveau"); }
     QString confirmActivateAgainText() const override {
-        return QStringLiteral("Cet ordinateur oubliera son activation et affichera un nouveau code d'activation "
-                              "à faire approuver par un administrateur.");
+        return QStringLiteral(
+            "Cet ordinateur oubliera son activation et affichera un nouveau code d'activation "
+            "à faire approuver par un administrateur.");
     }
     QString selectedWord() const override { return QStringLiteral("sélectionné"); }
     QString statusWord(const QString& status) const override {

@@ -3,6 +3,7 @@
 #include "app/interface/features/auth/controllers/auth_controller.h"
 #include "app/interface/l10n/app_localizations.h"
 #include "app/interface/widgets/confirm_overlay.h"
+#include "app/interface/widgets/connection_error_widget.h"
 #include "morvel_shared/src/l10n/app_shared_localizations.h"
 #include "platform/core/detached_task.h"
 #include "platform/core/language.h"
@@ -13,7 +14,6 @@
 #include "platform/widgets/symbol_label.h"
 
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace tessaro {
 
@@ -25,32 +25,17 @@ void activateAgain() {
 
 ActivationRefusedWidget::ActivationRefusedWidget(std::function<void()> onActivateAgain, QWidget* parent)
     : QWidget(parent), m_onActivateAgain(std::move(onActivateAgain)), m_title(new platform::PlainLabel(this)),
-      m_message(new platform::WrappedLabel(QString(), this)),
+      m_message(new platform::PlainLabel(this)),
       m_activate(new QPushButton(platform::symbolIcon(platform::symbols::logout), QString(), this)) {
     setObjectName(QStringLiteral("activationRefused"));
-    auto* icon = new platform::SymbolLabel(platform::symbols::lock, 72, palette().color(QPalette::PlaceholderText),
-                                           this);
+    auto* icon = new platform::SymbolLabel(platform::symbols::lock, 72,
+                                           palette().color(QPalette::PlaceholderText), this);
     m_title->setObjectName(QStringLiteral("activationRefusedTitle"));
-    QFont titleFont = m_title->font();
-    titleFont.setPixelSize(24);
-    m_title->setFont(titleFont);
-    m_title->setAlignment(Qt::AlignCenter);
     m_message->setObjectName(QStringLiteral("activationRefusedMessage"));
-    m_message->setAlignment(Qt::AlignCenter);
-    m_message->setMaximumWidth(460);
     m_activate->setObjectName(QStringLiteral("activateAgainButton"));
     m_activate->setCursor(Qt::PointingHandCursor);
     connect(m_activate, &QPushButton::clicked, this, &ActivationRefusedWidget::confirm);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setSpacing(16);
-    layout->addStretch();
-    layout->addWidget(icon, 0, Qt::AlignHCenter);
-    layout->addWidget(m_title, 0, Qt::AlignHCenter);
-    layout->addWidget(m_message, 0, Qt::AlignHCenter);
-    layout->addSpacing(8);
-    layout->addWidget(m_activate, 0, Qt::AlignHCenter);
-    layout->addStretch();
+    layOutNotice(this, icon, m_title, m_message, m_activate);
     retranslate();
     connect(&platform::LanguageSelection::instance(), &platform::LanguageSelection::changed, this,
             &ActivationRefusedWidget::retranslate);
@@ -60,7 +45,7 @@ void ActivationRefusedWidget::retranslate() {
     const auto& l = AppLocalizations::of();
     m_title->setText(l.activationRefusedTitle());
     m_message->setText(l.activationRefusedMessage());
-    m_message->updateGeometry();
+    fitNoticeMessage(m_message);
     m_activate->setText(l.activateAgain());
 }
 

@@ -4,9 +4,9 @@
 #include "morvel_shared/src/l10n/app_shared_localizations.h"
 #include "platform/core/language.h"
 #include "platform/widgets/material_symbols.h"
+#include "platform/widgets/plain_text.h"
 #include "platform/widgets/symbol_icon.h"
 #include "platform/widgets/symbol_label.h"
-#include "platform/widgets/plain_text.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -55,6 +55,30 @@ QPushButton* newRetryButton(const QString& objectName, std::function<void()> onR
     return button;
 }
 
+void layOutNotice(QWidget* notice, QLabel* icon, QLabel* title, QLabel* message, QPushButton* action) {
+    QFont titleFont = title->font();
+    titleFont.setPixelSize(24); // the small headline
+    title->setFont(titleFont);
+    title->setAlignment(Qt::AlignCenter);
+    message->setAlignment(Qt::AlignCenter);
+    message->setWordWrap(true);
+    message->setFixedWidth(420);
+    auto* layout = new QVBoxLayout(notice);
+    layout->setSpacing(16);
+    layout->addStretch();
+    layout->addWidget(icon, 0, Qt::AlignHCenter);
+    layout->addWidget(title, 0, Qt::AlignHCenter);
+    layout->addWidget(message, 0, Qt::AlignHCenter);
+    layout->addSpacing(8);
+    layout->addWidget(action, 0, Qt::AlignHCenter);
+    layout->addStretch();
+}
+
+void fitNoticeMessage(QLabel* message) {
+    // A wrapped text centred in the column: as tall as its lines at its width.
+    message->setFixedHeight(message->heightForWidth(message->width()));
+}
+
 ConnectionErrorWidget* ConnectionErrorWidget::fromError(const LoadError& error, std::function<void()> onRetry,
                                                         QWidget* parent) {
     return new ConnectionErrorWidget(std::move(onRetry), _detectErrorType(error), parent);
@@ -62,7 +86,8 @@ ConnectionErrorWidget* ConnectionErrorWidget::fromError(const LoadError& error, 
 
 ConnectionErrorWidget::ConnectionErrorWidget(std::function<void()> onRetry, ConnectionErrorType errorType,
                                              QWidget* parent)
-    : QWidget(parent), m_errorType(errorType), m_title(new platform::PlainLabel(this)), m_message(new platform::PlainLabel(this)),
+    : QWidget(parent), m_errorType(errorType), m_title(new platform::PlainLabel(this)),
+      m_message(new platform::PlainLabel(this)),
       m_retry(newRetryButton(QStringLiteral("retryButton"), std::move(onRetry), this)) {
     setObjectName(QStringLiteral("connectionError"));
     const bool noNetwork = errorType == ConnectionErrorType::noNetwork;
@@ -71,24 +96,8 @@ ConnectionErrorWidget::ConnectionErrorWidget(std::function<void()> onRetry, Conn
                                   palette().color(QPalette::PlaceholderText), this);
     icon->setObjectName(QStringLiteral("connectionErrorIcon"));
     m_title->setObjectName(QStringLiteral("connectionErrorTitle"));
-    QFont titleFont = m_title->font();
-    titleFont.setPixelSize(24); // the small headline
-    m_title->setFont(titleFont);
-    m_title->setAlignment(Qt::AlignCenter);
     m_message->setObjectName(QStringLiteral("connectionErrorMessage"));
-    m_message->setAlignment(Qt::AlignCenter);
-    m_message->setWordWrap(true);
-    m_message->setFixedWidth(420);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setSpacing(16);
-    layout->addStretch();
-    layout->addWidget(icon, 0, Qt::AlignHCenter);
-    layout->addWidget(m_title, 0, Qt::AlignHCenter);
-    layout->addWidget(m_message, 0, Qt::AlignHCenter);
-    layout->addSpacing(8);
-    layout->addWidget(m_retry, 0, Qt::AlignHCenter);
-    layout->addStretch();
+    layOutNotice(this, icon, m_title, m_message, m_retry);
     retranslate();
     connect(&platform::LanguageSelection::instance(), &platform::LanguageSelection::changed, this,
             &ConnectionErrorWidget::retranslate);
@@ -99,8 +108,7 @@ void ConnectionErrorWidget::retranslate() {
     const bool noNetwork = m_errorType == ConnectionErrorType::noNetwork;
     m_title->setText(noNetwork ? l.noNetworkTitle() : l.serverUnavailableTitle());
     m_message->setText(noNetwork ? l.noNetworkMessage() : l.serverUnavailableMessage());
-    // A wrapped text centred in the column: as tall as its lines at its width.
-    m_message->setFixedHeight(m_message->heightForWidth(m_message->width()));
+    fitNoticeMessage(m_message);
     m_retry->setText(morvel::AppSharedLocalizations::of().retry());
 }
 

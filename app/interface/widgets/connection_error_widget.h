@@ -15,6 +15,12 @@ namespace tessaro {
 // which follows the language.
 QPushButton* newRetryButton(const QString& objectName, std::function<void()> onRetry, QWidget* parent);
 
+// The full-panel notices' shape, centred from top to bottom: a large icon, the title in the small
+// headline style, the message wrapped in a column, then the action. fitNoticeMessage() after the
+// message's text is set.
+void layOutNotice(QWidget* notice, QLabel* icon, QLabel* title, QLabel* message, QPushButton* action);
+void fitNoticeMessage(QLabel* message);
+
 // Which of the two connection failures a notice tells of.
 enum class ConnectionErrorType { noNetwork, serverUnavailable };
 

@@ -5,8 +5,8 @@
 #include "morvel_shared/src/l10n/app_shared_localizations.h"
 #include "platform/core/language.h"
 #include "platform/widgets/material_symbols.h"
-#include "platform/widgets/symbol_label.h"
 #include "platform/widgets/plain_text.h"
+#include "platform/widgets/symbol_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -7,11 +7,11 @@
 #include "platform/core/detached_task.h"
 #include "platform/core/language.h"
 #include "platform/widgets/material_symbols.h"
+#include "platform/widgets/plain_text.h"
 #include "platform/widgets/scroll_page.h"
 #include "platform/widgets/symbol_icon.h"
 #include "platform/widgets/symbol_label.h"
 #include "platform/widgets/transient_message.h"
-#include "platform/widgets/plain_text.h"
 
 #include <QClipboard>
 #include <QDesktopServices>

@@ -28,7 +28,8 @@ QCoro::Task<> DataMigrationService::run(platform::PreferenceStore& store, QStrin
     // No version is below 0: such a value was not written by us. Taken as a fresh installation,
     // every step runs again (each is safe to repeat), rather than indexing before the first.
     if (current < 0) {
-        platform::logLine(kPrefix + appName + QStringLiteral(": version %1 invalide, reprise depuis v0").arg(current));
+        platform::logLine(kPrefix + appName +
+                          QStringLiteral(": version %1 invalide, reprise depuis v0").arg(current));
         current = 0;
     }
     const qint64 target = migrations.size();

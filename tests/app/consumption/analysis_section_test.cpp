@@ -423,10 +423,14 @@ TEST(AnalysisFrame, ReferenceDataIsBothListsOrNeitherAndRefreshRetriesIt) {
     s.server.script(QStringLiteral("GET"), QStringLiteral("/api/enums/items"),
                     {200, R"([{"item_id":"i1","name":"Milk","category_id":"c-dairy"},
                               {"item_id":"i2","name":"Beans","category_id":"c-coffee"}])"});
-    s.server.script(QStringLiteral("GET"), QStringLiteral("/api/enums/categories"), {500, R"({"error":"down"})"});
+    s.server.script(QStringLiteral("GET"), QStringLiteral("/api/enums/categories"),
+                    {500, R"({"error":"down"})"});
     s.open<ConsumptionOverviewContent>();
     ASSERT_TRUE(s.waitFor<section::Content>());
-    waitUntil([&] { return s.server.requestsTo(QStringLiteral("GET"), QStringLiteral("/api/enums/categories")).size() == 1; });
+    waitUntil([&] {
+        return s.server.requestsTo(QStringLiteral("GET"), QStringLiteral("/api/enums/categories")).size() ==
+               1;
+    });
     QTest::qWait(100);
     EXPECT_EQ(shownGroups(s), QStringList{QStringLiteral("Autres: Beans Milk")});
 

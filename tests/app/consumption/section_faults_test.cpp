@@ -3,9 +3,9 @@
 #include "app/interface/widgets/connection_error_widget.h"
 #include "platform/core/file_cache.h"
 #include "tests/support/analysis_section_fixture.h"
-#include "tests/support/live_dashboard.h"
 #include "tests/support/app_services.h"
 #include "tests/support/fixture_server.h"
+#include "tests/support/live_dashboard.h"
 #include "tests/support/run_sync.h"
 #include "tests/support/wait.h"
 
@@ -184,10 +184,12 @@ struct RawDataServer {
                     socket->write("HTTP/1.1 200 OK\r\nContent-Length: 5000000000\r\n\r\n{");
                     return;
                 case Mode::BrokenGzip:
-                    socket->write("HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: 8\r\n\r\nnotgzip!");
+                    socket->write(
+                        "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: 8\r\n\r\nnotgzip!");
                     return;
                 case Mode::Status:
-                    socket->write(statusLine + "\r\nContent-Type: text/plain\r\nContent-Length: 4\r\n\r\nnope");
+                    socket->write(statusLine +
+                                  "\r\nContent-Type: text/plain\r\nContent-Length: 4\r\n\r\nnope");
                     return;
                 case Mode::Endless:
                     socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n\r\n");
@@ -242,7 +244,8 @@ TEST(SectionFaults, EveryWayAServerFailsHasItsOutcome) {
             http.setLimits(limits);
             if (kept)
                 platform::ServiceRegistry::instance().get<platform::FileCache>().putNow(
-                    ApiService::_cacheKey(QStringLiteral("/results/monthly-breakdown-by-machine-type"), 2025, 3),
+                    ApiService::_cacheKey(QStringLiteral("/results/monthly-breakdown-by-machine-type"), 2025,
+                                          3),
                     kMachineMonth);
             const long before = residentKb();
             s.open<ByMachineTypeContent>();
@@ -259,7 +262,8 @@ TEST(SectionFaults, EveryWayAServerFailsHasItsOutcome) {
             case Outcome::TooLarge: {
                 ASSERT_TRUE(s.waitFor<section::Failed>());
                 const auto& failed = std::get<section::Failed>(s.section->state());
-                EXPECT_TRUE(failed.error.text.contains(QStringLiteral("larger than 4 MB"))) << failed.error.text.toStdString();
+                EXPECT_TRUE(failed.error.text.contains(QStringLiteral("larger than 4 MB")))
+                    << failed.error.text.toStdString();
                 EXPECT_LT(residentKb() - before, 64 * 1024) << "the answer's memory is bounded by the cap";
                 break;
             }

@@ -10,14 +10,14 @@
 
 #include <gtest/gtest.h>
 
-#include <charconv>
 #include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <sys/resource.h>
-#include <cmath>
 #include <random>
+#include <sys/resource.h>
 
 namespace {
 
@@ -188,17 +188,20 @@ TEST(CsvRecords, SpreadsheetSafeTextsWhenAskedFor) {
         "weeks":[{"week":10,"operators":[{"operator_id":"@op","quantity":-1.5,"unit":"+g","visit_count":2,"quantity_per_visit":-0.75,
                   "machines":[{"machine_type":"\tTab","serial_number":"-1","client_name":"\rCR","quantity":-1.5,"visit_count":2}]}]}]}]})json");
     const QByteArray plain = CsvExportService::operatorCsv(operators);
-    EXPECT_TRUE(plain.contains("\"=HYPERLINK(\"\"http://x\"\")\",W10,@op,TOTAL,,,-1.5,+g,2,-0.75")) << plain.constData();
+    EXPECT_TRUE(plain.contains("\"=HYPERLINK(\"\"http://x\"\")\",W10,@op,TOTAL,,,-1.5,+g,2,-0.75"))
+        << plain.constData();
 
     QByteArray safe;
-    tessaro::CsvWriter csv([&](QByteArray& chunk, qsizetype size) { safe.append(chunk.constData(), size); }, 16);
+    tessaro::CsvWriter csv([&](QByteArray& chunk, qsizetype size) { safe.append(chunk.constData(), size); },
+                           16);
     csv.setSpreadsheetSafe(true);
     CsvExportService::writeOperator(operators, csv);
     csv.finish();
-    EXPECT_EQ(safe, QByteArray("Item,Week,Operator,Machine Type,Serial Number,Client,Quantity,Unit,Visits,Qty/Visit,"
-                               "Status\r\n"
-                               "\"'=HYPERLINK(\"\"http://x\"\")\",W10,'@op,TOTAL,,,-1.5,'+g,2,-0.75,normal\r\n"
-                               "\"'=HYPERLINK(\"\"http://x\"\")\",W10,'@op,'\tTab,'-1,\"'\rCR\",-1.5,,2,,normal"));
+    EXPECT_EQ(safe, QByteArray(
+                        "Item,Week,Operator,Machine Type,Serial Number,Client,Quantity,Unit,Visits,Qty/Visit,"
+                        "Status\r\n"
+                        "\"'=HYPERLINK(\"\"http://x\"\")\",W10,'@op,TOTAL,,,-1.5,'+g,2,-0.75,normal\r\n"
+                        "\"'=HYPERLINK(\"\"http://x\"\")\",W10,'@op,'\tTab,'-1,\"'\rCR\",-1.5,,2,,normal"));
 }
 
 // A disk that fills up (here a file-size limit) is said in words, not "Unknown error".

@@ -20,11 +20,11 @@
 #include "platform/core/service_registry.h"
 #include "platform/widgets/first_frame.h"
 #include "platform/widgets/material_symbols.h"
+#include "platform/widgets/plain_text.h"
 #include "platform/widgets/save_dialog.h"
 #include "platform/widgets/symbol_icon.h"
 #include "platform/widgets/symbol_label.h"
 #include "platform/widgets/transient_message.h"
-#include "platform/widgets/plain_text.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -561,7 +561,8 @@ void AnalysisSection::_exportCsv() {
         // Off unless the setting asks for it: the file then holds the records as they are.
         if (auto& registry = platform::ServiceRegistry::instance();
             registry.isRegistered<platform::PreferenceStore>()) {
-            auto reading = registry.get<platform::PreferenceStore>().getInt(CsvExportService::kSpreadsheetSafeKey);
+            auto reading =
+                registry.get<platform::PreferenceStore>().getInt(CsvExportService::kSpreadsheetSafeKey);
             exports.setSpreadsheetSafe(co_await std::move(reading) == 1);
         }
         const auto& l = AppLocalizations::of();

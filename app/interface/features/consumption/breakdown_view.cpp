@@ -113,7 +113,8 @@ QString weekExplanation(const Figures& figures, const std::optional<ConsumptionS
 
 QString drillDownTitle(const QString& name, qint64 week) {
     // One arg() call: a name holding "%1" must not take the week.
-    return QStringLiteral("%1 · %2%3").arg(name, AppLocalizations::of().weekLabelPrefix(), QString::number(week));
+    return QStringLiteral("%1 · %2%3")
+        .arg(name, AppLocalizations::of().weekLabelPrefix(), QString::number(week));
 }
 
 QString drillDownSubtitle(const Figures& figures, qsizetype machines) {

@@ -9,8 +9,8 @@
 #include "platform/core/iso8601.h"
 #include "platform/widgets/elided_label.h"
 #include "platform/widgets/material_symbols.h"
-#include "platform/widgets/symbol_label.h"
 #include "platform/widgets/plain_text.h"
+#include "platform/widgets/symbol_label.h"
 
 #include <QFrame>
 #include <QGuiApplication>

@@ -299,8 +299,8 @@ Qt::ItemFlags IngredientListModel::flags(const QModelIndex& index) const {
 }
 
 IngredientPanel::IngredientPanel(QWidget* parent)
-    : QFrame(parent), m_title(new platform::PlainLabel(this)), m_filter(new QLineEdit(this)), m_list(new QListView(this)),
-      m_model(new IngredientListModel(this)) {
+    : QFrame(parent), m_title(new platform::PlainLabel(this)), m_filter(new QLineEdit(this)),
+      m_list(new QListView(this)), m_model(new IngredientListModel(this)) {
     setObjectName(QStringLiteral("ingredientPanel"));
     setProperty("card", true);
     m_title->setObjectName(QStringLiteral("ingredientPanelTitle"));

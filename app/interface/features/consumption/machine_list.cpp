@@ -1,7 +1,7 @@
 #include "app/interface/features/consumption/machine_list.h"
 
-#include "app/interface/theme/app_theme.h"
 #include "app/interface/l10n/app_localizations.h"
+#include "app/interface/theme/app_theme.h"
 #include "app/interface/widgets/status_dots.h"
 #include "platform/widgets/material_symbols.h"
 

@@ -9,8 +9,8 @@
 #include "platform/core/language.h"
 #include "platform/core/service_registry.h"
 #include "platform/widgets/material_symbols.h"
-#include "platform/widgets/symbol_label.h"
 #include "platform/widgets/plain_text.h"
+#include "platform/widgets/symbol_label.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -49,7 +49,8 @@ QLabel* centredText(const QString& objectName, QWidget* parent) {
 PairingScreen::PairingScreen(Clock now, std::chrono::milliseconds countdownInterval, QWidget* parent)
     : QWidget(parent), m_controller(platform::ServiceRegistry::instance().share<PairingController>()),
       m_now(now ? std::move(now) : Clock([controller = m_controller.get()] { return controller->now(); })),
-      m_countdownInterval(countdownInterval), m_title(new platform::PlainLabel(this)), m_bodyLayout(new QVBoxLayout) {
+      m_countdownInterval(countdownInterval), m_title(new platform::PlainLabel(this)),
+      m_bodyLayout(new QVBoxLayout) {
     setObjectName(QStringLiteral("pairingScreen"));
     m_title->setObjectName(QStringLiteral("title"));
     m_title->setFont(AppTheme::font(TextStyle::titleLarge));

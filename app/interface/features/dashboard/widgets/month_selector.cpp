@@ -4,8 +4,8 @@
 #include "app/interface/l10n/app_localizations.h"
 #include "platform/core/language.h"
 #include "platform/widgets/material_symbols.h"
-#include "platform/widgets/symbol_icon.h"
 #include "platform/widgets/plain_text.h"
+#include "platform/widgets/symbol_icon.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "app/interface/features/dashboard/widgets/nav_item.h"
 
-#include "platform/widgets/symbol_label.h"
 #include "platform/widgets/plain_text.h"
+#include "platform/widgets/symbol_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "app/interface/features/dashboard/widgets/quick_nav_card.h"
 
 #include "app/interface/theme/app_theme.h"
-#include "platform/widgets/symbol_label.h"
 #include "platform/widgets/plain_text.h"
+#include "platform/widgets/symbol_label.h"
 
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
@@ -13,7 +13,8 @@
 namespace tessaro {
 
 QuickNavCard::QuickNavCard(char16_t symbol, const QColor& colour, QWidget* parent)
-    : platform::ClickableFrame(parent), m_title(new platform::PlainLabel(this)), m_subtitle(new platform::PlainLabel(this)) {
+    : platform::ClickableFrame(parent), m_title(new platform::PlainLabel(this)),
+      m_subtitle(new platform::PlainLabel(this)) {
     setFixedWidth(kWidth);
     setMinimumHeight(160);
     setProperty("quickNavCard", true);

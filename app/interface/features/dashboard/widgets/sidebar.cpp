@@ -9,10 +9,10 @@
 #include "platform/core/language.h"
 #include "platform/core/service_registry.h"
 #include "platform/widgets/material_symbols.h"
+#include "platform/widgets/plain_text.h"
 #include "platform/widgets/scroll_page.h"
 #include "platform/widgets/symbol_icon.h"
 #include "platform/widgets/symbol_label.h"
-#include "platform/widgets/plain_text.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -35,8 +35,9 @@ AuthController* session() {
 Sidebar::Sidebar(QWidget* parent)
     : QFrame(parent),
       m_hide(platform::symbolButton(platform::symbols::menuOpen, 22, this, QColor(Qt::white))),
-      m_subtitle(new platform::PlainLabel(this)), m_month(new MonthSelector(this)), m_employeeRow(new QWidget(this)),
-      m_employeeName(new platform::PlainLabel(m_employeeRow)), m_logout(new NavItem(platform::symbols::logout, this)) {
+      m_subtitle(new platform::PlainLabel(this)), m_month(new MonthSelector(this)),
+      m_employeeRow(new QWidget(this)), m_employeeName(new platform::PlainLabel(m_employeeRow)),
+      m_logout(new NavItem(platform::symbols::logout, this)) {
     setObjectName(QStringLiteral("sidebar"));
     setFixedWidth(kWidth);
 
