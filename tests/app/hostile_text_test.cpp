@@ -1,3 +1,4 @@
+#include "app/interface/app.h"
 #include "app/interface/features/consumption/analysis_contents.h"
 #include "app/interface/features/consumption/ingredient_panel.h"
 #include "app/interface/features/consumption/machine_list.h"
@@ -130,6 +131,52 @@ TEST(HostileText, ServerTextIsShownAsItStands) {
             before = memoryKb();
     }
     EXPECT_LT(memoryKb() - before, 100 * 1024) << "memory steady";
+}
+
+} // namespace
+
+namespace {
+
+// The employee's name the activation stored, in the sidebar, and a pairing server's error body on
+// the activation screen: shown literally too.
+TEST(HostileText, EmployeeNameAndPairingErrorAreShownAsTheyStand) {
+    for (const QString& hostile : kHostile) {
+        SCOPED_TRACE(hostile.left(40).toStdString());
+        {
+            AppServices services;
+            runSync(services.credentials->write(QStringLiteral("api_key"), QStringLiteral("k-1")));
+            runSync(services.prefs.store->setString(QStringLiteral("employee_name"), hostile));
+            runSync(_initializeServices());
+            DashboardScreen screen([] { return QDate(2025, 3, 14); });
+            screen.resize(1280, 800);
+            screen.show();
+            ASSERT_TRUE(waitUntil([&] {
+                auto* row = screen.findChild<QWidget*>(QStringLiteral("employeeRow"));
+                return row && row->isVisible();
+            }));
+            QTest::qWait(20);
+            const QStringList findings = shownOtherwise(&screen, hostile);
+            EXPECT_TRUE(findings.isEmpty()) << findings.join(u'\n').toStdString();
+        }
+        {
+            FixtureServer pairing;
+            pairing.script(QStringLiteral("POST"), QStringLiteral("/api/v1/pairing/sessions/start"),
+                           {500, hostile.toUtf8(), "text/html"});
+            AppServices services;
+            platform::EnvSettings::set({{QStringLiteral("KVR_BASE_URL"), pairing.baseUrl()}});
+            runSync(_initializeServices());
+            TessaroApp app(std::chrono::milliseconds(1));
+            app.show();
+            QLabel* error = nullptr;
+            ASSERT_TRUE(waitUntil([&] {
+                error = app.window()->findChild<QLabel*>(QStringLiteral("pairingError"));
+                return error && error->isVisible();
+            }));
+            EXPECT_TRUE(error->text().contains(hostile.left(40)));
+            const QStringList findings = shownOtherwise(app.window(), hostile);
+            EXPECT_TRUE(findings.isEmpty()) << findings.join(u'\n').toStdString();
+        }
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <QCoroTask>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -26,6 +27,12 @@ TEST(PreferenceStore, KeepsTextsAndIntegersAcrossInstances) {
 
     runSync(reopened.remove(QStringLiteral("schema")));
     EXPECT_FALSE(prefs.raw(QStringLiteral("schema")).isValid());
+    // It holds the employee's name: this user's alone, whatever the umask, also after later saves.
+    const auto ownerOnly =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser;
+    EXPECT_EQ(QFileInfo(prefs.path).permissions(), ownerOnly);
+    runSync(prefs.store->setString(QStringLiteral("employee_name"), QStringLiteral("Léa")));
+    EXPECT_EQ(QFileInfo(prefs.path).permissions(), ownerOnly);
 }
 
 TEST(PreferenceStore, AFailedWriteIsAPlatformError) {

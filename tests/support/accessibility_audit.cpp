@@ -1,5 +1,7 @@
 #include "tests/support/accessibility_audit.h"
 
+#include "platform/widgets/painted_text.h"
+
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
@@ -162,6 +164,16 @@ QList<QWidget*> tabOrder(QWidget* window) {
 
 QStringList auditAccessibility(QWidget* window) {
     QStringList findings;
+    // Text the delegates paint themselves: rendered once while listening.
+    platform::PaintedTextLog::start();
+    (void)window->grab();
+    for (const platform::PaintedText& painted : platform::PaintedTextLog::take()) {
+        if (painted.needed > painted.room)
+            findings.append(QStringLiteral("painted %1 \"%2\": needs %3 px, has %4")
+                                .arg(painted.figure ? QStringLiteral("figure") : QStringLiteral("text"),
+                                     painted.drawn.left(40), QString::number(painted.needed),
+                                     QString::number(painted.room)));
+    }
     for (QWidget* widget : window->findChildren<QWidget*>()) {
         if (!shownIn(widget, window))
             continue;

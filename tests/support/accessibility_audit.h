@@ -6,7 +6,8 @@ class QWidget;
 
 // Reads a shown, active window as a user with a screen reader and a keyboard meets it, and lists
 // what stands in their way, one line each, "<widget>: <problem>":
-//   - a label or button whose text is cut (wider or taller than the room it has) without an ellipsis;
+//   - a label or button whose text is cut (wider or taller than the room it has) without an ellipsis,
+//     and a text a delegate paints (a figure, a name) wider than its room;
 //   - an interactive element without an accessible name, or whose name or description is a glyph of
 //     the icon font (a private-use character), and any shown text that is such a glyph;
 //   - an enabled, shown interactive element that Tab never reaches, and a stop of Tab whose role

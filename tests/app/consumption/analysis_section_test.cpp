@@ -4,6 +4,7 @@
 #include "app/interface/widgets/connection_error_widget.h"
 #include "app/interface/widgets/week_grid.h"
 #include "platform/core/language.h"
+#include "platform/widgets/painted_text.h"
 #include "tests/support/accessibility_audit.h"
 #include "tests/support/analysis_section_fixture.h"
 #include "tests/support/app_services.h"
@@ -447,6 +448,33 @@ TEST(AnalysisFrame, ReferenceDataIsBothListsOrNeitherAndRefreshRetriesIt) {
         << s.server.requestsTo(QStringLiteral("GET"), QStringLiteral("/api/enums/categories")).size();
     EXPECT_EQ(shownGroups(s), (QStringList{QStringLiteral("Coffee: Beans"), QStringLiteral("Dairy: Milk")}));
     EXPECT_EQ(s.section->selectedItemName(), QStringLiteral("Milk"));
+}
+
+} // namespace
+
+namespace {
+
+// A figure wider than its usual box widens the box; the name beside it gives way.
+TEST(AnalysisFrame, APaintedFigureIsNeverCut) {
+    Section s;
+    s.month("/api/results/monthly-breakdown", 200, R"({"year":2025,"month":3,"totals":[
+        {"item_name":"A very long ingredient name that cannot fit beside its figure","quantity":123456789.5,
+         "unit":"ml","visit_count":12}],"weeks":[]})");
+    s.open<ConsumptionOverviewContent>();
+    ASSERT_TRUE(s.waitFor<section::Content>());
+    platform::PaintedTextLog::start();
+    (void)s.section->grab();
+    const QList<platform::PaintedText> painted = platform::PaintedTextLog::take();
+    bool figureSeen = false;
+    bool nameShortened = false;
+    for (const platform::PaintedText& text : painted) {
+        EXPECT_LE(text.needed, text.room) << text.drawn.toStdString();
+        figureSeen |= text.figure && text.drawn == QStringLiteral("123456789.5 ml");
+        nameShortened |= !text.figure && text.full.startsWith(QStringLiteral("A very long")) &&
+                         text.drawn.endsWith(QChar(0x2026));
+    }
+    EXPECT_TRUE(figureSeen);
+    EXPECT_TRUE(nameShortened);
 }
 
 } // namespace

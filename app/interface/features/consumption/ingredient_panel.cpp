@@ -6,6 +6,8 @@
 #include "app/interface/theme/app_theme.h"
 #include "app/interface/widgets/status_dots.h"
 #include "platform/core/language.h"
+#include "platform/widgets/glyphs.h"
+#include "platform/widgets/painted_text.h"
 #include "platform/widgets/plain_text.h"
 
 #include <QGuiApplication>
@@ -65,20 +67,23 @@ private:
         painter->setPen(colours.onPrimaryContainer);
         QFont font = option.font;
         painter->setFont(font);
-        if (!group.icon.isEmpty()) {
+        // An icon no font of the system can draw would be an empty box: none then.
+        if (!group.icon.isEmpty() && platform::hasGlyphs(group.icon, font)) {
             painter->drawText(text, Qt::AlignVCenter | Qt::AlignLeft, group.icon);
             text.setLeft(text.left() + painter->fontMetrics().horizontalAdvance(group.icon) + 8);
         }
         font.setBold(true);
         painter->setFont(font);
         const QString total = formatQuantityString(QStringLiteral("g"), group.totalGrams);
-        const QRect totalRect(strip.right() - 10 - kQuantityWidth, strip.top(), kQuantityWidth,
-                              strip.height());
         QFont semiBold = option.font;
         semiBold.setWeight(QFont::DemiBold);
+        // The total widens its box when it must; the name gives way.
+        const int totalWidth = platform::figureWidth(QFontMetrics(semiBold), total, kQuantityWidth);
+        const QRect totalRect(strip.right() - 10 - totalWidth, strip.top(), totalWidth, strip.height());
         const int nameRoom = totalRect.left() - text.left() - 40;
         const QString name = painter->fontMetrics().elidedText(group.displayName, Qt::ElideRight, nameRoom);
-        painter->drawText(text, Qt::AlignVCenter | Qt::AlignLeft, name);
+        platform::drawName(painter, QRect(text.left(), text.top(), std::max(0, nameRoom), text.height()),
+                           Qt::AlignVCenter | Qt::AlignLeft, group.displayName);
         // The count in a small badge right after the name.
         const int nameWidth = painter->fontMetrics().horizontalAdvance(name);
         QFont small = option.font;
@@ -94,7 +99,7 @@ private:
         painter->drawText(badge, Qt::AlignCenter, count);
         painter->setFont(semiBold);
         painter->setPen(colours.onPrimaryContainer);
-        painter->drawText(totalRect, Qt::AlignVCenter | Qt::AlignRight, total);
+        platform::drawFigure(painter, totalRect, Qt::AlignVCenter | Qt::AlignRight, total);
     }
 
     static void paintTile(QPainter* painter, const QStyleOptionViewItem& option, const IngredientEntry& entry,
@@ -132,18 +137,18 @@ private:
         quantityFont.setWeight(QFont::DemiBold);
         painter->setFont(quantityFont);
         painter->setPen(text);
-        const QRect quantityRect(first.right() - kQuantityWidth, first.top(), kQuantityWidth, first.height());
-        painter->drawText(quantityRect, Qt::AlignVCenter | Qt::AlignRight,
-                          joined(formatQuantityWithUnit(entry.figures.unit, entry.figures.quantity)));
+        // The quantity widens its box when it must; the name gives way.
+        const QString quantity = joined(formatQuantityWithUnit(entry.figures.unit, entry.figures.quantity));
+        const int quantityWidth = platform::figureWidth(painter->fontMetrics(), quantity, kQuantityWidth);
+        const QRect quantityRect(first.right() - quantityWidth, first.top(), quantityWidth, first.height());
+        platform::drawFigure(painter, quantityRect, Qt::AlignVCenter | Qt::AlignRight, quantity);
 
         QFont nameFont = option.font;
         nameFont.setWeight(selected ? QFont::Bold : QFont::Medium);
         painter->setFont(nameFont);
         const QRect nameRect(first.left(), first.top(), quantityRect.left() - first.left() - 8,
                              first.height());
-        painter->drawText(
-            nameRect, Qt::AlignVCenter | Qt::AlignLeft,
-            painter->fontMetrics().elidedText(entry.itemName, Qt::ElideRight, nameRect.width()));
+        platform::drawName(painter, nameRect, Qt::AlignVCenter | Qt::AlignLeft, entry.itemName);
 
         QFont small = option.font;
         small.setPointSizeF(small.pointSizeF() * 0.85);
@@ -153,13 +158,13 @@ private:
         QRect rest = second;
         if (change) {
             const QString text = monthChangeText(*change);
-            const int width = painter->fontMetrics().horizontalAdvance(text);
-            painter->drawText(second, Qt::AlignVCenter | Qt::AlignRight, text);
+            const int width = painter->fontMetrics().horizontalAdvance(text) + 1;
+            platform::drawFigure(painter,
+                                 QRect(second.right() - width + 1, second.top(), width, second.height()),
+                                 Qt::AlignVCenter | Qt::AlignRight, text);
             rest.setRight(second.right() - width - 8);
         }
-        painter->drawText(
-            rest, Qt::AlignVCenter | Qt::AlignLeft,
-            painter->fontMetrics().elidedText(ingredientSecondLine(entry), Qt::ElideRight, rest.width()));
+        platform::drawName(painter, rest, Qt::AlignVCenter | Qt::AlignLeft, ingredientSecondLine(entry));
     }
 };
 

@@ -4,6 +4,7 @@
 #include "app/interface/theme/app_theme.h"
 #include "app/interface/widgets/status_dots.h"
 #include "platform/widgets/material_symbols.h"
+#include "platform/widgets/painted_text.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -31,7 +32,7 @@ QString spokenCard(const MachineCard& card) {
 }
 
 // One card: dots for an anomaly, the machine symbol, two lines of names, the quantity in 80
-// pixels and the visits in 40, right-aligned.
+// pixels and the visits in 40, right-aligned (wider when a figure needs it; the names give way).
 class MachineCardDelegate : public QStyledItemDelegate {
 public:
     explicit MachineCardDelegate(MachineListModel* model, QObject* parent)
@@ -66,30 +67,31 @@ public:
         painter->drawText(icon, Qt::AlignCenter, QString(QChar(platform::symbols::coffeeMaker)));
         inner.setLeft(icon.right() + 10);
 
-        const QRect visits(inner.right() - kVisitsWidth + 1, inner.top(), kVisitsWidth, inner.height());
-        const QRect quantity(visits.left() - kQuantityWidth, inner.top(), kQuantityWidth, inner.height());
         QFont small = option.font;
         small.setPixelSize(std::max(10, QFontInfo(option.font).pixelSize() - 1));
-        painter->setFont(small);
-        painter->setPen(grey);
-        painter->drawText(visits, Qt::AlignRight | Qt::AlignVCenter,
-                          QStringLiteral("%1 vis").arg(card.visitCount));
         QFont semiBold = option.font;
         semiBold.setWeight(QFont::DemiBold);
+        const QString visitText = QStringLiteral("%1 vis").arg(card.visitCount);
+        const int visitsWidth = platform::figureWidth(QFontMetrics(small), visitText, kVisitsWidth);
+        const int quantityWidth =
+            platform::figureWidth(QFontMetrics(semiBold), card.quantity, kQuantityWidth);
+        const QRect visits(inner.right() - visitsWidth + 1, inner.top(), visitsWidth, inner.height());
+        const QRect quantity(visits.left() - quantityWidth, inner.top(), quantityWidth, inner.height());
+        painter->setFont(small);
+        painter->setPen(grey);
+        platform::drawFigure(painter, visits, Qt::AlignRight | Qt::AlignVCenter, visitText);
         painter->setFont(semiBold);
         painter->setPen(text);
-        painter->drawText(quantity, Qt::AlignRight | Qt::AlignVCenter, card.quantity);
+        platform::drawFigure(painter, quantity, Qt::AlignRight | Qt::AlignVCenter, card.quantity);
 
         const int nameWidth = quantity.left() - 8 - inner.left();
         const int half = inner.height() / 2;
         const QRect name(inner.left(), inner.top(), nameWidth, half);
         const QRect place(inner.left(), inner.top() + half, nameWidth, inner.height() - half);
-        painter->drawText(name, Qt::AlignLeft | Qt::AlignVCenter,
-                          QFontMetrics(semiBold).elidedText(card.name, Qt::ElideRight, name.width()));
+        platform::drawName(painter, name, Qt::AlignLeft | Qt::AlignVCenter, card.name);
         painter->setFont(small);
         painter->setPen(grey);
-        painter->drawText(place, Qt::AlignLeft | Qt::AlignVCenter,
-                          QFontMetrics(small).elidedText(card.place, Qt::ElideRight, place.width()));
+        platform::drawName(painter, place, Qt::AlignLeft | Qt::AlignVCenter, card.place);
         painter->restore();
     }
 
