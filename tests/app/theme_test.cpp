@@ -85,3 +85,50 @@ TEST(ThemeMode, AppliesTheForcedModeAndSwitchesLiveWhenTheSystemSettingChanges) 
 }
 
 } // namespace
+
+namespace {
+
+// WCAG 2.1 relative luminance and contrast ratio.
+double luminance(const QColor& c) {
+    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+double contrast(const QColor& a, const QColor& b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Every text the themes colour stands out from the surfaces it is drawn on (4.5:1 for body
+// text), and a control's edge (a check box, a field) from its surroundings (3:1), in both themes.
+TEST(ThemeContrast, TextsAndControlEdgesMeetWcagInBothThemes) {
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        const auto& theme = dark ? tessaro::AppTheme::darkTheme() : tessaro::AppTheme::lightTheme();
+        const auto& s = theme.scheme;
+        const QPalette& p = theme.palette;
+        const struct {
+            const char* what;
+            QColor fore, back;
+            double least;
+        } pairs[] = {
+            {"text on the window", p.color(QPalette::WindowText), p.color(QPalette::Window), 4.5},
+            {"text on a card", s.onSurface, s.surfaceContainerLow, 4.5},
+            {"text in a field", p.color(QPalette::Text), p.color(QPalette::Base), 4.5},
+            {"grey text on the window", p.color(QPalette::PlaceholderText), p.color(QPalette::Window), 4.5},
+            {"grey text on a card", p.color(QPalette::PlaceholderText), s.surfaceContainerLow, 4.5},
+            {"category header", s.onPrimaryContainer, s.primaryContainer, 4.5},
+            {"count badge", s.onPrimary, s.primary, 4.5},
+            {"button text", s.primary, s.surfaceContainerLow, 4.5},
+            {"chosen cell", s.primary, s.surfaceContainerLow, 4.5},
+            {"check box edge on the window", p.color(QPalette::Dark), p.color(QPalette::Window), 3.0},
+            {"check box edge on its fill", p.color(QPalette::Dark), p.color(QPalette::Base), 3.0},
+            {"field edge on a card", s.outline, s.surfaceContainerLow, 3.0},
+            {"check mark", p.color(QPalette::HighlightedText), p.color(QPalette::Highlight), 3.0},
+        };
+        for (const auto& pair : pairs)
+            EXPECT_GE(contrast(pair.fore, pair.back), pair.least)
+                << pair.what << ": " << pair.fore.name().toStdString() << " on " << pair.back.name().toStdString();
+    }
+}
+
+} // namespace

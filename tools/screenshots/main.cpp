@@ -221,6 +221,38 @@ bool saveError(const QDir& out, const QString& suffix, QWidget& host) {
     return ok;
 }
 
+// The three analysis sections as a user meets them: inside the window beside the sidebar, at the
+// default size, March 2025 (six weeks), the first flagged ingredient chosen and, in the two
+// breakdowns, its flagged cell's machines open.
+bool saveInDashboard(const QDir& out, const QString& suffix) {
+    bool ok = true;
+    const std::pair<tessaro::DashboardSection, const char*> sections[] = {
+        {tessaro::DashboardSection::Consumption, "dashboard_consumption"},
+        {tessaro::DashboardSection::ByMachineType, "dashboard_by_machine_type"},
+        {tessaro::DashboardSection::ByOperator, "dashboard_by_operator"}};
+    for (const auto& [section, name] : sections) {
+        tessaro::DashboardScreen dashboard([] { return QDate(2025, 3, 14); });
+        dashboard.resize(1280, 800);
+        dashboard.show();
+        dashboard.setSelectedSection(section);
+        tessaro::AnalysisSection* shown = nullptr;
+        ok &= waitFor([&] {
+            shown = dashboard.findChild<tessaro::AnalysisSection*>();
+            return shown && std::holds_alternative<tessaro::section::Content>(shown->state());
+        });
+        if (!shown || !std::holds_alternative<tessaro::section::Content>(shown->state()))
+            continue;
+        if (const auto cell = flaggedCell(*std::get<tessaro::section::Content>(shown->state()).month)) {
+            emit shown->findChild<tessaro::IngredientPanel*>()->ingredientChosen(cell->item);
+            shown->setDrillDown(cell->rowKey, cell->week);
+        } else if (auto* panel = shown->findChild<tessaro::IngredientPanel*>(); panel->model()->entry(1)) {
+            emit panel->ingredientChosen(panel->model()->entry(1)->itemName);
+        }
+        ok &= save(dashboard, out.filePath(QString::fromLatin1(name) + suffix));
+    }
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -295,6 +327,7 @@ int main(int argc, char** argv) {
             ok &= save(dashboard, out.filePath(QStringLiteral("dashboard") + suffix));
             dashboard.setSelectedSection(tessaro::DashboardSection::About);
             ok &= save(dashboard, out.filePath(QStringLiteral("about") + suffix));
+            ok &= saveInDashboard(out, suffix);
             QWidget host;
             new QVBoxLayout(&host);
             host.layout()->setContentsMargins(0, 0, 0, 0);

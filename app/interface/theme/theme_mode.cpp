@@ -1,16 +1,16 @@
 #include "app/interface/theme/theme_mode.h"
 
+#include "app/interface/theme/app_style.h"
 #include "app/interface/theme/app_theme.h"
 
 #include <QApplication>
 #include <QEvent>
-#include <QStyleFactory>
 #include <QStyleHints>
 
 namespace tessaro {
 
 ThemeMode::ThemeMode(QObject* parent) : QObject(parent) {
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(new AppStyle);
     // Several windows report one system change: look once, after they have all been told.
     m_recheck.setSingleShot(true);
     m_recheck.setInterval(0);

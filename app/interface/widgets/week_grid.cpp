@@ -66,17 +66,25 @@ public:
     std::function<void()> onCopy;
     QList<int> needs; // the width each column's widest text needs
 
-    // The label column as wide as it needs; the others share the rest equally, unless an equal
-    // share would cut a figure: then each gets what it needs and the rest is shared.
+    // The least the label column gives way to: a few letters and the ellipsis, or its whole need.
+    int labelMinimum() const {
+        return needs.isEmpty() ? 0 : std::min(needs[0], QFontMetrics(font()).averageCharWidth() * 10 + 26);
+    }
+
+    // The label column as wide as it needs when there is room, else giving way (its names elided)
+    // down to labelMinimum(); the others share the rest equally, unless an equal share would cut a
+    // figure: then each gets what it needs and the rest is shared.
     void layoutColumns() {
         const int n = columnCount();
         if (n == 0 || needs.size() != n)
             return;
         horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-        horizontalHeader()->resizeSection(0, needs[0]);
+        const int figuresNeed = std::accumulate(needs.begin() + 1, needs.end(), 0);
+        const int label = std::clamp(viewport()->width() - figuresNeed, labelMinimum(), needs[0]);
+        horizontalHeader()->resizeSection(0, label);
         if (n == 1)
             return;
-        const int rest = std::max(0, viewport()->width() - needs[0]);
+        const int rest = std::max(0, viewport()->width() - label);
         const int figures = n - 1;
         const int widest = *std::max_element(needs.begin() + 1, needs.end());
         const int needed = std::accumulate(needs.begin() + 1, needs.end(), 0);
@@ -212,7 +220,8 @@ WeekGrid::WeekGrid(QWidget* parent)
     m_table->setWordWrap(false);
     // Tab leaves the grid instead of walking its cells; arrows move within it.
     m_table->setTabKeyNavigation(false);
-    m_table->setTextElideMode(Qt::ElideNone);
+    // Only a row name ever lacks room (the figure columns fit theirs): it gives way with an ellipsis.
+    m_table->setTextElideMode(Qt::ElideRight);
     m_table->setFrameShape(QFrame::NoFrame);
     m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -321,8 +330,9 @@ void WeekGrid::fitFigures(int minimumWidth) {
                               (c == 0 && !row.marker.isEmpty() ? kMarker : 0);
             table->needs[c] = std::max(table->needs[c], width);
         }
-    m_table->setMinimumWidth(
-        std::max(minimumWidth, int(std::accumulate(table->needs.begin(), table->needs.end(), 0))));
+    m_table->setMinimumWidth(std::max(minimumWidth, table->labelMinimum() + int(std::accumulate(
+                                                                               table->needs.begin() + 1,
+                                                                               table->needs.end(), 0))));
     table->layoutColumns();
 }
 

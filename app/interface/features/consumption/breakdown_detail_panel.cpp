@@ -24,7 +24,8 @@ namespace tessaro {
 
 namespace {
 
-constexpr int kColumnWidth = 70;
+// The least a week column takes before the grid scrolls sideways (a figure widens its own).
+constexpr int kColumnWidth = 48;
 
 QLabel* label(QWidget* parent, const char* name) {
     auto* l = new platform::PlainLabel(parent);
@@ -210,7 +211,7 @@ void BreakdownDetailPanel::showItem(const ItemDetailView& view) {
         return;
     }
     m_grid->table()->setAccessibleName(view.name);
-    m_grid->setRows(m_gridView.rows, int(m_gridView.weeks.size() + 2) * kColumnWidth + 100);
+    m_grid->setRows(m_gridView.rows, int(m_gridView.weeks.size() + 2) * kColumnWidth + 80);
     showDrillDown(view.drillDown);
 }
 

@@ -25,7 +25,8 @@ namespace tessaro {
 
 namespace {
 
-constexpr int kColumnWidth = 70;
+// The least a week column takes before the grid scrolls sideways (a figure widens its own).
+constexpr int kColumnWidth = 48;
 
 const ItemTotal* firstNamed(const QList<ItemTotal>& totals, const QString& name) {
     for (const ItemTotal& total : totals)

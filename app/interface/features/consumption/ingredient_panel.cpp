@@ -40,7 +40,11 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         const bool header = index.data(IngredientListModel::IsHeaderRole).toBool();
-        return {option.rect.width(), header ? kHeaderHeight : kTileHeight};
+        // As wide as the list's viewport, whatever width the option carries when the list first
+        // lays out (before its scroll bar shows), so it never scrolls sideways.
+        const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+        const int width = view ? view->viewport()->width() : option.rect.width();
+        return {width, header ? kHeaderHeight : kTileHeight};
     }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -322,6 +326,9 @@ IngredientPanel::IngredientPanel(QWidget* parent)
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // Tiles fit the width they are given (names give way), and follow it when it changes.
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setResizeMode(QListView::Adjust);
     m_list->setMouseTracking(true);
     connect(m_list, &QListView::clicked, this, &IngredientPanel::choose);
     connect(m_list, &QListView::activated, this, &IngredientPanel::choose);
