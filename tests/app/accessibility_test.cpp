@@ -2,7 +2,9 @@
 #include "app/interface/features/consumption/analysis_section.h"
 #include "app/interface/features/consumption/ingredient_panel.h"
 #include "app/interface/startup.h"
+#include "app/interface/theme/theme_mode.h"
 #include "app/interface/widgets/status_dots.h"
+#include "app/interface/widgets/week_grid.h"
 #include "platform/core/env_file.h"
 #include "platform/core/file_cache.h"
 #include "platform/core/language.h"
@@ -15,6 +17,10 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QListView>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 
@@ -26,26 +32,46 @@ using namespace std::chrono_literals;
 
 // The two breakdown sections with a flagged cell's machines open, against the sample server; the
 // machine-type section again from the copy kept on disk once the server has stopped.
+// The three analysis sections also as they first show, nothing chosen yet.
 enum class Screen {
     Pairing,
     DashboardHome,
     About,
     MachineTypeMachines,
     OperatorMachines,
-    OfflineMachineTypes
+    OfflineMachineTypes,
+    ConsumptionChosen,
+    ConsumptionFirstShow,
+    MachineTypeFirstShow,
+    OperatorFirstShow,
 };
 
+// English screens are audited in the light theme, French ones in the dark theme.
 struct Case {
     Screen screen;
     const char* language;
     QSize size;
+    bool sidebarHidden = false;
 };
 
 std::string caseName(const testing::TestParamInfo<Case>& info) {
-    const char* screens[] = {"Pairing",          "DashboardHome",      "About", "MachineTypeMachines",
-                             "OperatorMachines", "OfflineMachineTypes"};
+    const char* screens[] = {"Pairing",
+                             "DashboardHome",
+                             "About",
+                             "MachineTypeMachines",
+                             "OperatorMachines",
+                             "OfflineMachineTypes",
+                             "ConsumptionChosen",
+                             "ConsumptionFirstShow",
+                             "MachineTypeFirstShow",
+                             "OperatorFirstShow"};
     return std::string(screens[int(info.param.screen)]) + "_" + info.param.language + "_" +
-           std::to_string(info.param.size.width()) + "x" + std::to_string(info.param.size.height());
+           std::to_string(info.param.size.width()) + "x" + std::to_string(info.param.size.height()) +
+           (info.param.sidebarHidden ? "_noSidebar" : "");
+}
+
+bool isSection(Screen screen) {
+    return screen >= Screen::MachineTypeMachines;
 }
 
 // The real application window on one screen, in one language and at one size.
@@ -57,9 +83,7 @@ struct ShownScreen {
     explicit ShownScreen(const Case& c) {
         // Activation fails at once against a port where nothing listens: the failure view with Retry.
         platform::EnvSettings::set({{QStringLiteral("KVR_BASE_URL"), QStringLiteral("http://127.0.0.1:1")}});
-        const bool breakdown = c.screen == Screen::MachineTypeMachines ||
-                               c.screen == Screen::OperatorMachines ||
-                               c.screen == Screen::OfflineMachineTypes;
+        const bool breakdown = isSection(c.screen);
         if (breakdown) {
             server.emplace(QStringList{QStringLiteral("--api-key"), QStringLiteral("k-1")});
             platform::EnvSettings::set(
@@ -70,8 +94,10 @@ struct ShownScreen {
             runSync(services.credentials->write(QStringLiteral("api_key"), QStringLiteral("k-1")));
         runSync(tessaro::_initializeServices());
         app = std::make_unique<tessaro::TessaroApp>(1ms);
-        // After the application, which takes the system's language first.
+        // After the application, which takes the system's language and theme first.
         platform::LanguageSelection::instance().update({QString::fromLatin1(c.language)});
+        theme.emplace();
+        theme->applyTheme(QLatin1String(c.language) == u"fr");
         app->show();
         app->window()->resize(c.size);
         // A real window server makes it active on request; offscreen it is made so.
@@ -93,24 +119,63 @@ struct ShownScreen {
                 QTest::mouseClick(app->window()->findChild<QWidget*>(QStringLiteral("previousMonthButton")),
                                   Qt::LeftButton);
         }
-        if (breakdown)
-            openFlaggedMachines(c.screen == Screen::OperatorMachines ? "navItemByOperator"
-                                                                     : "navItemByMachineType");
+        if (c.sidebarHidden)
+            QTest::mouseClick(app->window()->findChild<QWidget*>(QStringLiteral("hideMenuButton")),
+                              Qt::LeftButton);
+        switch (c.screen) {
+        case Screen::MachineTypeMachines:
+        case Screen::OfflineMachineTypes:
+            openFlaggedMachines("navItemByMachineType");
+            break;
+        case Screen::OperatorMachines:
+            openFlaggedMachines("navItemByOperator");
+            break;
+        case Screen::ConsumptionChosen:
+            openSection("navItemConsumption");
+            chooseFirstIngredient();
+            break;
+        case Screen::ConsumptionFirstShow:
+            openSection("navItemConsumption");
+            break;
+        case Screen::MachineTypeFirstShow:
+            openSection("navItemByMachineType");
+            break;
+        case Screen::OperatorFirstShow:
+            openSection("navItemByOperator");
+            break;
+        default:
+            break;
+        }
         if (c.screen == Screen::OfflineMachineTypes)
             showKeptMonth();
         waitUntil([] { return false; }, 50); // layouts settle
     }
-    // Opens the section and the first red or orange cell of its flagged ingredients.
-    void openFlaggedMachines(const char* navItem) const {
+    // Opens the section and waits for its month.
+    tessaro::AnalysisSection* openSection(const char* navItem) const {
         QWidget* window = app->window();
         QTest::mouseClick(window->findChild<QWidget*>(QLatin1String(navItem)), Qt::LeftButton);
         tessaro::AnalysisSection* section = nullptr;
-        ASSERT_TRUE(waitUntil(
+        waitUntil(
             [&] {
                 section = window->findChild<tessaro::AnalysisSection*>();
                 return section && std::holds_alternative<tessaro::section::Content>(section->state());
             },
-            20000));
+            20000);
+        return section;
+    }
+    void chooseFirstIngredient() const {
+        auto* panel = app->window()->findChild<tessaro::IngredientPanel*>();
+        ASSERT_NE(panel, nullptr);
+        for (int row = 0; row < panel->model()->rowCount(); ++row)
+            if (const auto* entry = panel->model()->entry(row)) {
+                emit panel->ingredientChosen(entry->itemName);
+                return;
+            }
+    }
+    // Opens the section and the first red or orange cell of its flagged ingredients.
+    void openFlaggedMachines(const char* navItem) const {
+        tessaro::AnalysisSection* section = openSection(navItem);
+        ASSERT_NE(section, nullptr);
         auto* panel = section->findChild<tessaro::IngredientPanel*>();
         for (int row = 0; row < panel->model()->rowCount(); ++row) {
             const auto* entry = panel->model()->entry(row);
@@ -144,9 +209,49 @@ struct ShownScreen {
     }
     ~ShownScreen() {
         app.reset();
+        if (theme)
+            theme->applyTheme(false);
+        theme.reset();
         platform::LanguageSelection::instance().update({QStringLiteral("en")});
     }
+    std::optional<tessaro::ThemeMode> theme;
 };
+
+// What a section owes a user beyond the audit: tiles that fit the list (it never scrolls
+// sideways), at the default size beside the sidebar a grid of every week without sideways
+// scrolling, and status words said in the interface language.
+QStringList sectionFindings(QWidget* window, const Case& c) {
+    QStringList findings;
+    if (auto* list = window->findChild<QListView*>(QStringLiteral("ingredientList"))) {
+        for (int row = 0; row < list->model()->rowCount(); ++row)
+            if (list->visualRect(list->model()->index(row, 0)).right() >= list->viewport()->width()) {
+                findings.append(QStringLiteral("ingredient list: row %1 is wider than the list").arg(row));
+                break;
+            }
+    }
+    auto* grid = window->findChild<tessaro::WeekGrid*>(QStringLiteral("weekGrid"));
+    if (grid && grid->isVisible() && c.size == QSize(1280, 800) &&
+        grid->findChild<QScrollArea*>()->horizontalScrollBar()->maximum() > 0)
+        findings.append(QStringLiteral("week grid: scrolls sideways at 1280x800 (needs %1 px, has %2): %3")
+                            .arg(grid->table()->minimumWidth())
+                            .arg(grid->findChild<QScrollArea*>()->viewport()->width())
+                            .arg(grid->tabSeparated().left(300)));
+    if (QLatin1String(c.language) == u"fr") {
+        static const QRegularExpression english(QStringLiteral("\\b(critical|elevated|selected)\\b"));
+        QStringList spoken;
+        for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>())
+            for (int row = 0; view->model() && row < view->model()->rowCount(); ++row)
+                for (int column = 0; column < view->model()->columnCount(); ++column)
+                    spoken.append(view->model()->index(row, column).data(Qt::AccessibleTextRole).toString());
+        for (QWidget* widget : window->findChildren<QWidget*>())
+            spoken.append(widget->accessibleName());
+        for (const QString& text : spoken)
+            if (text.contains(english))
+                findings.append(QStringLiteral("spoken in English: ") + text);
+    }
+    findings.removeDuplicates();
+    return findings;
+}
 
 class ScreenAudit : public testing::TestWithParam<Case> {};
 
@@ -159,7 +264,9 @@ TEST_P(ScreenAudit, NothingCutUnnamedGlyphNamedOrOutOfTabsReach) {
             month.startsWith(QLatin1String(GetParam().language) == u"fr" ? u"Septembre " : u"September "))
             << month.toStdString();
     }
-    const QStringList findings = auditAccessibility(shown.app->window());
+    QStringList findings = auditAccessibility(shown.app->window());
+    if (isSection(GetParam().screen))
+        findings += sectionFindings(shown.app->window(), GetParam());
     EXPECT_TRUE(findings.isEmpty()) << findings.join(QLatin1Char('\n')).toStdString();
 }
 
@@ -167,10 +274,17 @@ std::vector<Case> allCases() {
     std::vector<Case> cases;
     for (const Screen screen :
          {Screen::Pairing, Screen::DashboardHome, Screen::About, Screen::MachineTypeMachines,
-          Screen::OperatorMachines, Screen::OfflineMachineTypes})
+          Screen::OperatorMachines, Screen::OfflineMachineTypes, Screen::ConsumptionChosen,
+          Screen::ConsumptionFirstShow, Screen::MachineTypeFirstShow, Screen::OperatorFirstShow})
         for (const char* language : {"en", "fr"})
-            for (const QSize size : {QSize(1280, 800), QSize(800, 560)})
+            for (const QSize size : {QSize(1280, 800), QSize(1024, 640), QSize(800, 560)}) {
+                if (!isSection(screen) && size == QSize(1024, 640))
+                    continue;
                 cases.push_back({screen, language, size});
+                // Beside the sidebar and without it.
+                if (isSection(screen) && screen != Screen::OfflineMachineTypes)
+                    cases.push_back({screen, language, size, true});
+            }
     return cases;
 }
 

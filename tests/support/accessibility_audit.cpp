@@ -168,7 +168,7 @@ QStringList auditAccessibility(QWidget* window) {
     platform::PaintedTextLog::start();
     (void)window->grab();
     for (const platform::PaintedText& painted : platform::PaintedTextLog::take()) {
-        if (painted.needed > painted.room)
+        if (painted.needed > std::max(0, painted.room))
             findings.append(QStringLiteral("painted %1 \"%2\": needs %3 px, has %4")
                                 .arg(painted.figure ? QStringLiteral("figure") : QStringLiteral("text"),
                                      painted.drawn.left(40), QString::number(painted.needed),

@@ -1,6 +1,7 @@
 #include "app/interface/widgets/status_dots.h"
 
 #include "app/domain/models/anomaly_status.h"
+#include "app/interface/l10n/app_localizations.h"
 
 #include <QPainter>
 
@@ -26,7 +27,7 @@ StatusDots::StatusDots(const QString& status, QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("statusDots"));
     const bool anomaly = isCriticalStatus(status) || isElevatedStatus(status);
     setVisible(anomaly);
-    setAccessibleName(anomaly ? status : QString());
+    setAccessibleName(anomaly ? AppLocalizations::of().statusWord(status) : QString());
     setFixedSize(sizeHint());
 }
 

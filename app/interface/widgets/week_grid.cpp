@@ -68,7 +68,7 @@ public:
 
     // The least the label column gives way to: a few letters and the ellipsis, or its whole need.
     int labelMinimum() const {
-        return needs.isEmpty() ? 0 : std::min(needs[0], QFontMetrics(font()).averageCharWidth() * 10 + 26);
+        return needs.isEmpty() ? 0 : std::min(needs[0], QFontMetrics(font()).averageCharWidth() * 6 + 26);
     }
 
     // The label column as wide as it needs when there is room, else giving way (its names elided)
@@ -318,7 +318,7 @@ QList<platform::PrintRow> WeekGrid::printTable() const {
 // A figure is never cut: each column is at least as wide as its widest text, and the grid at
 // least as wide as all of them (it scrolls sideways below that).
 void WeekGrid::fitFigures(int minimumWidth) {
-    constexpr int kPadding = 16;
+    constexpr int kPadding = 10;
     constexpr int kMarker = 26;
     auto* table = static_cast<GridTable*>(m_table);
     table->needs = QList<int>(table->columnCount(), 40);
@@ -330,9 +330,9 @@ void WeekGrid::fitFigures(int minimumWidth) {
                               (c == 0 && !row.marker.isEmpty() ? kMarker : 0);
             table->needs[c] = std::max(table->needs[c], width);
         }
-    m_table->setMinimumWidth(std::max(minimumWidth, table->labelMinimum() + int(std::accumulate(
-                                                                               table->needs.begin() + 1,
-                                                                               table->needs.end(), 0))));
+    m_table->setMinimumWidth(
+        std::max(minimumWidth, table->labelMinimum() +
+                                   int(std::accumulate(table->needs.begin() + 1, table->needs.end(), 0))));
     table->layoutColumns();
 }
 

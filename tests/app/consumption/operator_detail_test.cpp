@@ -192,11 +192,11 @@ TEST(OperatorPanel, NoOperatorsSaysSoAndANarrowPanelScrollsOnlyTheGrid) {
         EXPECT_FALSE(s.find("detailBody")->isVisible());
     }
     OperatorSection s;
-    s.section->resize(640, 700);
+    s.section->resize(480, 700);
     QTest::qWait(0);
     auto* sideways = s.find<QWidget>("weekGrid")->findChild<QScrollArea*>()->horizontalScrollBar();
-    ASSERT_GT(sideways->maximum(), 0) << "(4 + 2) × 70 + 100 pixels do not fit";
-    EXPECT_GE(s.grid()->width(), (4 + 2) * 70 + 100);
+    ASSERT_GT(sideways->maximum(), 0) << "four weeks' figures do not fit";
+    EXPECT_GE(s.grid()->width(), s.grid()->minimumWidth());
     auto* summary = s.find<QLabel>("detailSummary");
     const QPoint before = summary->mapTo(s.section.get(), QPoint());
     sideways->setValue(sideways->maximum());

@@ -54,10 +54,10 @@ IngredientEntry entryOf(const Item& item, QString ending) {
 }
 
 // The two panes' shares of the width.
-// The ingredients take a third of the width, the detail the rest: at the default window size beside
-// the sidebar, a grid of six weeks fits.
-constexpr int kLeftShare = 1;
-constexpr int kRightShare = 2;
+// The ingredients take two sevenths of the width, the detail the rest: at the default window size
+// beside the sidebar, a grid of six weeks fits, even in millilitres.
+constexpr int kLeftShare = 2;
+constexpr int kRightShare = 5;
 
 } // namespace
 
