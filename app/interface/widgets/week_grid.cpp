@@ -146,6 +146,23 @@ protected:
         layoutColumns();
     }
 
+    // The mouse and the keyboard choose through onChoose and never select; a selection comes only
+    // from assistive technology (a cell's default action), and chooses the cell as Enter does.
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex&, const QEvent*) const override {
+        return QItemSelectionModel::NoUpdate;
+    }
+
+public:
+    void chooseSelected() {
+        const QModelIndexList chosen = selectionModel()->selectedIndexes();
+        if (chosen.isEmpty())
+            return;
+        const QModelIndex cell = chosen.first();
+        selectionModel()->clearSelection(); // nothing stays highlighted: the chosen cell paints itself
+        if (isFilled(cell.row(), cell.column()) && onChoose)
+            onChoose(cell.row(), cell.column());
+    }
+
 private:
     bool isFilled(int row, int column) const {
         const QTableWidgetItem* cell = item(row, column);
@@ -216,7 +233,8 @@ WeekGrid::WeekGrid(QWidget* parent)
     m_table->verticalHeader()->hide();
     m_table->setShowGrid(false);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->setSelectionMode(QAbstractItemView::NoSelection);
+    // Selectable only for assistive technology, whose "select" chooses a cell (see GridTable).
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->setWordWrap(false);
     // Tab leaves the grid instead of walking its cells; arrows move within it.
     m_table->setTabKeyNavigation(false);
@@ -241,6 +259,11 @@ WeekGrid::WeekGrid(QWidget* parent)
     };
     connect(m_table, &QTableWidget::cellClicked, this, choose);
     static_cast<GridTable*>(m_table)->onChoose = choose;
+    // Chosen once the selection is over: choosing may rebuild the grid.
+    connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, m_table, [table = m_table] {
+        QMetaObject::invokeMethod(
+            table, [table] { static_cast<GridTable*>(table)->chooseSelected(); }, Qt::QueuedConnection);
+    });
     // Ctrl+C copies the whole grid, so that it pastes into a spreadsheet as a table.
     static_cast<GridTable*>(m_table)->onCopy = [this] {
         QGuiApplication::clipboard()->setText(tabSeparated());

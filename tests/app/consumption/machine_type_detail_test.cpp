@@ -4,8 +4,10 @@
 #include "app/interface/widgets/status_dots.h"
 #include "tests/support/analysis_section_fixture.h"
 
+#include <QAccessible>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QListView>
 #include <QTableWidget>
 #include <QTest>
 
@@ -103,6 +105,38 @@ TEST(MachineTypePanel, TappingOpensMovesAndClosesTheMachines) {
     ASSERT_TRUE(s.section->selectedRowKey().has_value());
     emit s.find<IngredientPanel>("ingredientPanel")->ingredientChosen(QStringLiteral("Milk"));
     EXPECT_FALSE(s.section->selectedRowKey().has_value()); // a tile closes it
+}
+
+} // namespace
+
+namespace {
+
+// A tile's or a filled cell's default action, as assistive technology offers it, chooses as a
+// click does.
+TEST(MachineTypePanel, AssistiveTechnologyChoosesAnIngredientAndACell) {
+    Section s;
+    s.month("/api/results/monthly-breakdown-by-machine-type", 200, kMonth);
+    s.open<ByMachineTypeContent>();
+    ASSERT_TRUE(s.waitFor<section::Content>());
+    const auto press = [](QAccessibleInterface* cell) {
+        ASSERT_NE(cell, nullptr);
+        ASSERT_NE(cell->actionInterface(), nullptr);
+        const QStringList actions = cell->actionInterface()->actionNames();
+        ASSERT_FALSE(actions.isEmpty());
+        cell->actionInterface()->doAction(actions.first());
+    };
+
+    auto* list = s.find<QListView>("ingredientList");
+    const int milk = s.find<IngredientPanel>("ingredientPanel")->model()->rowOf(QStringLiteral("Milk"));
+    press(QAccessible::queryAccessibleInterface(list)->tableInterface()->cellAt(milk, 0));
+    ASSERT_TRUE(waitUntil([&] { return s.section->selectedItemName() == QStringLiteral("Milk"); }));
+
+    auto* grid = s.find<QTableWidget>("weekGridTable");
+    ASSERT_NE(grid, nullptr);
+    press(QAccessible::queryAccessibleInterface(grid)->tableInterface()->cellAt(1, 3)); // Espresso Pro, W7
+    ASSERT_TRUE(waitUntil([&] { return s.section->selectedWeek() == 7; }));
+    EXPECT_EQ(s.section->selectedRowKey(), QStringLiteral("Espresso Pro"));
+    EXPECT_FALSE(s.find("machinesDrillDown")->isHidden());
 }
 
 } // namespace

@@ -33,6 +33,19 @@ QString joined(const QuantityText& text) {
     return text.first + QLatin1Char(' ') + text.second;
 }
 
+// The mouse and the keyboard choose through clicked and activated (arrows only move the focus),
+// and never select: a selection comes only from assistive technology (a tile's default action),
+// and chooses the tile as Enter does.
+class IngredientListView : public QListView {
+public:
+    using QListView::QListView;
+
+protected:
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex&, const QEvent*) const override {
+        return QItemSelectionModel::NoUpdate;
+    }
+};
+
 // Paints the header strips and the tiles; nothing but the visible rows is ever painted.
 class IngredientDelegate : public QStyledItemDelegate {
 public:
@@ -309,7 +322,7 @@ Qt::ItemFlags IngredientListModel::flags(const QModelIndex& index) const {
 
 IngredientPanel::IngredientPanel(QWidget* parent)
     : QFrame(parent), m_title(new platform::PlainLabel(this)), m_filter(new QLineEdit(this)),
-      m_list(new QListView(this)), m_model(new IngredientListModel(this)) {
+      m_list(new IngredientListView(this)), m_model(new IngredientListModel(this)) {
     setObjectName(QStringLiteral("ingredientPanel"));
     setProperty("card", true);
     m_title->setObjectName(QStringLiteral("ingredientPanelTitle"));
@@ -332,6 +345,14 @@ IngredientPanel::IngredientPanel(QWidget* parent)
     m_list->setMouseTracking(true);
     connect(m_list, &QListView::clicked, this, &IngredientPanel::choose);
     connect(m_list, &QListView::activated, this, &IngredientPanel::choose);
+    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this](const QItemSelection& selected) {
+                if (selected.indexes().isEmpty())
+                    return;
+                const QModelIndex tile = selected.indexes().first();
+                m_list->selectionModel()->clearSelection();
+                choose(tile);
+            });
     m_list->installEventFilter(this);
     m_filter->setObjectName(QStringLiteral("ingredientFilter"));
     m_filter->setClearButtonEnabled(true);
