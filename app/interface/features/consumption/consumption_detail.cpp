@@ -19,6 +19,7 @@
 #include <QMap>
 #include <QStackedLayout>
 #include <QTableWidget>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace tessaro {
@@ -53,6 +54,7 @@ QWidget* buildSelectionPrompt(QWidget* parent) {
     layout->addWidget(new platform::SymbolLabel(platform::symbols::touchApp, 64, grey, prompt), 0,
                       Qt::AlignHCenter);
     auto* text = label(AppLocalizations::of().selectIngredient(), prompt, "selectionPromptText");
+    text->setStyleSheet(QStringLiteral("color: palette(placeholder-text);"));
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);
     layout->addWidget(text);
@@ -85,10 +87,24 @@ ConsumptionDetailPanel::ConsumptionDetailPanel(QWidget* parent)
     auto* divider = new QFrame(m_detail);
     divider->setFrameShape(QFrame::HLine);
     layout->addWidget(divider);
+    m_noData->setStyleSheet(QStringLiteral("color: palette(placeholder-text);"));
     m_noData->setAlignment(Qt::AlignCenter);
     layout->addWidget(m_noData, 1);
-    layout->addWidget(m_grid);
-    layout->addStretch();
+    // The grid scrolls up and down when the panel is short; the headline stays.
+    auto* scroll = new QScrollArea(m_detail);
+    scroll->setObjectName(QStringLiteral("detailBody"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff); // the grid scrolls sideways itself
+    auto* column = new QWidget(scroll);
+    auto* body = new QVBoxLayout(column);
+    body->setContentsMargins(0, 0, 0, 0);
+    body->addWidget(m_grid);
+    body->addStretch(1);
+    scroll->setWidget(column);
+    layout->addWidget(scroll, 1);
+    m_body = scroll;
     m_pages->addWidget(m_prompt);
     m_pages->addWidget(m_detail);
 }
@@ -119,6 +135,7 @@ void ConsumptionDetailPanel::showDetail(const MonthlyBreakdown& month, const QSt
     const bool noWeeks = month.weeks.isEmpty();
     m_noData->setVisible(noWeeks);
     m_grid->setVisible(!noWeeks);
+    m_body->setVisible(!noWeeks);
     if (noWeeks) {
         m_noData->setText(l.noDataForPeriod());
         return;

@@ -41,6 +41,7 @@ private:
     QLabel* m_visits;
     QLabel* m_noData;
     WeekGrid* m_grid;
+    QWidget* m_body = nullptr; // the grid's scrolling area
 };
 
 } // namespace tessaro
