@@ -119,6 +119,16 @@ struct ShownScreen {
                 QTest::mouseClick(app->window()->findChild<QWidget*>(QStringLiteral("previousMonthButton")),
                                   Qt::LeftButton);
         }
+        // The sections at March 2025, a month of six weeks.
+        if (breakdown) {
+            auto* month = app->window()->findChild<QLabel*>(QStringLiteral("monthText"));
+            for (int step = 0; step < 60 && !month->text().endsWith(QStringLiteral(" 2025")); ++step)
+                QTest::mouseClick(app->window()->findChild<QWidget*>(QStringLiteral("previousMonthButton")),
+                                  Qt::LeftButton);
+            for (int step = 0; step < 12 && !month->text().startsWith(QStringLiteral("Mar")); ++step)
+                QTest::mouseClick(app->window()->findChild<QWidget*>(QStringLiteral("previousMonthButton")),
+                                  Qt::LeftButton);
+        }
         if (c.sidebarHidden)
             QTest::mouseClick(app->window()->findChild<QWidget*>(QStringLiteral("hideMenuButton")),
                               Qt::LeftButton);
@@ -187,7 +197,7 @@ struct ShownScreen {
                 for (int c = 1; c < grid->columnCount(); ++c) {
                     const QColor colour =
                         grid->item(r, c) ? grid->item(r, c)->foreground().color() : QColor();
-                    if (colour != tessaro::kCriticalColour && colour != tessaro::kElevatedColour)
+                    if (colour != tessaro::criticalTextColour() && colour != tessaro::elevatedTextColour())
                         continue;
                     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
                                       grid->visualItemRect(grid->item(r, c)).center());
@@ -230,7 +240,7 @@ QStringList sectionFindings(QWidget* window, const Case& c) {
             }
     }
     auto* grid = window->findChild<tessaro::WeekGrid*>(QStringLiteral("weekGrid"));
-    if (grid && grid->isVisible() && c.size == QSize(1280, 800) &&
+    if (grid && grid->isVisible() && c.size == QSize(1280, 800) && grid->table()->columnCount() >= 9 &&
         grid->findChild<QScrollArea*>()->horizontalScrollBar()->maximum() > 0)
         findings.append(QStringLiteral("week grid: scrolls sideways at 1280x800 (needs %1 px, has %2): %3")
                             .arg(grid->table()->minimumWidth())

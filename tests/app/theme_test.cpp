@@ -1,5 +1,6 @@
 #include "app/interface/theme/app_theme.h"
 #include "app/interface/theme/theme_mode.h"
+#include "app/interface/widgets/status_dots.h"
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -90,12 +91,22 @@ namespace {
 
 // WCAG 2.1 relative luminance and contrast ratio.
 double luminance(const QColor& c) {
-    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    const auto channel = [](double v) {
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
     return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
 }
 double contrast(const QColor& a, const QColor& b) {
     const double la = luminance(a), lb = luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// A threshold chip's background: its colour at 15 % over the card.
+QColor chip(const QColor& colour, const QColor& card) {
+    const double a = 38 / 255.0;
+    return QColor::fromRgbF(float(colour.redF() * a + card.redF() * (1 - a)),
+                            float(colour.greenF() * a + card.greenF() * (1 - a)),
+                            float(colour.blueF() * a + card.blueF() * (1 - a)));
 }
 
 // Every text the themes colour stands out from the surfaces it is drawn on (4.5:1 for body
@@ -124,10 +135,17 @@ TEST(ThemeContrast, TextsAndControlEdgesMeetWcagInBothThemes) {
             {"check box edge on its fill", p.color(QPalette::Dark), p.color(QPalette::Base), 3.0},
             {"field edge on a card", s.outline, s.surfaceContainerLow, 3.0},
             {"check mark", p.color(QPalette::HighlightedText), p.color(QPalette::Highlight), 3.0},
+            {"critical figure on a card", tessaro::criticalTextColour(dark), s.surfaceContainerLow, 4.5},
+            {"elevated figure on a card", tessaro::elevatedTextColour(dark), s.surfaceContainerLow, 4.5},
+            {"critical threshold on its chip", tessaro::criticalTextColour(dark),
+             chip(tessaro::criticalTextColour(dark), s.surfaceContainerLow), 4.5},
+            {"elevated threshold on its chip", tessaro::elevatedTextColour(dark),
+             chip(tessaro::elevatedTextColour(dark), s.surfaceContainerLow), 4.5},
         };
         for (const auto& pair : pairs)
             EXPECT_GE(contrast(pair.fore, pair.back), pair.least)
-                << pair.what << ": " << pair.fore.name().toStdString() << " on " << pair.back.name().toStdString();
+                << pair.what << ": " << pair.fore.name().toStdString() << " on "
+                << pair.back.name().toStdString();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/domain/models/anomaly_status.h"
 #include "app/interface/l10n/app_localizations.h"
+#include "app/interface/theme/app_theme.h"
 
 #include <QPainter>
 
@@ -21,6 +22,22 @@ int paintStatusDots(QPainter* painter, const QPoint& leftCentre, const QString& 
             QRect(leftCentre.x() + i * (kDot + kGap), leftCentre.y() - kDot / 2, kDot, kDot));
     painter->restore();
     return count * kDot + (count - 1) * kGap;
+}
+
+QColor criticalTextColour(bool dark) {
+    return dark ? QColor(0xFF, 0x8A, 0x80) : QColor(0xA6, 0x1B, 0x1B);
+}
+
+QColor elevatedTextColour(bool dark) {
+    return dark ? QColor(0xFF, 0xB7, 0x4D) : QColor(0x8F, 0x42, 0x00);
+}
+
+QColor criticalTextColour() {
+    return criticalTextColour(AppTheme::isDark());
+}
+
+QColor elevatedTextColour() {
+    return elevatedTextColour(AppTheme::isDark());
 }
 
 StatusDots::StatusDots(const QString& status, QWidget* parent) : QWidget(parent), m_status(status) {

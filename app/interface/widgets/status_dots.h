@@ -15,6 +15,14 @@ namespace tessaro {
 inline const QColor kCriticalColour{0xE5, 0x39, 0x35};
 inline const QColor kElevatedColour{0xFB, 0x8C, 0x00};
 
+// The same red and orange for a text (a figure, a threshold), in the shade that reads on the
+// theme's surfaces (4.5:1): deeper on the light theme, lighter on the dark one. Without an
+// argument, for the theme in force.
+QColor criticalTextColour(bool dark);
+QColor elevatedTextColour(bool dark);
+QColor criticalTextColour();
+QColor elevatedTextColour();
+
 // The status dots before a name: two red ones for "critical", one orange one for "elevated",
 // nothing for any other status. Drawn from the left, centred on the point; returns their width.
 int paintStatusDots(QPainter* painter, const QPoint& leftCentre, const QString& status);

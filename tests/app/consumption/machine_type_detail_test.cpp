@@ -3,6 +3,7 @@
 #include "app/interface/theme/app_theme.h"
 #include "app/interface/widgets/status_dots.h"
 #include "tests/support/analysis_section_fixture.h"
+#include "tests/support/c_locale.h"
 
 #include <QAccessible>
 #include <QGuiApplication>
@@ -62,8 +63,8 @@ TEST(MachineTypePanel, ColumnsMergedByNumberRowsMarkedAndTotals) {
     EXPECT_EQ(s.grid()->item(2, 0)->data(Qt::AccessibleTextRole).toString(), QStringLiteral("Capsule"));
     // The duplicate type and week: the grid shows the entry decoded last.
     EXPECT_EQ(s.cell(2, 2), QStringLiteral("600 g"));
-    EXPECT_EQ(s.colour(1, 3), kCriticalColour);
-    EXPECT_EQ(s.colour(1, 1), kElevatedColour);
+    EXPECT_EQ(s.colour(1, 3), criticalTextColour());
+    EXPECT_EQ(s.colour(1, 1), elevatedTextColour());
     const int total = s.grid()->rowCount() - 1;
     EXPECT_EQ(s.cell(total, 0), QStringLiteral("Total"));
     EXPECT_EQ(s.cell(total, 2), QString()) << "no visits in W6, whatever its quantities";
@@ -93,7 +94,7 @@ TEST(MachineTypePanel, TappingOpensMovesAndClosesTheMachines) {
     s.tap(1, 1); // another cell of the row moves it; W5 has no legend
     EXPECT_EQ(s.section->selectedWeek(), 5);
     EXPECT_EQ(s.find("statsChip"), nullptr);
-    EXPECT_EQ(s.colour(1, 3), kCriticalColour) << "red again once deselected";
+    EXPECT_EQ(s.colour(1, 3), criticalTextColour()) << "red again once deselected";
 
     s.tap(1, 1); // the chosen cell again closes
     EXPECT_FALSE(s.section->selectedRowKey().has_value());
@@ -137,6 +138,30 @@ TEST(MachineTypePanel, AssistiveTechnologyChoosesAnIngredientAndACell) {
     ASSERT_TRUE(waitUntil([&] { return s.section->selectedWeek() == 7; }));
     EXPECT_EQ(s.section->selectedRowKey(), QStringLiteral("Espresso Pro"));
     EXPECT_FALSE(s.find("machinesDrillDown")->isHidden());
+}
+
+} // namespace
+
+namespace {
+
+// On a French or German desktop (a decimal comma in the C library), every figure of a section
+// keeps its point and the averages are read back from the shown totals.
+TEST(MachineTypePanel, FiguresKeepTheirPointOnACommaDesktop) {
+    for (const char* name : kCommaLocales) {
+        SCOPED_TRACE(name);
+        ScopedCLocale locale(name);
+        ASSERT_TRUE(locale.isSet()) << name << " is not generated here: run scripts/setup";
+        MachineSection s;
+        EXPECT_EQ(s.find<QLabel>("detailSummary")->text(),
+                  QStringLiteral("9 visits · avg/vis 0.3 kg · 3 types"));
+        EXPECT_EQ(s.cell(s.grid()->rowCount() - 1, 4), QStringLiteral("2.5 kg"));
+        const auto* model = s.find<IngredientPanel>("ingredientPanel")->model();
+        EXPECT_TRUE(model->data(model->index(model->rowOf(QStringLiteral("Milk"))), Qt::AccessibleTextRole)
+                        .toString()
+                        .startsWith(QStringLiteral("Milk, 2.5 kg, 9 visits · avg/vis 0.3 kg")));
+        s.tap(1, 3);
+        EXPECT_EQ(s.find<QLabel>("elevatedChip")->text(), QStringLiteral("● ≥ 1.2 kg/vis"));
+    }
 }
 
 } // namespace

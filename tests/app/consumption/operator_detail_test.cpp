@@ -101,8 +101,8 @@ TEST(OperatorPanel, RowsByNameCellsTotalsAndMarks) {
         EXPECT_EQ(s.cell(r + 1, 5), rows[r].total);
         EXPECT_EQ(s.cell(r + 1, 6), rows[r].visits);
     }
-    EXPECT_EQ(s.grid()->item(2, 1)->foreground().color(), kElevatedColour);
-    EXPECT_EQ(s.grid()->item(2, 2)->foreground().color(), kCriticalColour);
+    EXPECT_EQ(s.grid()->item(2, 1)->foreground().color(), elevatedTextColour());
+    EXPECT_EQ(s.grid()->item(2, 2)->foreground().color(), criticalTextColour());
     EXPECT_EQ(s.spoken(2, 2), QStringLiteral("0.3 kg, critical"));
     // The server's week and month totals, though W12's cells add up to 2 kg.
     const QStringList totals{"Total", "2 kg", "1 kg", "5 kg", "0.7 kg", "10 kg", "20"};

@@ -1,6 +1,7 @@
 #include "app/domain/services/csv_export_service.h"
 #include "app/domain/services/csv_writer.h"
 #include "platform/core/errors.h"
+#include "tests/support/c_locale.h"
 #include "tests/support/files.h"
 #include "tests/support/run_sync.h"
 
@@ -293,6 +294,25 @@ TEST(CsvSaving, AFailedWriteLeavesTheOldFileAndSaysWhy) {
     EXPECT_EQ(readFile(existing), QByteArray("old,content\r\n1,2"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("keep.csv")}); // no half-written file
+}
+
+} // namespace
+
+namespace {
+
+// The CSV numbers never follow the C library's locale.
+TEST(CsvRecords, NumbersKeepTheirPointOnACommaDesktop) {
+    const auto operators = tessaro::MonthlyOperatorBreakdown::fromJson(
+        R"({"year":2025,"month":3,"items":[{"item_name":"Milk","weeks":[{"week":10,"operators":[
+        {"operator_id":7,"quantity":1234.5,"unit":"ml","visit_count":2,"quantity_per_visit":617.25}]}]}]})");
+    for (const char* name : kCommaLocales) {
+        SCOPED_TRACE(name);
+        ScopedCLocale locale(name);
+        ASSERT_TRUE(locale.isSet()) << name << " is not generated here: run scripts/setup";
+        EXPECT_TRUE(
+            CsvExportService::operatorCsv(operators).endsWith("Milk,W10,7,TOTAL,,,1234.5,ml,2,617.25,normal"))
+            << CsvExportService::operatorCsv(operators).constData();
+    }
 }
 
 } // namespace

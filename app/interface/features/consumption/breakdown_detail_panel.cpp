@@ -65,9 +65,9 @@ QWidget* buildStatsChip(const ConsumptionStats& stats, const std::optional<QStri
         l->setAccessibleName(QStringLiteral("%1 ≥ %2 %3/vis").arg(spokenStatus, value, unitText));
         row->addWidget(l);
     };
-    chip(QStringLiteral("●"), stats.thresholdElevated, kElevatedColour, "elevatedChip",
+    chip(QStringLiteral("●"), stats.thresholdElevated, elevatedTextColour(), "elevatedChip",
          AppLocalizations::of().statusWord(QStringLiteral("elevated")));
-    chip(QStringLiteral("●●"), stats.thresholdCritical, kCriticalColour, "criticalChip",
+    chip(QStringLiteral("●●"), stats.thresholdCritical, criticalTextColour(), "criticalChip",
          AppLocalizations::of().statusWord(QStringLiteral("critical")));
     return legend;
 }

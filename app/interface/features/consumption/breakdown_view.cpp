@@ -74,7 +74,7 @@ GridCell weekCell(const Figures& figures, const QString& status, bool chosen, co
         cell.colour = AppTheme::current().scheme.primary;
         cell.weight = QFont::Bold;
     } else if (anomaly) {
-        cell.colour = isCriticalStatus(status) ? kCriticalColour : kElevatedColour;
+        cell.colour = isCriticalStatus(status) ? criticalTextColour() : elevatedTextColour();
         cell.weight = QFont::DemiBold;
     }
     // What the colours say, in words.
