@@ -24,6 +24,8 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -115,19 +117,13 @@ struct ShownScreen {
         // September has the longest month name in both languages.
         if (c.screen == Screen::DashboardHome) {
             auto* month = app->window()->findChild<QLabel*>(QStringLiteral("monthText"));
-            for (int step = 0; step < 12 && !month->text().startsWith(QStringLiteral("Sept")); ++step)
-                QTest::mouseClick(app->window()->findChild<QWidget*>(QStringLiteral("previousMonthButton")),
-                                  Qt::LeftButton);
+            stepBackUntil([&] { return month->text().startsWith(QStringLiteral("Sept")); });
         }
         // The sections at March 2025, a month of six weeks.
         if (breakdown) {
             auto* month = app->window()->findChild<QLabel*>(QStringLiteral("monthText"));
-            for (int step = 0; step < 60 && !month->text().endsWith(QStringLiteral(" 2025")); ++step)
-                QTest::mouseClick(app->window()->findChild<QWidget*>(QStringLiteral("previousMonthButton")),
-                                  Qt::LeftButton);
-            for (int step = 0; step < 12 && !month->text().startsWith(QStringLiteral("Mar")); ++step)
-                QTest::mouseClick(app->window()->findChild<QWidget*>(QStringLiteral("previousMonthButton")),
-                                  Qt::LeftButton);
+            stepBackUntil([&] { return month->text().endsWith(QStringLiteral(" 2025")); });
+            stepBackUntil([&] { return month->text().startsWith(QStringLiteral("Mar")); });
         }
         if (c.sidebarHidden)
             QTest::mouseClick(app->window()->findChild<QWidget*>(QStringLiteral("hideMenuButton")),
@@ -159,6 +155,12 @@ struct ShownScreen {
         if (c.screen == Screen::OfflineMachineTypes)
             showKeptMonth();
         waitUntil([] { return false; }, 50); // layouts settle
+    }
+    // Steps the month selector back until the condition holds (at most five years).
+    void stepBackUntil(const std::function<bool()>& reached) const {
+        for (int step = 0; step < 60 && !reached(); ++step)
+            QTest::mouseClick(app->window()->findChild<QWidget*>(QStringLiteral("previousMonthButton")),
+                              Qt::LeftButton);
     }
     // Opens the section and waits for its month.
     tessaro::AnalysisSection* openSection(const char* navItem) const {
