@@ -1,5 +1,7 @@
+#include "app/domain/services/csv_export_service.h"
 #include "app/interface/app.h"
 #include "app/interface/features/consumption/analysis_contents.h"
+#include "app/interface/features/consumption/day_chart.h"
 #include "app/interface/features/consumption/ingredient_panel.h"
 #include "app/interface/features/consumption/machine_list.h"
 #include "tests/support/accessibility_audit.h"
@@ -97,8 +99,9 @@ long memoryKb() {
 }
 
 // Each hostile text as an ingredient, a unit, a machine type and a machine's names, through the
-// list, the titles, the grid, the drill-down and the error card: shown literally, and the memory
-// stays where it was (an image read from /dev/zero would take gigabytes).
+// list, the titles, the grid, the drill-down, the machine's days, the CSV file and the error card:
+// shown literally, and the memory stays where it was (an image read from /dev/zero would take
+// gigabytes).
 TEST(HostileText, ServerTextIsShownAsItStands) {
     long before = -1;
     for (const QString& hostile : kHostile) {
@@ -117,6 +120,23 @@ TEST(HostileText, ServerTextIsShownAsItStands) {
         EXPECT_TRUE(s.find<QLabel>("drillDownTitle")->text().startsWith(hostile.left(40)));
         QStringList findings = shownOtherwise(s.section.get(), hostile);
         EXPECT_TRUE(findings.isEmpty()) << findings.join(u'\n').toStdString();
+
+        // The machine's days, in their window titled by the machine's name.
+        emit s.find<MachineList>("machineList")->machineOpened(0);
+        auto* days = s.section->findChild<DayChart*>();
+        ASSERT_NE(days, nullptr);
+        QTest::qWait(20);
+        findings = shownOtherwise(days, hostile);
+        EXPECT_TRUE(findings.isEmpty()) << findings.join(u'\n').toStdString();
+        days->close();
+
+        // The CSV file holds it as it came (quoted where it must be).
+        QByteArray field = hostile.toUtf8();
+        if (field.contains(',') || field.contains('"') || field.contains('\r') || field.contains('\n'))
+            field = '"' + field.replace("\"", "\"\"") + '"';
+        const auto& month =
+            std::get<MonthlyMachineBreakdown>(*std::get<section::Content>(s.section->state()).month);
+        EXPECT_TRUE(CsvExportService::machineTypeCsv(month).contains(field));
 
         // The same text as a server's error message, on the overview's error card.
         s.month("/api/results/monthly-breakdown", 500,
