@@ -48,6 +48,10 @@ QList<PaintedText> PaintedTextLog::take() {
     return std::exchange(noted(), {});
 }
 
+bool PaintedTextLog::isListening() {
+    return listening;
+}
+
 void PaintedTextLog::note(PaintedText text) {
     if (listening)
         noted().append(std::move(text));

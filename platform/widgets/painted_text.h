@@ -33,6 +33,7 @@ public:
     // From now on every painted figure and name is noted, until take().
     static void start();
     static QList<PaintedText> take();
+    static bool isListening();
     static void note(PaintedText text);
 };
 

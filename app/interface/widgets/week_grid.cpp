@@ -3,8 +3,10 @@
 #include "app/domain/models/anomaly_status.h"
 #include "app/interface/l10n/app_localizations.h"
 #include "app/interface/widgets/status_dots.h"
+#include "platform/widgets/painted_text.h"
 #include "platform/widgets/plain_text.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -36,8 +38,9 @@ public:
         const QVariant tint = index.data(kTintRole);
         if (tint.isValid())
             painter->fillRect(option.rect, tint.value<QColor>());
+        // With the style's own text margin (3 pixels a side), within the room fitFigures gives.
         QStyleOptionViewItem text = option;
-        text.rect.adjust(4, 0, -4, 0);
+        text.rect.adjust(1, 0, -1, 0);
         const QString marker = index.data(kMarkerRole).toString();
         if (!marker.isEmpty()) {
             const int width =
@@ -47,10 +50,28 @@ public:
         }
         text.backgroundBrush = Qt::NoBrush;
         QStyledItemDelegate::paint(painter, text, index);
+        if (platform::PaintedTextLog::isListening())
+            noteText(text, index);
         QColor line = option.palette.color(QPalette::Mid);
         line.setAlpha(90);
         painter->setPen(line);
         painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+    }
+    // What the style drew in the cell, for the screen audit: a row name may be elided, a figure
+    // must fit whole.
+    static void noteText(const QStyleOptionViewItem& option, const QModelIndex& index) {
+        const QWidget* view = option.widget;
+        const QStyle* style = view ? view->style() : QApplication::style();
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+        const int room = option.rect.width() - 2 * margin;
+        const QString full = index.data(Qt::DisplayRole).toString();
+        QFont font = option.font;
+        if (const QVariant own = index.data(Qt::FontRole); own.isValid())
+            font = own.value<QFont>();
+        const QFontMetrics metrics(font);
+        const bool figure = index.column() > 0;
+        const QString drawn = figure ? full : metrics.elidedText(full, Qt::ElideRight, std::max(0, room));
+        platform::PaintedTextLog::note({full, drawn, room, metrics.horizontalAdvance(drawn), figure});
     }
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         const int dots = index.data(kMarkerRole).toString().isEmpty() ? 0 : 26;
@@ -341,7 +362,7 @@ QList<platform::PrintRow> WeekGrid::printTable() const {
 // A figure is never cut: each column is at least as wide as its widest text, and the grid at
 // least as wide as all of them (it scrolls sideways below that).
 void WeekGrid::fitFigures(int minimumWidth) {
-    constexpr int kPadding = 10;
+    constexpr int kPadding = 10; // the delegate's and the style's margins, and a little air
     constexpr int kMarker = 26;
     auto* table = static_cast<GridTable*>(m_table);
     table->needs = QList<int>(table->columnCount(), 40);
