@@ -129,6 +129,7 @@ TEST(ThemeContrast, TextsAndControlEdgesMeetWcagInBothThemes) {
             {"grey text on a card", p.color(QPalette::PlaceholderText), s.surfaceContainerLow, 4.5},
             {"category header", s.onPrimaryContainer, s.primaryContainer, 4.5},
             {"count badge", s.onPrimary, s.primary, 4.5},
+            {"error card", s.onErrorContainer, s.errorContainer, 4.5},
             {"button text", s.primary, s.surfaceContainerLow, 4.5},
             {"chosen cell", s.primary, s.surfaceContainerLow, 4.5},
             {"check box edge on the window", p.color(QPalette::Dark), p.color(QPalette::Window), 3.0},

@@ -7,6 +7,7 @@
 #include "app/interface/features/consumption/ingredient_panel.h"
 #include "app/interface/features/consumption/month_change.h"
 #include "app/interface/l10n/app_localizations.h"
+#include "app/interface/theme/app_theme.h"
 #include "app/interface/widgets/activation_refused_widget.h"
 #include "app/interface/widgets/connection_error_widget.h"
 #include "app/interface/widgets/offline_banner.h"
@@ -429,13 +430,16 @@ QWidget* AnalysisSection::_buildError(const LoadError& error) {
         return ConnectionErrorWidget::fromError(error, retry, this);
     auto* card = new QFrame(this);
     card->setObjectName(QStringLiteral("loadingErrorCard"));
-    card->setStyleSheet(QStringLiteral("QFrame#loadingErrorCard { background: #FFEBEE; border-radius: 12px; }"
-                                       "QFrame#loadingErrorCard QLabel { color: #B71C1C; }"));
+    // In the theme's error colours, so the card reads on a dark window as on a light one.
+    const auto& scheme = AppTheme::current().scheme;
+    card->setStyleSheet(QStringLiteral("QFrame#loadingErrorCard { background: %1; border-radius: 12px; }"
+                                       "QFrame#loadingErrorCard QLabel { color: %2; }")
+                            .arg(scheme.errorContainer.name(), scheme.onErrorContainer.name()));
     auto* layout = new QVBoxLayout(card);
     layout->setContentsMargins(24, 24, 24, 24);
     layout->setSpacing(12);
     layout->addWidget(
-        new platform::SymbolLabel(platform::symbols::errorOutline, 48, QColor(0xE5, 0x39, 0x35), card), 0,
+        new platform::SymbolLabel(platform::symbols::errorOutline, 48, scheme.onErrorContainer, card), 0,
         Qt::AlignHCenter);
     auto* title = new platform::PlainLabel(AppLocalizations::of().loadingError(), card);
     title->setObjectName(QStringLiteral("loadingErrorTitle"));
