@@ -30,12 +30,13 @@ void drawFigure(QPainter* painter, const QRect& box, int alignment, const QStrin
             {figure, figure, box.width(), painter->fontMetrics().horizontalAdvance(figure), true});
 }
 
-void drawName(QPainter* painter, const QRect& box, int alignment, const QString& name) {
+QString drawName(QPainter* painter, const QRect& box, int alignment, const QString& name) {
     const QFontMetrics metrics = painter->fontMetrics();
     const QString drawn = metrics.elidedText(name, Qt::ElideRight, std::max(0, box.width()));
     painter->drawText(box, alignment, drawn);
     if (listening)
         PaintedTextLog::note({name, drawn, box.width(), metrics.horizontalAdvance(drawn), false});
+    return drawn;
 }
 
 void PaintedTextLog::start() {

@@ -25,8 +25,9 @@ int figureWidth(const QFontMetrics& metrics, const QString& figure, int usualWid
 
 // Draws a figure whole in its box (widened by figureWidth beforehand) and notes it.
 void drawFigure(QPainter* painter, const QRect& box, int alignment, const QString& figure);
-// Draws a name in its box, shortened with an ellipsis when it does not fit, and notes it.
-void drawName(QPainter* painter, const QRect& box, int alignment, const QString& name);
+// Draws a name in its box, shortened with an ellipsis when it does not fit, and notes it;
+// returns what was drawn.
+QString drawName(QPainter* painter, const QRect& box, int alignment, const QString& name);
 
 class PaintedTextLog {
 public:

@@ -98,9 +98,9 @@ private:
         const int totalWidth = platform::figureWidth(QFontMetrics(semiBold), total, kQuantityWidth);
         const QRect totalRect(strip.right() - 10 - totalWidth, strip.top(), totalWidth, strip.height());
         const int nameRoom = totalRect.left() - text.left() - 40;
-        const QString name = painter->fontMetrics().elidedText(group.displayName, Qt::ElideRight, nameRoom);
-        platform::drawName(painter, QRect(text.left(), text.top(), std::max(0, nameRoom), text.height()),
-                           Qt::AlignVCenter | Qt::AlignLeft, group.displayName);
+        const QString name =
+            platform::drawName(painter, QRect(text.left(), text.top(), std::max(0, nameRoom), text.height()),
+                               Qt::AlignVCenter | Qt::AlignLeft, group.displayName);
         // The count in a small badge right after the name.
         const int nameWidth = painter->fontMetrics().horizontalAdvance(name);
         QFont small = option.font;
