@@ -1,9 +1,9 @@
 #include "app/interface/app.h"
 
 #include "app/interface/features/about/about_content.h"
+#include "app/interface/features/analyses/analysis_section.h"
 #include "app/interface/features/auth/controllers/pairing_controller.h"
 #include "app/interface/features/auth/screens/pairing_screen.h"
-#include "app/interface/features/consumption/analysis_contents.h"
 #include "app/interface/features/dashboard/screens/dashboard_screen.h"
 #include "app/interface/l10n/app_localizations.h"
 #include "app/interface/splash_screen.h"
@@ -58,9 +58,8 @@ void TessaroApp::addRoutes(std::chrono::milliseconds splashDelay) {
     m_router->addRoute(QStringLiteral("/"), [splashDelay] { return new SplashScreen(splashDelay); });
     m_router->addRoute(QStringLiteral("/pairing"), [] { return new PairingScreen(); });
     m_router->addRoute(QStringLiteral("/dashboard"), [] { return new DashboardScreen(); });
-    m_router->addRoute(QStringLiteral("/consumption"), [] { return new ConsumptionOverviewScreen(); });
-    m_router->addRoute(QStringLiteral("/by-machine-type"), [] { return new ByMachineTypeScreen(); });
-    m_router->addRoute(QStringLiteral("/by-operator"), [] { return new ByOperatorScreen(); });
+    for (const SectionKind& kind : sectionKinds())
+        m_router->addRoute(kind.route(), [&kind] { return new AnalysisSection(kind); });
     m_router->addRoute(QStringLiteral("/about"), [] { return new AboutScreen(); });
 }
 

@@ -11,9 +11,9 @@
 // Usage: section_bench [SCALE]  (the devserver's --scale for the first two; default 20)
 //        section_bench drill-down [SCALE]  (default 700)
 #include "app/domain/services/api_service.h"
-#include "app/interface/features/consumption/analysis_contents.h"
-#include "app/interface/features/consumption/ingredient_panel.h"
-#include "app/interface/features/consumption/machine_list.h"
+#include "app/interface/features/analyses/analysis_section.h"
+#include "app/interface/features/analyses/ingredient_panel.h"
+#include "app/interface/features/analyses/machine_list.h"
 #include "app/interface/theme/theme_mode.h"
 #include "platform/core/credential_store.h"
 #include "platform/core/env_file.h"
@@ -30,7 +30,7 @@
 #include <QProcess>
 #include <QScrollBar>
 #include <QSettings>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -151,7 +151,8 @@ std::shared_ptr<tessaro::ApiService> client(platform::CredentialStore& credentia
 // The overview of March 2025 in a shown window of the default size.
 tessaro::AnalysisSection* openSection(QWidget& window) {
     window.resize(1280, 800);
-    auto* section = new tessaro::ConsumptionOverviewContent(2025, 3, true, {}, &window);
+    auto* section =
+        new tessaro::AnalysisSection(tessaro::DashboardSection::Consumption, 2025, 3, true, {}, &window);
     section->resize(window.size());
     window.show();
     return section;
@@ -169,7 +170,8 @@ int drillDown(int scale, platform::CredentialStore& credentials, platform::Prefe
     auto api = client(credentials, preferences, http, server.port);
     QWidget window;
     window.resize(1280, 800);
-    auto* section = new tessaro::ByMachineTypeContent(2025, 3, true, {}, &window);
+    auto* section =
+        new tessaro::AnalysisSection(tessaro::DashboardSection::ByMachineType, 2025, 3, true, {}, &window);
     section->resize(window.size());
     window.show();
     waitFor([&] { return loaded(*section); });
@@ -200,16 +202,16 @@ int drillDown(int scale, platform::CredentialStore& credentials, platform::Prefe
                         smallest = {t.machineType, w.week, w.machines.size()};
     emit section->findChild<tessaro::IngredientPanel*>()->ingredientChosen(item);
     paintNow(window);
-    auto* grid = section->findChild<QTableWidget*>(QStringLiteral("weekGridTable"));
+    auto* grid = section->findChild<QTableView*>(QStringLiteral("weekGridTable"));
+    const auto text = [grid](int r, int c) { return grid->model()->index(r, c).data().toString(); };
     const auto* list = section->findChild<tessaro::MachineList*>();
     // Taps the cell open (timed until painted) and closed again, 30 times.
     const auto time = [&](const Cell& target) {
         QPoint centre;
-        for (int r = 1; r < grid->rowCount(); ++r)
-            for (int c = 1; c < grid->columnCount(); ++c)
-                if (grid->item(r, 0)->text() == target.type &&
-                    grid->item(0, c)->text().mid(1) == QString::number(target.week))
-                    centre = grid->visualItemRect(grid->item(r, c)).center();
+        for (int r = 1; r < grid->model()->rowCount(); ++r)
+            for (int c = 1; c < grid->model()->columnCount(); ++c)
+                if (text(r, 0) == target.type && text(0, c).mid(1) == QString::number(target.week))
+                    centre = grid->visualRect(grid->model()->index(r, c)).center();
         std::vector<double> opens;
         qsizetype made = 0;
         for (int i = 0; i < 30; ++i) {
@@ -348,7 +350,8 @@ int main(int argc, char** argv) {
         // The machine-type answer, the largest of the three (every machine of every week).
         QWidget window;
         window.resize(1280, 800);
-        auto* section = new tessaro::ByMachineTypeContent(2025, 3, true, {}, &window);
+        auto* section = new tessaro::AnalysisSection(tessaro::DashboardSection::ByMachineType, 2025, 3, true,
+                                                     {}, &window);
         section->resize(window.size());
         window.show();
         waitFor([&] { return loaded(*section); });

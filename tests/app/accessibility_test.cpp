@@ -1,6 +1,6 @@
 #include "app/interface/app.h"
-#include "app/interface/features/consumption/analysis_section.h"
-#include "app/interface/features/consumption/ingredient_panel.h"
+#include "app/interface/features/analyses/analysis_section.h"
+#include "app/interface/features/analyses/ingredient_panel.h"
 #include "app/interface/startup.h"
 #include "app/interface/theme/theme_mode.h"
 #include "app/interface/widgets/status_dots.h"
@@ -15,13 +15,13 @@
 #include "tests/support/running_devserver.h"
 #include "tests/support/wait.h"
 
+#include "tests/support/grid_reading.h"
 #include <QApplication>
 #include <QLabel>
 #include <QListView>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTableWidget>
 #include <QTest>
 
 #include <functional>
@@ -194,15 +194,13 @@ struct ShownScreen {
             if (!entry || entry->status == u"normal")
                 continue;
             emit panel->ingredientChosen(entry->itemName);
-            auto* grid = section->findChild<QTableWidget*>(QStringLiteral("weekGridTable"));
-            for (int r = 1; grid && r < grid->rowCount(); ++r)
-                for (int c = 1; c < grid->columnCount(); ++c) {
-                    const QColor colour =
-                        grid->item(r, c) ? grid->item(r, c)->foreground().color() : QColor();
+            const GridReader grid{section->findChild<QTableView*>(QStringLiteral("weekGridTable"))};
+            for (int r = 1; grid.table && r < grid.rows(); ++r)
+                for (int c = 1; c < grid.columns(); ++c) {
+                    const QColor colour = grid.colour(r, c);
                     if (colour != tessaro::criticalTextColour() && colour != tessaro::elevatedTextColour())
                         continue;
-                    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-                                      grid->visualItemRect(grid->item(r, c)).center());
+                    grid.tap(r, c);
                     ASSERT_FALSE(
                         section->findChild<QWidget*>(QStringLiteral("machinesDrillDown"))->isHidden());
                     return;
@@ -242,12 +240,12 @@ QStringList sectionFindings(QWidget* window, const Case& c) {
             }
     }
     auto* grid = window->findChild<tessaro::WeekGrid*>(QStringLiteral("weekGrid"));
-    if (grid && grid->isVisible() && c.size == QSize(1280, 800) && grid->table()->columnCount() >= 9 &&
+    if (grid && grid->isVisible() && c.size == QSize(1280, 800) && grid->model()->columnCount() >= 9 &&
         grid->findChild<QScrollArea*>()->horizontalScrollBar()->maximum() > 0)
         findings.append(QStringLiteral("week grid: scrolls sideways at 1280x800 (needs %1 px, has %2): %3")
                             .arg(grid->table()->minimumWidth())
                             .arg(grid->findChild<QScrollArea*>()->viewport()->width())
-                            .arg(grid->tabSeparated().left(300)));
+                            .arg(tessaro::tabSeparated(grid->rows()).left(300)));
     if (QLatin1String(c.language) == u"fr") {
         static const QRegularExpression english(QStringLiteral("\\b(critical|elevated|selected)\\b"));
         QStringList spoken;

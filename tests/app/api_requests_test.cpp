@@ -83,7 +83,8 @@ TEST(ApiRequests, MonthRequestsCarryTheHeadersAndThePlainQuery) {
     Wire wire;
     wire.answer("/api/results/monthly-breakdown", 200,
                 R"({"year":2025,"month":3,"totals":[{"item_name":"Milk","quantity":2}]})");
-    const auto tally = runSync(wire.api.getMonthlyBreakdown(2025, 3));
+    const auto tally = std::get<tessaro::MonthlyBreakdown>(
+        runSync(wire.api.getMonth(tessaro::MonthAnalysis::Consumption, 2025, 3)));
     ASSERT_EQ(tally.totals.size(), 1);
     EXPECT_EQ(tally.totals[0].quantity, 2.0);
 
@@ -108,7 +109,9 @@ TEST(ApiRequests, EmptyBodiesAndNotFoundOnBothKindsOfAnswer) {
     Wire wire;
     // An empty month answer is {} and lacks "year".
     wire.answer("/api/results/monthly-breakdown-by-machine-type", 204, "");
-    EXPECT_THROW(runSync(wire.api.getMonthlyBreakdownByMachineType(2025, 12)), platform::DecodingException);
+    EXPECT_THROW(std::get<tessaro::MonthlyMachineBreakdown>(
+                     runSync(wire.api.getMonth(tessaro::MonthAnalysis::ByMachineType, 2025, 12))),
+                 platform::DecodingException);
     // An empty list answer is not JSON; "null" is an empty list.
     wire.answer("/api/enums/categories", 200, "");
     EXPECT_THROW(runSync(wire.api.getCategories()), platform::DecodingException);
@@ -119,7 +122,8 @@ TEST(ApiRequests, EmptyBodiesAndNotFoundOnBothKindsOfAnswer) {
     wire.answer("/api/results/monthly-breakdown-by-operator", 404, notFound);
     wire.answer("/api/enums/items", 404, notFound);
     try {
-        runSync(wire.api.getMonthlyBreakdownByOperator(2024, 1));
+        std::get<tessaro::MonthlyOperatorBreakdown>(
+            runSync(wire.api.getMonth(tessaro::MonthAnalysis::ByOperator, 2024, 1)));
         FAIL() << "no error";
     } catch (const ApiException& error) {
         EXPECT_EQ(error.statusCode(), 404);
@@ -139,7 +143,8 @@ TEST(ApiRequests, DecodingErrorsOfMonthAnswersComeBackWithTheirPath) {
     wire.answer("/api/results/monthly-breakdown-by-operator", 200,
                 R"({"year":2025,"month":3,"items":[{"item_name":"Milk","visit_count":1.5}]})");
     try {
-        runSync(wire.api.getMonthlyBreakdownByOperator(2025, 3));
+        std::get<tessaro::MonthlyOperatorBreakdown>(
+            runSync(wire.api.getMonth(tessaro::MonthAnalysis::ByOperator, 2025, 3)));
         FAIL() << "no error";
     } catch (const platform::DecodingException& error) {
         EXPECT_EQ(error.toString(), QStringLiteral("items[0].visit_count: expected an integer, got 1.5"));
@@ -147,7 +152,10 @@ TEST(ApiRequests, DecodingErrorsOfMonthAnswersComeBackWithTheirPath) {
     wire.answer("/api/results/monthly-breakdown-by-operator", 200,
                 R"({"year":2025,"month":3,"items":[{"item_name":"Lait"}]})",
                 "application/json; charset=iso-8859-1");
-    EXPECT_EQ(runSync(wire.api.getMonthlyBreakdownByOperator(2025, 3)).items.value(0).itemName,
+    EXPECT_EQ(std::get<tessaro::MonthlyOperatorBreakdown>(
+                  runSync(wire.api.getMonth(tessaro::MonthAnalysis::ByOperator, 2025, 3)))
+                  .items.value(0)
+                  .itemName,
               QStringLiteral("Lait"));
 }
 
@@ -165,7 +173,9 @@ TEST(ApiRequests, ARefusedConnectionReachesTheCallerUnchanged) {
         {{QStringLiteral("TESSARO_API_URL"), QStringLiteral("http://127.0.0.1:1/api")}});
     ApiService api(*services.credentials, *services.prefs.store, http);
     runSync(api.init());
-    EXPECT_THROW(runSync(api.getMonthlyBreakdown(2025, 3)), platform::TransportException);
+    EXPECT_THROW(std::get<tessaro::MonthlyBreakdown>(
+                     runSync(api.getMonth(tessaro::MonthAnalysis::Consumption, 2025, 3))),
+                 platform::TransportException);
 }
 
 } // namespace

@@ -87,11 +87,11 @@ TEST(ApiService, AnswersArrivingAfterALogoutAreNotKept) {
     runSync(api.init());
 
     // Kept while the session lasts.
-    runSync(api.getMonthlyBreakdown(2025, 3));
+    std::get<tessaro::MonthlyBreakdown>(runSync(api.getMonth(tessaro::MonthAnalysis::Consumption, 2025, 3)));
     cache->waitForDone();
     ASSERT_FALSE(QDir(cache->folder()).isEmpty());
 
-    auto loading = api.getMonthlyBreakdown(2025, 3);
+    auto loading = api.getMonth(tessaro::MonthAnalysis::Consumption, 2025, 3);
     auto listing = api.getItems();
     runSync(api.clearApiKey());
     EXPECT_TRUE(QDir(cache->folder()).isEmpty());

@@ -1,8 +1,9 @@
 #include "app/domain/services/api_service.h"
 #include "app/interface/app.h"
 #include "app/interface/features/about/about_content.h"
+#include "app/interface/features/analyses/analysis_section.h"
+#include "app/interface/features/analyses/section_kinds.h"
 #include "app/interface/features/auth/controllers/auth_controller.h"
-#include "app/interface/features/consumption/analysis_section.h"
 #include "app/interface/features/dashboard/dashboard_section.h"
 #include "app/interface/features/dashboard/screens/dashboard_screen.h"
 #include "app/interface/startup.h"
@@ -147,7 +148,8 @@ TEST(DashboardSidebar, TheEmployeeRowAppearsOnlyWithAName) {
 }
 
 TEST(DashboardHome, EachCardOpensItsSectionAndSelectsItsEntry) {
-    for (const tessaro::DashboardSection section : tessaro::kAnalysisSections) {
+    for (const tessaro::SectionKind& kind : tessaro::sectionKinds()) {
+        const tessaro::DashboardSection section = kind.section;
         Dashboard d(QDate(2025, 3, 14));
         const QString key = tessaro::sectionKey(section);
         QTest::mouseClick(d.find(QStringLiteral("quickNavCard") + key), Qt::LeftButton);

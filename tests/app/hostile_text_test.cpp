@@ -1,19 +1,19 @@
 #include "app/domain/services/csv_export_service.h"
 #include "app/interface/app.h"
-#include "app/interface/features/consumption/analysis_contents.h"
-#include "app/interface/features/consumption/day_chart.h"
-#include "app/interface/features/consumption/ingredient_panel.h"
-#include "app/interface/features/consumption/machine_list.h"
+#include "app/interface/features/analyses/analysis_section.h"
+#include "app/interface/features/analyses/day_chart.h"
+#include "app/interface/features/analyses/ingredient_panel.h"
+#include "app/interface/features/analyses/machine_list.h"
 #include "tests/support/accessibility_audit.h"
 #include "tests/support/analysis_section_fixture.h"
 #include "tests/support/live_dashboard.h"
 
+#include "tests/support/grid_reading.h"
 #include <QAbstractItemView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
-#include <QTableWidget>
 #include <QTextDocument>
 
 #include <gtest/gtest.h>
@@ -108,13 +108,12 @@ TEST(HostileText, ServerTextIsShownAsItStands) {
         SCOPED_TRACE(hostile.left(40).toStdString());
         Section s;
         s.month("/api/results/monthly-breakdown-by-machine-type", 200, machineMonth(hostile));
-        s.open<ByMachineTypeContent>();
+        s.open(DashboardSection::ByMachineType);
         ASSERT_TRUE(s.waitFor<section::Content>());
         emit s.find<IngredientPanel>("ingredientPanel")->ingredientChosen(hostile);
-        auto* grid = s.find<QTableWidget>("weekGridTable");
+        auto* grid = s.find<QTableView>("weekGridTable");
         ASSERT_NE(grid, nullptr);
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-                          grid->visualItemRect(grid->item(1, 1)).center());
+        GridReader{grid}.tap(1, 1);
         ASSERT_EQ(s.section->selectedWeek(), 7);
         QTest::qWait(20); // painted once
         EXPECT_TRUE(s.find<QLabel>("drillDownTitle")->text().startsWith(hostile.left(40)));
@@ -141,7 +140,7 @@ TEST(HostileText, ServerTextIsShownAsItStands) {
         // The same text as a server's error message, on the overview's error card.
         s.month("/api/results/monthly-breakdown", 500,
                 QJsonDocument(QJsonObject{{"error", hostile}}).toJson(QJsonDocument::Compact));
-        s.open<ConsumptionOverviewContent>();
+        s.open(DashboardSection::Consumption);
         ASSERT_TRUE(s.waitFor<section::Failed>());
         QTest::qWait(20);
         EXPECT_TRUE(s.find<QLabel>("loadingErrorText")->text().endsWith(hostile));

@@ -22,23 +22,22 @@ void driveBreakdown(LiveDashboard& d, DashboardSection which) {
     const QList<QPoint> cells = d.filledCells();
     ASSERT_GE(cells.size(), 2);
 
-    const QRect first = d.grid()->visualItemRect(d.grid()->item(cells[0].y(), cells[0].x()));
-    QTest::mouseClick(d.grid()->viewport(), Qt::LeftButton, {}, first.center());
+    d.reader().tap(cells[0].y(), cells[0].x());
     ASSERT_TRUE(d.drillDownShown());
     const QString title = d.inSection<QLabel>("drillDownTitle")->text();
-    EXPECT_TRUE(title.endsWith(QStringLiteral(" · W") + d.grid()->item(0, cells[0].x())->text().mid(1)))
+    EXPECT_TRUE(title.endsWith(QStringLiteral(" · W") + d.reader().text(0, cells[0].x()).mid(1)))
         << title.toStdString();
     EXPECT_GT(d.listedMachines(), 0);
     EXPECT_EQ(d.listedMachines(), d.statedMachines());
 
     // By keyboard: in the grid, the next filled cell, Enter.
     d.grid()->setFocus();
-    d.grid()->setCurrentCell(cells[0].y(), cells[0].x());
+    d.grid()->setCurrentIndex(d.reader().at(cells[0].y(), cells[0].x()));
     QTest::keyClick(d.grid(), Qt::Key_Right);
-    EXPECT_EQ(QPoint(d.grid()->currentColumn(), d.grid()->currentRow()), cells[1]);
+    EXPECT_EQ(QPoint(d.grid()->currentIndex().column(), d.grid()->currentIndex().row()), cells[1]);
     QTest::keyClick(d.grid(), Qt::Key_Return);
     ASSERT_TRUE(d.drillDownShown());
-    EXPECT_EQ(d.section()->selectedWeek(), d.grid()->item(0, cells[1].x())->text().mid(1).toLongLong());
+    EXPECT_EQ(d.section()->selectedWeek(), d.reader().text(0, cells[1].x()).mid(1).toLongLong());
     EXPECT_EQ(d.listedMachines(), d.statedMachines());
 
     QTest::keyClick(d.grid(), Qt::Key_Escape);
@@ -68,7 +67,7 @@ TEST(BreakdownEndToEnd, MachineTypesAndOperatorsDownToMachinesAgainstTheDevserve
     EXPECT_EQ(d.find<QLabel>(QStringLiteral("monthText"))->text(), QStringLiteral("July 2025"));
     EXPECT_EQ(d.section()->_selectedYear(), 2025);
     EXPECT_EQ(d.section()->_selectedMonth(), 7);
-    EXPECT_NE(dynamic_cast<tessaro::ByMachineTypeContent*>(d.section()), nullptr);
+    EXPECT_EQ(d.section()->kind().section, DashboardSection::ByMachineType);
 }
 
 // A thousand switches of section and month with answers in flight, then a clean close. Run under

@@ -1,4 +1,4 @@
-#include "app/interface/features/consumption/analysis_contents.h"
+#include "app/interface/features/analyses/analysis_section.h"
 #include "tests/support/live_dashboard.h"
 
 #include <QClipboard>
@@ -98,7 +98,7 @@ TEST(CopyAGrid, ControlCPutsTheSectionsGridOnTheClipboard) {
     d.grid()->setFocus();
     QTest::keyClick(d.grid(), Qt::Key_C, Qt::ControlModifier);
     const QStringList lines = QGuiApplication::clipboard()->text().split(u'\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), d.grid()->rowCount());
+    ASSERT_EQ(lines.size(), d.reader().rows());
     const QStringList header = lines[0].split(u'\t');
     EXPECT_EQ(header.value(0), QString());
     const qsizetype w13 = header.indexOf(QStringLiteral("W13"));

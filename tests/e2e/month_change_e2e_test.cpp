@@ -1,5 +1,5 @@
-#include "app/interface/features/consumption/analysis_contents.h"
-#include "app/interface/features/consumption/month_change.h"
+#include "app/interface/features/analyses/analysis_section.h"
+#include "app/interface/features/analyses/month_change.h"
 #include "tests/support/live_dashboard.h"
 
 #include <QCheckBox>

@@ -1,5 +1,5 @@
 #include "app/domain/services/api_service.h"
-#include "app/interface/features/consumption/analysis_contents.h"
+#include "app/interface/features/analyses/analysis_section.h"
 #include "app/interface/widgets/offline_banner.h"
 #include "platform/core/file_cache.h"
 #include "tests/support/files.h"
@@ -35,7 +35,7 @@ QStringList listedIngredients(const LiveDashboard& d) {
 
 // The week grid of the ingredient chosen, as Ctrl+C copies it.
 QString chosenGrid(const LiveDashboard& d) {
-    return d.inSection<tessaro::WeekGrid>("weekGrid")->tabSeparated();
+    return tessaro::tabSeparated(d.inSection<tessaro::WeekGrid>("weekGrid")->rows());
 }
 
 // The name the save dialog suggests for the section's CSV file; the dialog is then cancelled.

@@ -1,4 +1,4 @@
-#include "app/interface/features/consumption/day_chart.h"
+#include "app/interface/features/analyses/day_chart.h"
 #include "platform/core/language.h"
 #include "tests/support/live_dashboard.h"
 
@@ -16,10 +16,10 @@ TEST(WeekExplanation, AFlaggedWeekSaysWhyAndAWeekWithoutStatisticsSaysNothingMor
     d.open(DashboardSection::ByMachineType);
     ASSERT_TRUE(d.loaded());
     d.chooseIngredient(QStringLiteral("Decaf beans"));
-    QTableWidgetItem* flagged = d.cell(QStringLiteral("Espresso Pro"), 13);
-    ASSERT_NE(flagged, nullptr);
+    const QModelIndex flagged = d.cell(QStringLiteral("Espresso Pro"), 13);
+    ASSERT_TRUE(flagged.isValid());
     const QString why = QStringLiteral("742.8 g/vis · mean 695.2 · median 604.6 · +0.2 σ");
-    EXPECT_EQ(flagged->toolTip(), why);
+    EXPECT_EQ(flagged.data(Qt::ToolTipRole).toString(), why);
     d.click(flagged);
     EXPECT_EQ(d.inSection<QLabel>("statsExplanation")->text(), why);
     EXPECT_FALSE(d.inSection("statsExplanation")->isHidden());
@@ -27,9 +27,9 @@ TEST(WeekExplanation, AFlaggedWeekSaysWhyAndAWeekWithoutStatisticsSaysNothingMor
 
     // Three visits or fewer in a week: the server sends no statistics.
     d.chooseIngredient(QStringLiteral("Ground coffee"));
-    QTableWidgetItem* quiet = d.cell(QStringLiteral("Hot Drinks Station"), 14);
-    ASSERT_NE(quiet, nullptr);
-    EXPECT_TRUE(quiet->toolTip().isEmpty());
+    const QModelIndex quiet = d.cell(QStringLiteral("Hot Drinks Station"), 14);
+    ASSERT_TRUE(quiet.isValid());
+    EXPECT_TRUE(quiet.data(Qt::ToolTipRole).toString().isEmpty());
     d.click(quiet);
     ASSERT_TRUE(d.drillDownShown());
     EXPECT_TRUE(d.inSection("statsExplanation")->isHidden());
@@ -42,7 +42,7 @@ TEST(WeekExplanation, AFlaggedWeekSaysWhyAndAWeekWithoutStatisticsSaysNothingMor
     d.open(DashboardSection::ByMachineType);
     ASSERT_TRUE(d.loaded());
     d.chooseIngredient(QStringLiteral("Decaf beans"));
-    EXPECT_EQ(d.cell(QStringLiteral("Espresso Pro"), 13)->toolTip(),
+    EXPECT_EQ(d.cell(QStringLiteral("Espresso Pro"), 13).data(Qt::ToolTipRole).toString(),
               QStringLiteral("742.8 g/vis · moyenne 695.2 · médiane 604.6 · +0.2 σ"));
     platform::LanguageSelection::instance().update({QStringLiteral("en")});
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/interface/features/consumption/analysis_contents.h"
+#include "app/interface/features/analyses/analysis_section.h"
 #include "app/interface/startup.h"
 #include "platform/core/env_file.h"
 #include "tests/support/app_services.h"
@@ -27,9 +27,8 @@ struct Section {
         server.script(QStringLiteral("GET"), QStringLiteral("/api/enums/items"), {200, "[]"});
         server.script(QStringLiteral("GET"), QStringLiteral("/api/enums/categories"), {200, "[]"});
     }
-    template <typename Content>
-    void open(int year = 2025, int month = 3) {
-        section = std::make_unique<Content>(year, month, true, [] {});
+    void open(tessaro::DashboardSection kind, int year = 2025, int month = 3) {
+        section = std::make_unique<tessaro::AnalysisSection>(kind, year, month, true, [] {});
         section->resize(1100, 700);
         section->show();
     }

@@ -1,13 +1,14 @@
 #pragma once
 
-#include "app/interface/features/consumption/analysis_contents.h"
-#include "app/interface/features/consumption/ingredient_panel.h"
-#include "app/interface/features/consumption/machine_list.h"
+#include "app/interface/features/analyses/analysis_section.h"
+#include "app/interface/features/analyses/ingredient_panel.h"
+#include "app/interface/features/analyses/machine_list.h"
 #include "app/interface/features/dashboard/screens/dashboard_screen.h"
 #include "app/interface/startup.h"
 #include "platform/core/credential_store.h"
 #include "platform/core/env_file.h"
 #include "tests/support/app_services.h"
+#include "tests/support/grid_reading.h"
 #include "tests/support/run_sync.h"
 #include "tests/support/running_devserver.h"
 #include "tests/support/wait.h"
@@ -16,7 +17,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QListView>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 
@@ -125,25 +126,22 @@ struct LiveDashboard {
         list->scrollTo(index);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
     }
-    QTableWidget* grid() const { return inSection<QTableWidget>("weekGridTable"); }
-    // The grid's cell of a row (by its label) and a week (by its number); none when there is none.
-    QTableWidgetItem* cell(const QString& row, qint64 week) const {
-        for (int r = 1; r < grid()->rowCount(); ++r)
-            for (int c = 1; c < grid()->columnCount(); ++c)
-                if (grid()->item(r, 0)->text() == row &&
-                    grid()->item(0, c)->text().mid(1) == QString::number(week))
-                    return grid()->item(r, c);
-        return nullptr;
+    QTableView* grid() const { return inSection<QTableView>("weekGridTable"); }
+    GridReader reader() const { return {grid()}; }
+    // The grid's cell of a row (by its label) and a week (by its number); invalid when there is none.
+    QModelIndex cell(const QString& row, qint64 week) const {
+        const QPoint at = reader().find(row, week);
+        return at.x() < 0 ? QModelIndex() : reader().at(at.y(), at.x());
     }
-    void click(QTableWidgetItem* item) const {
-        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, grid()->visualItemRect(item).center());
+    void click(const QModelIndex& cell) const {
+        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, grid()->visualRect(cell).center());
     }
     // The grid's filled cells, in reading order.
     QList<QPoint> filledCells() const {
         QList<QPoint> cells;
-        for (int r = 0; r < grid()->rowCount(); ++r)
-            for (int c = 0; c < grid()->columnCount(); ++c)
-                if (grid()->item(r, c) && (grid()->item(r, c)->flags() & Qt::ItemIsSelectable))
+        for (int r = 0; r < reader().rows(); ++r)
+            for (int c = 0; c < reader().columns(); ++c)
+                if (reader().filled(r, c))
                     cells.append({c, r});
         return cells;
     }

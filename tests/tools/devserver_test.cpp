@@ -35,11 +35,13 @@ TEST(Devserver, AnswersTheDataServerClientWithItsKeyOnly) {
 
     runSync(api.setApiKey(QStringLiteral("demo-key")));
     EXPECT_EQ(runSync(api.getCategories()).size(), 6);
-    const auto operators = runSync(api.getMonthlyBreakdownByOperator(2025, 3));
+    const auto operators = std::get<tessaro::MonthlyOperatorBreakdown>(
+        runSync(api.getMonth(tessaro::MonthAnalysis::ByOperator, 2025, 3)));
     EXPECT_FALSE(operators.items.isEmpty());
     EXPECT_FALSE(operators.items[0].weeks[0].operators[0].operatorName.isEmpty());
     try {
-        runSync(api.getMonthlyBreakdownByMachineType(2024, 12)); // before the data starts
+        std::get<tessaro::MonthlyMachineBreakdown>(
+            runSync(api.getMonth(tessaro::MonthAnalysis::ByMachineType, 2024, 12))); // before the data starts
         FAIL() << "no error";
     } catch (const tessaro::ApiException& error) {
         EXPECT_EQ(error.statusCode(), 404);
@@ -51,7 +53,9 @@ TEST(Devserver, AnswersTheDataServerClientWithItsKeyOnly) {
     } catch (const tessaro::ApiException& error) {
         EXPECT_EQ(error.statusCode(), 503);
     }
-    EXPECT_THROW(runSync(api.getMonthlyBreakdown(2025, 3)), platform::TransportException);
+    EXPECT_THROW(std::get<tessaro::MonthlyBreakdown>(
+                     runSync(api.getMonth(tessaro::MonthAnalysis::Consumption, 2025, 3))),
+                 platform::TransportException);
 }
 
 TEST(Devserver, ServesBothPortsOnLoopbackAndRejectsBadArguments) {

@@ -2,11 +2,11 @@
 //   tessaro-cli export consumption|by-machine-type|by-operator --year Y --month M --output PATH [--api-url
 //   URL] [--timeout SECONDS] [--spreadsheet-safe]
 // The API key comes from TESSARO_API_KEY, else from the credential store of an activated installation.
+#include "app/domain/analyses/month_analyses.h"
 #include "app/domain/services/api_exception.h"
 #include "app/domain/services/api_service.h"
 #include "app/domain/services/csv_export_service.h"
 #include "app/domain/services/csv_writer.h"
-#include "app/domain/services/export_kind.h"
 #include "platform/core/credential_store.h"
 #include "platform/core/env_file.h"
 #include "platform/core/http_client.h"
@@ -28,7 +28,7 @@ constexpr int kUsage = 2;
 
 QString usageText() {
     QStringList kinds;
-    for (const tessaro::ExportKindInfo& info : tessaro::exportKinds())
+    for (const tessaro::MonthAnalysisInfo& info : tessaro::monthAnalyses())
         kinds.append(info.name.toString());
     return QStringLiteral("usage: tessaro-cli export %1 --year Y --month M --output PATH [--api-url URL]\n"
                           "       [--timeout SECONDS] [--spreadsheet-safe]\n"
@@ -39,11 +39,11 @@ QString usageText() {
                           "credential store.\n"
                           "  When PATH is a folder, the file gets its suggested name (%2.csv) inside it.\n")
         .arg(kinds.join(QLatin1Char('|')),
-             tessaro::CsvExportService::suggestedName(tessaro::ExportKind::Consumption, 2025, 3));
+             tessaro::CsvExportService::suggestedName(tessaro::MonthAnalysis::Consumption, 2025, 3));
 }
 
 struct Request {
-    tessaro::ExportKind kind = tessaro::ExportKind::Consumption;
+    tessaro::MonthAnalysis kind = tessaro::MonthAnalysis::Consumption;
     int year = 0;
     int month = 0;
     QString output;
@@ -56,7 +56,7 @@ std::optional<Request> parse(const QStringList& args) {
     if (args.size() < 2 || args[0] != u"export")
         return std::nullopt;
     Request request;
-    const std::optional<tessaro::ExportKind> kind = tessaro::exportKindNamed(args[1]);
+    const std::optional<tessaro::MonthAnalysis> kind = tessaro::monthAnalysisNamed(args[1]);
     if (!kind)
         return std::nullopt;
     request.kind = *kind;
@@ -108,22 +108,10 @@ QString forTerminal(const QString& text) {
 
 // The month is fetched whole first; its records go to the file as they are made.
 QCoro::Task<tessaro::CsvProducer> fetchCsv(tessaro::ApiService& api, const Request& request) {
-    using tessaro::CsvExportService;
-    using tessaro::CsvWriter;
-    switch (request.kind) {
-    case tessaro::ExportKind::Consumption: {
-        auto month = co_await api.getMonthlyBreakdown(request.year, request.month);
-        co_return [month](CsvWriter& csv) { CsvExportService::writeConsumption(month, csv); };
-    }
-    case tessaro::ExportKind::ByMachineType: {
-        auto month = co_await api.getMonthlyBreakdownByMachineType(request.year, request.month);
-        co_return [month](CsvWriter& csv) { CsvExportService::writeMachineType(month, csv); };
-    }
-    case tessaro::ExportKind::ByOperator:
-        break;
-    }
-    auto month = co_await api.getMonthlyBreakdownByOperator(request.year, request.month);
-    co_return [month](CsvWriter& csv) { CsvExportService::writeOperator(month, csv); };
+    auto month = co_await api.getMonth(request.kind, request.year, request.month);
+    co_return [month, write = tessaro::monthAnalysisInfo(request.kind).writeCsv](tessaro::CsvWriter& csv) {
+        write(month, csv);
+    };
 }
 
 QCoro::Task<int> run(Request request) {

@@ -2,13 +2,13 @@
 // documentation. Usage: tessaro-screenshots OUTPUT_DIR
 #include "app/domain/services/api_service.h"
 #include "app/interface/features/about/about_content.h"
+#include "app/interface/features/analyses/analysis_section.h"
+#include "app/interface/features/analyses/day_chart.h"
+#include "app/interface/features/analyses/ingredient_panel.h"
+#include "app/interface/features/analyses/machine_list.h"
 #include "app/interface/features/auth/controllers/auth_controller.h"
 #include "app/interface/features/auth/controllers/pairing_controller.h"
 #include "app/interface/features/auth/screens/pairing_screen.h"
-#include "app/interface/features/consumption/analysis_contents.h"
-#include "app/interface/features/consumption/day_chart.h"
-#include "app/interface/features/consumption/ingredient_panel.h"
-#include "app/interface/features/consumption/machine_list.h"
 #include "app/interface/features/dashboard/screens/dashboard_screen.h"
 #include "app/interface/splash_screen.h"
 #include "app/interface/theme/theme_mode.h"
@@ -84,7 +84,8 @@ bool waitFor(const std::function<bool()>& condition) {
 // loading, no-data and error displays.
 bool saveSections(const QDir& out, const QString& suffix, QWidget& host) {
     bool ok = true;
-    auto* overview = new tessaro::ConsumptionOverviewContent(2025, 3, true, {}, &host);
+    auto* overview =
+        new tessaro::AnalysisSection(tessaro::DashboardSection::Consumption, 2025, 3, true, {}, &host);
     host.layout()->addWidget(overview);
     ok &= save(host, out.filePath(QStringLiteral("section_loading") + suffix));
     ok &= waitFor([&] { return std::holds_alternative<tessaro::section::Content>(overview->state()); });
@@ -126,9 +127,9 @@ std::optional<Cell> flaggedCell(const tessaro::MonthData& month) {
 }
 
 // A breakdown section with a flagged cell chosen: its machines and the week's thresholds.
-template <typename Content>
-bool saveDrillDown(const QDir& out, const QString& name, const QString& suffix, QWidget& host) {
-    auto* section = new Content(2025, 3, true, {}, &host);
+bool saveDrillDown(tessaro::DashboardSection kind, const QDir& out, const QString& name,
+                   const QString& suffix, QWidget& host) {
+    auto* section = new tessaro::AnalysisSection(kind, 2025, 3, true, {}, &host);
     host.layout()->addWidget(section);
     bool ok = waitFor([&] { return std::holds_alternative<tessaro::section::Content>(section->state()); });
     const auto cell =
@@ -138,9 +139,9 @@ bool saveDrillDown(const QDir& out, const QString& name, const QString& suffix, 
         bool compared = false;
         QObject::connect(section, &tessaro::AnalysisSection::comparisonShown,
                          [&compared] { compared = true; });
-        section->template findChild<QCheckBox*>(QStringLiteral("compareMonthSwitch"))->setChecked(true);
+        section->findChild<QCheckBox*>(QStringLiteral("compareMonthSwitch"))->setChecked(true);
         ok &= waitFor([&] { return compared; });
-        emit section->template findChild<tessaro::IngredientPanel*>()->ingredientChosen(cell->item);
+        emit section->findChild<tessaro::IngredientPanel*>()->ingredientChosen(cell->item);
         section->setDrillDown(cell->rowKey, cell->week);
     } else {
         std::printf("FAILED no flagged cell for %s\n", qPrintable(name));
@@ -149,7 +150,7 @@ bool saveDrillDown(const QDir& out, const QString& name, const QString& suffix, 
     // The print preview of the same screen: the pages as they come out.
     if (ok && name == u"by_machine_type") {
         section->_print();
-        auto* preview = section->template findChild<QPrintPreviewDialog*>();
+        auto* preview = section->findChild<QPrintPreviewDialog*>();
         if (preview) {
             preview->resize(1100, 800);
             for (int i = 0; i < 10; ++i)
@@ -163,10 +164,10 @@ bool saveDrillDown(const QDir& out, const QString& name, const QString& suffix, 
         }
     }
     // The first machine's days, as its card opens them.
-    auto* machines = section->template findChild<tessaro::MachineList*>();
+    auto* machines = section->findChild<tessaro::MachineList*>();
     if (ok && machines && machines->machines()->rowCount() > 0) {
         emit machines->machineOpened(0);
-        if (auto* chart = section->template findChild<tessaro::DayChart*>()) {
+        if (auto* chart = section->findChild<tessaro::DayChart*>()) {
             for (int i = 0; i < 5; ++i)
                 QApplication::processEvents();
             const QString path = out.filePath(name + QStringLiteral("_machine_days") + suffix);
@@ -181,7 +182,8 @@ bool saveDrillDown(const QDir& out, const QString& name, const QString& suffix, 
 
 // The ingredient list narrowed by a search, one of the ingredients found chosen.
 bool saveFilter(const QDir& out, const QString& suffix, QWidget& host) {
-    auto* section = new tessaro::ByMachineTypeContent(2025, 3, true, {}, &host);
+    auto* section =
+        new tessaro::AnalysisSection(tessaro::DashboardSection::ByMachineType, 2025, 3, true, {}, &host);
     host.layout()->addWidget(section);
     bool ok = waitFor([&] { return std::holds_alternative<tessaro::section::Content>(section->state()); });
     auto* panel = section->findChild<tessaro::IngredientPanel*>();
@@ -197,7 +199,8 @@ bool saveFilter(const QDir& out, const QString& suffix, QWidget& host) {
 
 // A month loaded before, shown from this computer's copy while the server cannot be reached.
 bool saveOffline(const QDir& out, const QString& suffix, QWidget& host) {
-    auto* section = new tessaro::ByMachineTypeContent(2025, 3, true, {}, &host);
+    auto* section =
+        new tessaro::AnalysisSection(tessaro::DashboardSection::ByMachineType, 2025, 3, true, {}, &host);
     host.layout()->addWidget(section);
     bool ok = waitFor([&] { return section->offlineSince().has_value(); });
     if (!ok)
@@ -211,7 +214,8 @@ bool saveOffline(const QDir& out, const QString& suffix, QWidget& host) {
 }
 
 bool saveError(const QDir& out, const QString& suffix, QWidget& host) {
-    auto* machines = new tessaro::ByMachineTypeContent(2025, 6, true, {}, &host); // never loaded: no copy
+    auto* machines = new tessaro::AnalysisSection(tessaro::DashboardSection::ByMachineType, 2025, 6, true, {},
+                                                  &host); // never loaded: no copy
     host.layout()->addWidget(machines);
     bool ok = waitFor([&] { return std::holds_alternative<tessaro::section::Failed>(machines->state()); });
     if (!ok)
@@ -226,11 +230,11 @@ bool saveError(const QDir& out, const QString& suffix, QWidget& host) {
 // breakdowns, its flagged cell's machines open.
 bool saveInDashboard(const QDir& out, const QString& suffix) {
     bool ok = true;
-    const std::pair<tessaro::DashboardSection, const char*> sections[] = {
-        {tessaro::DashboardSection::Consumption, "dashboard_consumption"},
-        {tessaro::DashboardSection::ByMachineType, "dashboard_by_machine_type"},
-        {tessaro::DashboardSection::ByOperator, "dashboard_by_operator"}};
-    for (const auto& [section, name] : sections) {
+    for (const tessaro::SectionKind& kind : tessaro::sectionKinds()) {
+        const tessaro::DashboardSection section = kind.section;
+        // "dashboard_by_machine_type"
+        const QString name = QStringLiteral("dashboard_") +
+                             tessaro::monthAnalysisInfo(kind.analysis).name.toString().replace(u'-', u'_');
         tessaro::DashboardScreen dashboard([] { return QDate(2025, 3, 14); });
         dashboard.resize(1280, 800);
         dashboard.show();
@@ -248,7 +252,7 @@ bool saveInDashboard(const QDir& out, const QString& suffix) {
         } else if (auto* panel = shown->findChild<tessaro::IngredientPanel*>(); panel->model()->entry(1)) {
             emit panel->ingredientChosen(panel->model()->entry(1)->itemName);
         }
-        ok &= save(dashboard, out.filePath(QString::fromLatin1(name) + suffix));
+        ok &= save(dashboard, out.filePath(name + suffix));
     }
     return ok;
 }
@@ -332,9 +336,10 @@ int main(int argc, char** argv) {
             new QVBoxLayout(&host);
             host.layout()->setContentsMargins(0, 0, 0, 0);
             ok &= saveSections(out, suffix, host);
-            ok &= saveDrillDown<tessaro::ByMachineTypeContent>(out, QStringLiteral("by_machine_type"), suffix,
-                                                               host);
-            ok &= saveDrillDown<tessaro::ByOperatorContent>(out, QStringLiteral("by_operator"), suffix, host);
+            ok &= saveDrillDown(tessaro::DashboardSection::ByMachineType, out,
+                                QStringLiteral("by_machine_type"), suffix, host);
+            ok &= saveDrillDown(tessaro::DashboardSection::ByOperator, out, QStringLiteral("by_operator"),
+                                suffix, host);
             ok &= saveFilter(out, suffix, host);
             cache->waitForDone();
             registry.registerInstance<tessaro::ApiService>(unreachable);

@@ -186,25 +186,6 @@ ApiService::cachedItems(platform::Cancellation cancel) {
     return _readCache<QList<ItemWithCategory>>(kItemsKey, &ItemWithCategory::listFromJson, std::move(cancel));
 }
 
-namespace {
-
-template <typename Record>
-QString monthPath();
-template <>
-QString monthPath<MonthlyBreakdown>() {
-    return QStringLiteral("/results/monthly-breakdown");
-}
-template <>
-QString monthPath<MonthlyMachineBreakdown>() {
-    return QStringLiteral("/results/monthly-breakdown-by-machine-type");
-}
-template <>
-QString monthPath<MonthlyOperatorBreakdown>() {
-    return QStringLiteral("/results/monthly-breakdown-by-operator");
-}
-
-} // namespace
-
 QString ApiService::_cacheKey(const QString& path, int year, int month) {
     return QStringLiteral("%1-%2-%3.json")
         .arg(path.section(QLatin1Char('/'), -1))
@@ -212,17 +193,19 @@ QString ApiService::_cacheKey(const QString& path, int year, int month) {
         .arg(month, 2, 10, QLatin1Char('0'));
 }
 
-template <typename Record>
-QCoro::Task<Record> ApiService::_getMonth(QString path, int year, int month, platform::Cancellation cancel) {
+QCoro::Task<MonthData> ApiService::getMonth(MonthAnalysis analysis, int year, int month,
+                                            platform::Cancellation cancel) {
+    const MonthAnalysisInfo& info = monthAnalysisInfo(analysis);
+    const QString path = info.path.toString();
     const quint64 session = m_session;
     const auto response = co_await _get(_url(path, std::pair{year, month}), cancel);
     QByteArray json = _handleResponse(response);
     // A month called off before its decode starts skips it; one already decoding is dropped after.
-    auto decoding = platform::offThread([json, cancel] {
+    auto decoding = platform::offThread([json, cancel, decode = info.decode] {
         cancel.throwIfCancelled();
-        return Record::fromJson(json);
+        return decode(json);
     });
-    Record record = co_await std::move(decoding);
+    MonthData record = co_await std::move(decoding);
     // Only an answer that decoded is kept: the cache never holds what could not be shown; nor one
     // that arrives after a logout.
     _keep(session, _cacheKey(path, year, month), std::move(json));
@@ -230,35 +213,11 @@ QCoro::Task<Record> ApiService::_getMonth(QString path, int year, int month, pla
     co_return record;
 }
 
-template <typename Record>
-QCoro::Task<std::optional<Cached<Record>>> ApiService::cachedMonth(int year, int month,
-                                                                   platform::Cancellation cancel) {
-    return _readCache<Record>(_cacheKey(monthPath<Record>(), year, month), &Record::fromJson,
-                              std::move(cancel));
-}
-
-template QCoro::Task<std::optional<Cached<MonthlyBreakdown>>>
-ApiService::cachedMonth<MonthlyBreakdown>(int, int, platform::Cancellation);
-template QCoro::Task<std::optional<Cached<MonthlyMachineBreakdown>>>
-ApiService::cachedMonth<MonthlyMachineBreakdown>(int, int, platform::Cancellation);
-template QCoro::Task<std::optional<Cached<MonthlyOperatorBreakdown>>>
-ApiService::cachedMonth<MonthlyOperatorBreakdown>(int, int, platform::Cancellation);
-
-QCoro::Task<MonthlyBreakdown> ApiService::getMonthlyBreakdown(int year, int month,
-                                                              platform::Cancellation cancel) {
-    return _getMonth<MonthlyBreakdown>(monthPath<MonthlyBreakdown>(), year, month, std::move(cancel));
-}
-
-QCoro::Task<MonthlyMachineBreakdown>
-ApiService::getMonthlyBreakdownByMachineType(int year, int month, platform::Cancellation cancel) {
-    return _getMonth<MonthlyMachineBreakdown>(monthPath<MonthlyMachineBreakdown>(), year, month,
-                                              std::move(cancel));
-}
-
-QCoro::Task<MonthlyOperatorBreakdown>
-ApiService::getMonthlyBreakdownByOperator(int year, int month, platform::Cancellation cancel) {
-    return _getMonth<MonthlyOperatorBreakdown>(monthPath<MonthlyOperatorBreakdown>(), year, month,
-                                               std::move(cancel));
+QCoro::Task<std::optional<Cached<MonthData>>>
+ApiService::cachedMonth(MonthAnalysis analysis, int year, int month, platform::Cancellation cancel) {
+    const MonthAnalysisInfo& info = monthAnalysisInfo(analysis);
+    return _readCache<MonthData>(_cacheKey(info.path.toString(), year, month), info.decode,
+                                 std::move(cancel));
 }
 
 } // namespace tessaro

@@ -1,9 +1,7 @@
 #pragma once
 
+#include "app/domain/analyses/month_analyses.h"
 #include "app/domain/models/category.h"
-#include "app/domain/models/machine_breakdown.h"
-#include "app/domain/models/monthly_breakdown.h"
-#include "app/domain/models/operator_breakdown.h"
 #include "app/domain/services/cached.h"
 #include "platform/core/http_client.h"
 
@@ -59,18 +57,15 @@ public:
     // ends with platform::CancelledException.
     QCoro::Task<QList<Category>> getCategories(platform::Cancellation cancel = {});
     QCoro::Task<QList<ItemWithCategory>> getItems(platform::Cancellation cancel = {});
-    QCoro::Task<MonthlyBreakdown> getMonthlyBreakdown(int year, int month,
-                                                      platform::Cancellation cancel = {});
-    QCoro::Task<MonthlyMachineBreakdown> getMonthlyBreakdownByMachineType(int year, int month,
-                                                                          platform::Cancellation cancel = {});
-    QCoro::Task<MonthlyOperatorBreakdown> getMonthlyBreakdownByOperator(int year, int month,
-                                                                        platform::Cancellation cancel = {});
+    // A month of an analysis; month answers can be tens of megabytes: they are decoded off the
+    // interface thread.
+    QCoro::Task<MonthData> getMonth(MonthAnalysis analysis, int year, int month,
+                                    platform::Cancellation cancel = {});
 
     // A month as it was last loaded from the server, for when the server cannot be reached; nothing
     // when none is kept (or what is kept is unreadable).
-    template <typename Record>
-    QCoro::Task<std::optional<Cached<Record>>> cachedMonth(int year, int month,
-                                                           platform::Cancellation cancel = {});
+    QCoro::Task<std::optional<Cached<MonthData>>> cachedMonth(MonthAnalysis analysis, int year, int month,
+                                                              platform::Cancellation cancel = {});
     // The reference data as last loaded, for the same use.
     QCoro::Task<std::optional<Cached<QList<Category>>>> cachedCategories(platform::Cancellation cancel = {});
     QCoro::Task<std::optional<Cached<QList<ItemWithCategory>>>>
@@ -94,9 +89,6 @@ private:
     template <typename Record>
     QCoro::Task<std::optional<Cached<Record>>>
     _readCache(QString key, std::function<Record(const QByteArray&)> decode, platform::Cancellation cancel);
-    // Month answers can be tens of megabytes: they are decoded off the interface thread.
-    template <typename Record>
-    QCoro::Task<Record> _getMonth(QString path, int year, int month, platform::Cancellation cancel);
 
     platform::CredentialStore& m_credentials;
     platform::PreferenceStore& m_preferences;

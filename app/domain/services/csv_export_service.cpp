@@ -83,9 +83,9 @@ QString CsvExportService::suggestedName(const QString& prefix, int year, int mon
     return prefix + QStringLiteral("%1-%2").arg(year).arg(month, 2, 10, QLatin1Char('0'));
 }
 
-QString CsvExportService::suggestedName(ExportKind kind, int year, int month,
+QString CsvExportService::suggestedName(MonthAnalysis analysis, int year, int month,
                                         std::optional<QDateTime> cachedAt) {
-    QString name = suggestedName(exportKindInfo(kind).filePrefix.toString(), year, month);
+    QString name = suggestedName(monthAnalysisInfo(analysis).filePrefix.toString(), year, month);
     if (cachedAt)
         name += cachedAt->toString(QStringLiteral("'_cached_'yyyy-MM-dd_HH-mm"));
     return name;
@@ -250,22 +250,11 @@ QCoro::Task<bool> CsvExportService::_saveToFile(QByteArray text, QString fileNam
 // The records are written after the dialog, straight into the file. The export keeps its own copy
 // of the month (the lists are shared, not copied), so the file holds the month as it was loaded
 // even when the section reloads meanwhile.
-QCoro::Task<bool> CsvExportService::exportConsumptionOverview(const MonthlyBreakdown& breakdown, int month,
-                                                              int year, std::optional<QDateTime> cachedAt) {
-    return _saveToFile([breakdown](CsvWriter& csv) { writeConsumption(breakdown, csv); },
-                       suggestedName(ExportKind::Consumption, year, month, cachedAt));
-}
-
-QCoro::Task<bool> CsvExportService::exportByMachineType(const MonthlyMachineBreakdown& breakdown, int month,
-                                                        int year, std::optional<QDateTime> cachedAt) {
-    return _saveToFile([breakdown](CsvWriter& csv) { writeMachineType(breakdown, csv); },
-                       suggestedName(ExportKind::ByMachineType, year, month, cachedAt));
-}
-
-QCoro::Task<bool> CsvExportService::exportByOperator(const MonthlyOperatorBreakdown& breakdown, int month,
-                                                     int year, std::optional<QDateTime> cachedAt) {
-    return _saveToFile([breakdown](CsvWriter& csv) { writeOperator(breakdown, csv); },
-                       suggestedName(ExportKind::ByOperator, year, month, cachedAt));
+QCoro::Task<bool> CsvExportService::exportMonth(MonthAnalysis analysis, MonthData data, int month, int year,
+                                                std::optional<QDateTime> cachedAt) {
+    const MonthAnalysisInfo& info = monthAnalysisInfo(analysis);
+    return _saveToFile([data = std::move(data), write = info.writeCsv](CsvWriter& csv) { write(data, csv); },
+                       suggestedName(analysis, year, month, cachedAt));
 }
 
 } // namespace tessaro

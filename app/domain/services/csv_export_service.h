@@ -1,9 +1,9 @@
 #pragma once
 
+#include "app/domain/analyses/month_analyses.h"
 #include "app/domain/models/machine_breakdown.h"
 #include "app/domain/models/monthly_breakdown.h"
 #include "app/domain/models/operator_breakdown.h"
-#include "app/domain/services/export_kind.h"
 
 #include <QByteArray>
 #include <QCoroTask>
@@ -33,19 +33,15 @@ public:
     explicit CsvExportService(SaveDialog dialog);
 
     // A month from the copy kept on this computer gives its loading time, which the file name tells.
-    QCoro::Task<bool> exportConsumptionOverview(const MonthlyBreakdown& breakdown, int month, int year,
-                                                std::optional<QDateTime> cachedAt = std::nullopt);
-    QCoro::Task<bool> exportByMachineType(const MonthlyMachineBreakdown& breakdown, int month, int year,
-                                          std::optional<QDateTime> cachedAt = std::nullopt);
-    QCoro::Task<bool> exportByOperator(const MonthlyOperatorBreakdown& breakdown, int month, int year,
-                                       std::optional<QDateTime> cachedAt = std::nullopt);
+    QCoro::Task<bool> exportMonth(MonthAnalysis analysis, MonthData data, int month, int year,
+                                  std::optional<QDateTime> cachedAt = std::nullopt);
 
     // Asks for the path and writes the CSV text there; false when the user cancelled.
     QCoro::Task<bool> _saveToFile(QByteArray csv, QString fileName);
     // The same, writing the records straight into the file as they are made.
     QCoro::Task<bool> _saveToFile(CsvProducer produce, QString fileName);
 
-    // The three files as UTF-8 text without a byte-order mark (see CsvWriter for the form).
+    // The files as UTF-8 text without a byte-order mark (see CsvWriter for the form).
     static QByteArray consumptionCsv(const MonthlyBreakdown& breakdown);
     static QByteArray machineTypeCsv(const MonthlyMachineBreakdown& breakdown);
     static QByteArray operatorCsv(const MonthlyOperatorBreakdown& breakdown);
@@ -54,8 +50,8 @@ public:
     static void writeOperator(const MonthlyOperatorBreakdown& breakdown, CsvWriter& csv);
     // prefix + "2025-03", without extension.
     static QString suggestedName(const QString& prefix, int year, int month);
-    // The kind's own prefix + "2025-03", + "_cached_2026-12-16_01-45" for figures kept from then.
-    static QString suggestedName(ExportKind kind, int year, int month,
+    // The analysis's own prefix + "2025-03", + "_cached_2026-12-16_01-45" for figures kept from then.
+    static QString suggestedName(MonthAnalysis analysis, int year, int month,
                                  std::optional<QDateTime> cachedAt = std::nullopt);
     // Writes the whole text, or leaves an existing file exactly as it was and raises the reason.
     static void writeFile(const QString& path, const QByteArray& content);

@@ -5,6 +5,34 @@
 
 namespace tessaro {
 
+namespace {
+
+// Matched with their exact letter case.
+const char* const kConnectionMarkers[] = {"SocketException",  "Connection refused", "Network is unreachable",
+                                          "No route to host", "Failed host lookup", "timed out"};
+// Matched in lower case.
+const char* const kNoNetworkMarkers[] = {"network is unreachable", "no route to host",
+                                         "no address associated", "failed host lookup", "getaddrinfo failed"};
+
+} // namespace
+
+bool LoadError::isConnectionError() const {
+    if (kind == Kind::Transport || isGatewayFailure())
+        return true;
+    for (const char* marker : kConnectionMarkers)
+        if (text.contains(QLatin1String(marker), Qt::CaseSensitive))
+            return true;
+    return false;
+}
+
+bool LoadError::isNoNetwork() const {
+    const QString lowered = text.toLower();
+    for (const char* marker : kNoNetworkMarkers)
+        if (lowered.contains(QLatin1String(marker)))
+            return true;
+    return false;
+}
+
 LoadError LoadError::from(const std::exception& error) {
     LoadError value;
     if (const auto* platformError = dynamic_cast<const platform::Error*>(&error))

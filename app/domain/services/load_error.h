@@ -28,6 +28,13 @@ struct LoadError {
         return kind == Kind::Api && (statusCode == 502 || statusCode == 503 || statusCode == 504);
     }
 
+    // A failure to reach the server at all: a transport error of the HTTP client, a proxy's gateway
+    // status (502, 503, 504), or a text form naming one in its exact words.
+    bool isConnectionError() const;
+    // Of those, by the text form alone in any letter case: the computer has no network (else the
+    // server is unavailable).
+    bool isNoNetwork() const;
+
     static LoadError from(const std::exception& error);
     // The failure held by an exception pointer (which must hold one).
     static LoadError from(const std::exception_ptr& error);

@@ -14,34 +14,12 @@
 
 namespace tessaro {
 
-namespace {
-
-// Matched with their exact letter case.
-const char* const kConnectionMarkers[] = {"SocketException",  "Connection refused", "Network is unreachable",
-                                          "No route to host", "Failed host lookup", "timed out"};
-// Matched in lower case.
-const char* const kNoNetworkMarkers[] = {"network is unreachable", "no route to host",
-                                         "no address associated", "failed host lookup", "getaddrinfo failed"};
-
-} // namespace
-
 bool ConnectionErrorWidget::isConnectionError(const LoadError* error) {
-    if (!error)
-        return false;
-    if (error->kind == LoadError::Kind::Transport || error->isGatewayFailure())
-        return true;
-    for (const char* marker : kConnectionMarkers)
-        if (error->text.contains(QLatin1String(marker), Qt::CaseSensitive))
-            return true;
-    return false;
+    return error && error->isConnectionError();
 }
 
 ConnectionErrorType ConnectionErrorWidget::_detectErrorType(const LoadError& error) {
-    const QString lowered = error.text.toLower();
-    for (const char* marker : kNoNetworkMarkers)
-        if (lowered.contains(QLatin1String(marker)))
-            return ConnectionErrorType::noNetwork;
-    return ConnectionErrorType::serverUnavailable;
+    return error.isNoNetwork() ? ConnectionErrorType::noNetwork : ConnectionErrorType::serverUnavailable;
 }
 
 QPushButton* newRetryButton(const QString& objectName, std::function<void()> onRetry, QWidget* parent) {

@@ -35,10 +35,8 @@ public:
     static ConnectionErrorWidget* fromError(const LoadError& error, std::function<void()> onRetry,
                                             QWidget* parent = nullptr);
 
-    // A failure to reach the server at all: a transport error of the HTTP client, a proxy's
-    // gateway status (502, 503, 504), or a text form naming one in its exact words. No error is none.
+    // The error's own answers (LoadError::isConnectionError, isNoNetwork); no error is none.
     static bool isConnectionError(const LoadError* error);
-    // By the text form alone, in any letter case: no network, else the server is unavailable.
     static ConnectionErrorType _detectErrorType(const LoadError& error);
 
     ConnectionErrorType errorType() const { return m_errorType; }

@@ -1,7 +1,7 @@
 #include "app/interface/widgets/week_grid.h"
 
 #include "app/domain/models/anomaly_status.h"
-#include "app/interface/l10n/app_localizations.h"
+#include "app/interface/theme/app_theme.h"
 #include "app/interface/widgets/status_dots.h"
 #include "platform/widgets/painted_text.h"
 #include "platform/widgets/plain_text.h"
@@ -15,7 +15,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -24,24 +24,53 @@
 
 namespace tessaro {
 
+std::optional<QColor> gridRowTint(const QModelIndex& index) {
+    const auto& scheme = AppTheme::current().scheme;
+    switch (GridRowKind(index.data(WeekGridModel::RowKindRole).toInt())) {
+    case GridRowKind::Header:
+        return scheme.primaryContainer;
+    case GridRowKind::Totals:
+        return scheme.surfaceContainerHighest;
+    case GridRowKind::Body:
+        break;
+    }
+    if (!index.data(WeekGridModel::RowChosenRole).toBool())
+        return std::nullopt;
+    QColor tint = scheme.primary;
+    tint.setAlpha(20);
+    return tint;
+}
+
+// A chosen cell in the primary colour, an anomalous week in red or orange.
+std::optional<QColor> gridTextColour(const QModelIndex& index) {
+    if (index.column() == 0)
+        return std::nullopt;
+    if (index.data(WeekGridModel::ChosenRole).toBool())
+        return AppTheme::current().scheme.primary;
+    const QString status = index.data(WeekGridModel::StatusRole).toString();
+    if (isCriticalStatus(status))
+        return criticalTextColour();
+    if (isElevatedStatus(status))
+        return elevatedTextColour();
+    return std::nullopt;
+}
+
 namespace {
 
-constexpr int kTintRole = Qt::UserRole + 1;
-constexpr int kMarkerRole = Qt::UserRole + 2;
-
-// The row's tint, the text, and a thin line under every row; no lines between columns.
+// The row's tint, the text in its weight and colour, and a thin line under every row; no lines
+// between columns. Colours come from the theme in use when a cell is painted, so an open grid
+// follows a switch to the dark theme or back.
 class RowLineDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
-        const QVariant tint = index.data(kTintRole);
-        if (tint.isValid())
-            painter->fillRect(option.rect, tint.value<QColor>());
+        if (const std::optional<QColor> tint = gridRowTint(index))
+            painter->fillRect(option.rect, *tint);
         // With the style's own text margin (3 pixels a side), within the room fitFigures gives.
         QStyleOptionViewItem text = option;
         text.rect.adjust(1, 0, -1, 0);
-        const QString marker = index.data(kMarkerRole).toString();
+        const QString marker = index.data(WeekGridModel::MarkerRole).toString();
         if (!marker.isEmpty()) {
             const int width =
                 paintStatusDots(painter, QPoint(text.rect.left(), option.rect.center().y()), marker);
@@ -57,6 +86,19 @@ public:
         painter->setPen(line);
         painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
     }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->font.setWeight(QFont::Weight(index.data(WeekGridModel::WeightRole).toInt()));
+        option->fontMetrics = QFontMetrics(option->font);
+        if (const std::optional<QColor> colour = gridTextColour(index)) {
+            option->palette.setColor(QPalette::Text, *colour);
+            option->palette.setColor(QPalette::HighlightedText, *colour);
+        }
+    }
+
+public:
     // What the style drew in the cell, for the screen audit: a row name may be elided, a figure
     // must fit whole.
     static void noteText(const QStyleOptionViewItem& option, const QModelIndex& index) {
@@ -65,23 +107,20 @@ public:
         const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
         const int room = option.rect.width() - 2 * margin;
         const QString full = index.data(Qt::DisplayRole).toString();
-        QFont font = option.font;
-        if (const QVariant own = index.data(Qt::FontRole); own.isValid())
-            font = own.value<QFont>();
-        const QFontMetrics metrics(font);
+        const QFontMetrics metrics(option.font);
         const bool figure = index.column() > 0;
         const QString drawn = figure ? full : metrics.elidedText(full, Qt::ElideRight, std::max(0, room));
         platform::PaintedTextLog::note({full, drawn, room, metrics.horizontalAdvance(drawn), figure});
     }
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        const int dots = index.data(kMarkerRole).toString().isEmpty() ? 0 : 26;
+        const int dots = index.data(WeekGridModel::MarkerRole).toString().isEmpty() ? 0 : 26;
         return QStyledItemDelegate::sizeHint(option, index) + QSize(8 + dots, 10);
     }
 };
 
 // Arrows go from filled cell to filled cell (left and right in reading order, up and down to
 // the nearest filled cell of the next row that has one); Enter or Space chooses the cell.
-class GridTable : public QTableWidget {
+class GridTable : public QTableView {
 public:
     std::function<void(int, int)> onChoose;
     std::function<void()> onCopy;
@@ -138,7 +177,7 @@ protected:
         case MoveUp:
             return current.isValid() ? nearestInRow(current, -1) : first(-1);
         default:
-            return QTableWidget::moveCursor(action, modifiers);
+            return QTableView::moveCursor(action, modifiers);
         }
     }
 
@@ -159,11 +198,11 @@ protected:
             event->ignore(); // for the panel around, which closes what the grid opened
             return;
         }
-        QTableWidget::keyPressEvent(event);
+        QTableView::keyPressEvent(event);
     }
 
     void resizeEvent(QResizeEvent* event) override {
-        QTableWidget::resizeEvent(event);
+        QTableView::resizeEvent(event);
         layoutColumns();
     }
 
@@ -185,9 +224,10 @@ public:
     }
 
 private:
+    int rowCount() const { return model()->rowCount(); }
+    int columnCount() const { return model()->columnCount(); }
     bool isFilled(int row, int column) const {
-        const QTableWidgetItem* cell = item(row, column);
-        return cell && (cell->flags() & Qt::ItemIsSelectable);
+        return static_cast<const WeekGridModel*>(model())->isClickable(row, column);
     }
     // The first filled cell from the start (+1) or the end (-1); none when there is none.
     QModelIndex first(int direction) const {
@@ -220,36 +260,14 @@ private:
     }
 };
 
-// One cell as an item: its text, weight, colour, the row's tint and marker, what it says aloud.
-QTableWidgetItem* makeItem(const GridRow& row, int column, const QFont& base) {
-    const GridCell& cell = row.cells[column];
-    auto* item = new QTableWidgetItem(cell.text);
-    item->setTextAlignment(Qt::AlignVCenter | (column == 0 ? Qt::AlignLeft : Qt::AlignRight));
-    QFont font = base;
-    font.setWeight(cell.weight);
-    item->setFont(font);
-    if (cell.colour)
-        item->setForeground(*cell.colour);
-    if (row.tint)
-        item->setData(kTintRole, *row.tint);
-    QString spoken = cell.accessibleText.isEmpty() ? cell.text : cell.accessibleText;
-    if (column == 0 && (isCriticalStatus(row.marker) || isElevatedStatus(row.marker))) {
-        item->setData(kMarkerRole, row.marker);
-        spoken += QStringLiteral(", ") + AppLocalizations::of().statusWord(row.marker); // what the dots say
-    }
-    item->setData(Qt::AccessibleTextRole, spoken);
-    if (!cell.toolTip.isEmpty())
-        item->setToolTip(platform::plainToolTip(cell.toolTip));
-    item->setFlags(cell.clickable ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::ItemIsEnabled);
-    return item;
-}
-
 } // namespace
 
 WeekGrid::WeekGrid(QWidget* parent)
-    : QWidget(parent), m_scroll(new QScrollArea(this)), m_table(new GridTable) {
+    : QWidget(parent), m_scroll(new QScrollArea(this)), m_table(new GridTable),
+      m_model(new WeekGridModel(this)) {
     setObjectName(QStringLiteral("weekGrid"));
     m_table->setObjectName(QStringLiteral("weekGridTable"));
+    m_table->setModel(m_model);
     m_table->horizontalHeader()->hide();
     m_table->verticalHeader()->hide();
     m_table->setShowGrid(false);
@@ -274,99 +292,68 @@ WeekGrid::WeekGrid(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_scroll);
+    auto* table = static_cast<GridTable*>(m_table);
     const auto choose = [this](int row, int column) {
-        if (row < m_rows.size() && column < m_rows[row].cells.size() && m_rows[row].cells[column].clickable)
+        if (m_model->isClickable(row, column))
             emit cellClicked(row, column);
     };
-    connect(m_table, &QTableWidget::cellClicked, this, choose);
-    static_cast<GridTable*>(m_table)->onChoose = choose;
-    // Chosen once the selection is over: choosing may rebuild the grid.
-    connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, m_table, [table = m_table] {
+    connect(m_table, &QTableView::clicked, this,
+            [choose](const QModelIndex& index) { choose(index.row(), index.column()); });
+    table->onChoose = choose;
+    // Chosen once the selection is over: choosing may refill the grid.
+    connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, m_table, [table] {
         QMetaObject::invokeMethod(
-            table, [table] { static_cast<GridTable*>(table)->chooseSelected(); }, Qt::QueuedConnection);
+            table, [table] { table->chooseSelected(); }, Qt::QueuedConnection);
     });
     // Ctrl+C copies the whole grid, so that it pastes into a spreadsheet as a table.
-    static_cast<GridTable*>(m_table)->onCopy = [this] {
-        QGuiApplication::clipboard()->setText(tabSeparated());
-    };
+    table->onCopy = [this] { QGuiApplication::clipboard()->setText(tabSeparated(m_model->rows())); };
     // The cell in focus follows the view sideways when the grid is wider than its room.
-    connect(m_table, &QTableWidget::currentCellChanged, this, [this](int row, int column) {
-        if (const QTableWidgetItem* cell = m_table->item(row, column)) {
-            const QRect rect = m_table->visualItemRect(cell);
-            m_scroll->ensureVisible(rect.center().x(), rect.center().y(), rect.width() / 2 + 4, 0);
-        }
-    });
+    connect(m_table->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) {
+                if (!current.isValid())
+                    return;
+                const QRect rect = m_table->visualRect(current);
+                m_scroll->ensureVisible(rect.center().x(), rect.center().y(), rect.width() / 2 + 4, 0);
+            });
 }
 
-void WeekGrid::setRows(const QList<GridRow>& rows, int minimumWidth) {
+void WeekGrid::setRows(QList<GridRow> rows) {
     // A grid of the same shape (a choice made in it) only has its cells replaced: no new layout,
     // and the cell in focus stays.
-    bool sameShape = rows.size() == m_rows.size();
-    for (qsizetype r = 0; sameShape && r < rows.size(); ++r)
-        sameShape = rows[r].cells.size() == m_rows[r].cells.size();
-    m_rows = rows;
-    if (sameShape) {
-        for (int r = 0; r < rows.size(); ++r)
-            for (int c = 0; c < rows[r].cells.size(); ++c)
-                m_table->setItem(r, c, makeItem(rows[r], c, m_table->font()));
-        fitFigures(minimumWidth);
+    const int shapeRows = m_model->rowCount();
+    const int shapeColumns = m_model->columnCount();
+    m_model->setRows(std::move(rows));
+    if (m_model->rowCount() == shapeRows && m_model->columnCount() == shapeColumns && shapeRows > 0) {
+        fitFigures();
         return;
     }
-    int columns = 0;
-    for (const GridRow& row : rows)
-        columns = std::max(columns, int(row.cells.size()));
-    m_table->clear();
-    m_table->setRowCount(int(rows.size()));
-    m_table->setColumnCount(columns);
-    for (int r = 0; r < rows.size(); ++r)
-        for (int c = 0; c < rows[r].cells.size(); ++c)
-            m_table->setItem(r, c, makeItem(rows[r], c, m_table->font()));
     m_table->resizeRowsToContents();
     int height = 0;
-    for (int r = 0; r < m_table->rowCount(); ++r)
+    for (int r = 0; r < m_model->rowCount(); ++r)
         height += m_table->rowHeight(r);
-    fitFigures(minimumWidth);
+    fitFigures();
     m_table->setFixedHeight(height + 2);
     m_scroll->setFixedHeight(height + 2 + m_scroll->horizontalScrollBar()->sizeHint().height());
     setFixedHeight(m_scroll->height());
 }
 
-QString WeekGrid::tabSeparated() const {
-    QStringList lines;
-    for (const GridRow& row : m_rows) {
-        QStringList cells;
-        for (const GridCell& cell : row.cells)
-            cells.append(cell.text);
-        lines.append(cells.join(QLatin1Char('\t')));
-    }
-    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
-}
-
-QList<platform::PrintRow> WeekGrid::printTable() const {
-    QList<platform::PrintRow> table;
-    for (const GridRow& row : m_rows) {
-        platform::PrintRow cells;
-        for (const GridCell& cell : row.cells) {
-            std::optional<QColor> colour = cell.colour;
-            if (colour && colour->lightness() > 170)
-                colour.reset(); // a colour meant for a dark screen
-            cells.append({cell.text, cell.weight >= QFont::DemiBold, colour});
-        }
-        if (!cells.isEmpty() && !row.marker.isEmpty())
-            cells[0] = printedWithStatus(cells[0].text, row.marker);
-        table.append(cells);
-    }
-    return table;
+const QList<GridRow>& WeekGrid::rows() const {
+    return m_model->rows();
 }
 
 // A figure is never cut: each column is at least as wide as its widest text, and the grid at
-// least as wide as all of them (it scrolls sideways below that).
-void WeekGrid::fitFigures(int minimumWidth) {
+// least as wide as all of them (it scrolls sideways below that). Below a minimum share per week
+// column it scrolls sideways too.
+void WeekGrid::fitFigures() {
     constexpr int kPadding = 10; // the delegate's and the style's margins, and a little air
     constexpr int kMarker = 26;
+    constexpr int kColumnWidth = 48; // the least a figure column takes (a figure widens its own)
+    constexpr int kLabelWidth = 60;
     auto* table = static_cast<GridTable*>(m_table);
-    table->needs = QList<int>(table->columnCount(), 40);
-    for (const GridRow& row : m_rows)
+    table->needs = QList<int>(m_model->columnCount(), 40);
+    if (table->needs.isEmpty())
+        return;
+    for (const GridRow& row : m_model->rows())
         for (int c = 0; c < row.cells.size() && c < table->needs.size(); ++c) {
             QFont font = m_table->font();
             font.setWeight(row.cells[c].weight);
@@ -374,6 +361,7 @@ void WeekGrid::fitFigures(int minimumWidth) {
                               (c == 0 && !row.marker.isEmpty() ? kMarker : 0);
             table->needs[c] = std::max(table->needs[c], width);
         }
+    const int minimumWidth = std::max(0, m_model->columnCount() - 1) * kColumnWidth + kLabelWidth;
     m_table->setMinimumWidth(
         std::max(minimumWidth, table->labelMinimum() +
                                    int(std::accumulate(table->needs.begin() + 1, table->needs.end(), 0))));

@@ -1,62 +1,46 @@
 #pragma once
 
-#include "platform/widgets/printed_document.h"
+#include "app/interface/widgets/week_grid_model.h"
 
 #include <QColor>
-#include <QFont>
-#include <QList>
-#include <QString>
 #include <QWidget>
 
 #include <optional>
 
+class QModelIndex;
 class QScrollArea;
-class QTableWidget;
+class QTableView;
 
 namespace tessaro {
 
-struct GridCell {
-    GridCell(QString cellText = {}, QFont::Weight cellWeight = QFont::Normal)
-        : text(std::move(cellText)), weight(cellWeight) {}
-    QString text;
-    QFont::Weight weight = QFont::Normal;
-    std::optional<QColor> colour;
-    bool clickable = false;
-    QString accessibleText; // what colour or weight alone says; the text when empty
-    QString toolTip;
-};
-
-struct GridRow {
-    QList<GridCell> cells; // the label cell first
-    std::optional<QColor> tint;
-    QString marker; // an anomaly status: its dots stand before the label ("critical", "elevated")
-};
+// The colours a cell of a week grid is painted in, looked up in the theme in use as it is painted:
+// its row's tint (header, totals, the chosen row) and its text (the chosen cell, an anomalous week).
+// None where the view's own colours apply.
+std::optional<QColor> gridRowTint(const QModelIndex& index);
+std::optional<QColor> gridTextColour(const QModelIndex& index);
 
 // A table of weeks: the label column as wide as its widest cell, the other columns sharing the
 // rest equally, never narrower than a minimum width (it scrolls sideways below it), thin lines
 // between rows and none between columns, one line per cell, clipped. Labels align left, figures
-// right. Cells may be clickable, with their own weight and colour.
+// right. Filled week cells are chosen by a click, Enter or Space.
 class WeekGrid : public QWidget {
     Q_OBJECT
 public:
     explicit WeekGrid(QWidget* parent = nullptr);
-    void setRows(const QList<GridRow>& rows, int minimumWidth);
-    QTableWidget* table() const { return m_table; }
-    // The grid as lines of tab-separated cells, the header row first (what Ctrl+C copies).
-    QString tabSeparated() const;
-    // The grid as printed: the header row first, figures in their weight, a marked row's dots before
-    // its label, colours that read on paper.
-    QList<platform::PrintRow> printTable() const;
+    void setRows(QList<GridRow> rows);
+    const QList<GridRow>& rows() const;
+    QTableView* table() const { return m_table; }
+    WeekGridModel* model() const { return m_model; }
 
 signals:
     void cellClicked(int row, int column);
 
 private:
-    void fitFigures(int minimumWidth);
+    void fitFigures();
 
     QScrollArea* m_scroll;
-    QTableWidget* m_table;
-    QList<GridRow> m_rows;
+    QTableView* m_table;
+    WeekGridModel* m_model;
 };
 
 } // namespace tessaro

@@ -251,14 +251,14 @@ TEST(CsvSaving, WritesThroughTheDialogAndACancelWritesNothing) {
     const auto breakdown = tessaro::MonthlyMachineBreakdown::fromJson(R"({"year":2025,"month":3})");
 
     dialog.answer = std::nullopt;
-    EXPECT_FALSE(runSync(service.exportByMachineType(breakdown, 3, 2025)));
+    EXPECT_FALSE(runSync(service.exportMonth(tessaro::MonthAnalysis::ByMachineType, breakdown, 3, 2025)));
     EXPECT_EQ(dialog.title, QStringLiteral("Exporter en CSV"));
     EXPECT_EQ(dialog.suggested, QStringLiteral("by_machine_type_2025-03.csv"));
     EXPECT_EQ(dialog.extensions, QStringList{QStringLiteral("csv")});
     EXPECT_TRUE(QDir(dir.path()).isEmpty());
 
     dialog.answer = dir.filePath(QStringLiteral("out.csv"));
-    EXPECT_TRUE(runSync(service.exportByMachineType(breakdown, 3, 2025)));
+    EXPECT_TRUE(runSync(service.exportMonth(tessaro::MonthAnalysis::ByMachineType, breakdown, 3, 2025)));
     EXPECT_EQ(readFile(*dialog.answer),
               QByteArray("Item,Machine Type,Week,Serial Number,Client,Location,Quantity,Unit,Visits,Status"));
 }

@@ -1,11 +1,13 @@
 #include "app/interface/widgets/week_grid.h"
+#include "tests/support/grid_reading.h"
+#include "tests/support/wait.h"
 
+#include <QAbstractItemModelTester>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
-#include <QTableWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -14,42 +16,53 @@ namespace {
 
 using tessaro::GridCell;
 using tessaro::GridRow;
+using tessaro::GridRowKind;
 using tessaro::WeekGrid;
+
+GridCell filled(const QString& text, const QString& status = {}) {
+    GridCell cell(text);
+    cell.clickable = true;
+    cell.status = status;
+    return cell;
+}
+
+QList<GridRow> threeRows() {
+    return {
+        {GridRowKind::Header,
+         {GridCell(), GridCell(QStringLiteral("W1")), GridCell(QStringLiteral("W2"))},
+         false,
+         {}},
+        {GridRowKind::Body,
+         {GridCell(QStringLiteral("Espresso Pro")),
+          filled(QStringLiteral("12 kg"), QStringLiteral("critical")), GridCell()},
+         false,
+         QStringLiteral("critical")},
+        {GridRowKind::Body,
+         {GridCell(QStringLiteral("Capsule")), GridCell(QStringLiteral("3 kg")), GridCell()},
+         false,
+         QStringLiteral("normal")},
+    };
+}
 
 TEST(WeekGrid, LabelColumnFitsItsTextOthersShareTheRestAndScrollsBelowItsMinimum) {
     WeekGrid grid;
-    GridCell clickable(QStringLiteral("12 kg"), QFont::Bold);
-    clickable.clickable = true;
-    clickable.colour = QColor(Qt::red);
-    QList<GridRow> rows{
-        {{GridCell(QString()), GridCell(QStringLiteral("W1")), GridCell(QStringLiteral("W2"))},
-         QColor(Qt::yellow),
-         {}},
-        {{GridCell(QStringLiteral("Espresso Pro")), clickable, GridCell()},
-         std::nullopt,
-         QStringLiteral("critical")},
-        {{GridCell(QStringLiteral("Capsule")), GridCell(QStringLiteral("3 kg")), GridCell()},
-         std::nullopt,
-         QStringLiteral("normal")},
-    };
-    grid.setRows(rows, 500);
+    grid.setRows(threeRows());
     grid.resize(900, 300);
     grid.show();
-    QTest::qWait(20);
-    QTableWidget* table = grid.table();
-    const int label = table->columnWidth(0);
-    EXPECT_GE(label, QFontMetrics(table->font()).horizontalAdvance(QStringLiteral("Espresso Pro")));
+    const GridReader cells{grid.table()};
+    QTableView* table = grid.table();
+    ASSERT_TRUE(waitUntil([&] { return table->width() > 800; }));
+    EXPECT_GE(table->columnWidth(0),
+              QFontMetrics(table->font()).horizontalAdvance(QStringLiteral("Espresso Pro")));
     EXPECT_NEAR(table->columnWidth(1), table->columnWidth(2), 1);
-    EXPECT_EQ(table->item(1, 0)->data(Qt::AccessibleTextRole).toString(),
-              QStringLiteral("Espresso Pro, critical"));
-    EXPECT_EQ(table->item(2, 0)->data(Qt::AccessibleTextRole).toString(), QStringLiteral("Capsule"));
+    EXPECT_EQ(cells.spoken(1, 0), QStringLiteral("Espresso Pro, critical"));
+    EXPECT_EQ(cells.spoken(1, 1), QStringLiteral("12 kg, critical"));
+    EXPECT_EQ(cells.spoken(2, 0), QStringLiteral("Capsule"));
 
     // Only a clickable cell answers a click.
     QSignalSpy clicks(&grid, &WeekGrid::cellClicked);
-    QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
-                      table->visualItemRect(table->item(1, 1)).center());
-    QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
-                      table->visualItemRect(table->item(2, 1)).center());
+    cells.tap(1, 1);
+    cells.tap(2, 1);
     ASSERT_EQ(clicks.size(), 1);
     EXPECT_EQ(clicks[0][0].toInt(), 1);
     EXPECT_EQ(clicks[0][1].toInt(), 1);
@@ -57,25 +70,55 @@ TEST(WeekGrid, LabelColumnFitsItsTextOthersShareTheRestAndScrollsBelowItsMinimum
     // Narrower than its minimum: it keeps the minimum and scrolls sideways.
     auto* scroll = grid.findChild<QScrollArea*>();
     EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
-    grid.resize(300, 300);
-    QTest::qWait(20);
-    EXPECT_EQ(table->width(), 500);
-    EXPECT_GT(scroll->horizontalScrollBar()->maximum(), 0);
+    grid.resize(100, 300);
+    ASSERT_TRUE(waitUntil([&] { return scroll->horizontalScrollBar()->maximum() > 0; }));
+    EXPECT_EQ(table->width(), table->minimumWidth());
+}
+
+TEST(WeekGrid, TheModelKeepsItsContractAcrossRefillsAndReshapes) {
+    WeekGrid grid;
+    QAbstractItemModelTester tester(grid.model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    grid.setRows(threeRows());
+    EXPECT_EQ(grid.model()->rowCount(), 3);
+    EXPECT_EQ(grid.model()->columnCount(), 3);
+    QSignalSpy resets(grid.model(), &QAbstractItemModel::modelReset);
+    QSignalSpy changes(grid.model(), &QAbstractItemModel::dataChanged);
+    QList<GridRow> chosen = threeRows();
+    chosen[1].chosen = true;
+    chosen[1].cells[1].chosen = true;
+    grid.setRows(chosen); // the same shape: cells change in place
+    EXPECT_EQ(resets.size(), 0);
+    EXPECT_EQ(changes.size(), 1);
+    const GridReader cells{grid.table()};
+    EXPECT_EQ(cells.spoken(1, 1), QStringLiteral("12 kg, critical, selected"));
+    EXPECT_TRUE(cells.tinted(1));
+    EXPECT_FALSE(cells.tinted(2));
+    QList<GridRow> shorter = threeRows();
+    shorter.removeLast();
+    for (GridRow& row : shorter)
+        row.cells.removeLast();
+    grid.setRows(shorter); // another shape: a reset
+    EXPECT_EQ(resets.size(), 1);
+    EXPECT_EQ(grid.model()->columnCount(), 2);
+    grid.setRows({});
+    EXPECT_EQ(grid.model()->rowCount(), 0);
 }
 
 TEST(WeekGrid, ControlCCopiesTheWholeGridAsTabSeparatedLines) {
     WeekGrid grid;
-    GridCell filled(QStringLiteral("1.2 kg"));
-    filled.clickable = true;
-    grid.setRows(
-        {{{GridCell(), GridCell(QStringLiteral("W9")), GridCell(QStringLiteral("Total"))}, std::nullopt, {}},
-         {{GridCell(QStringLiteral("Amélie")), filled, GridCell(QStringLiteral("1.2 kg"))},
-          std::nullopt,
-          QStringLiteral("critical")},
-         {{GridCell(QStringLiteral("Total")), GridCell(), GridCell(QStringLiteral("1.2 kg"))},
-          std::nullopt,
-          {}}},
-        300);
+    grid.setRows({{GridRowKind::Header,
+                   {GridCell(), GridCell(QStringLiteral("W9")), GridCell(QStringLiteral("Total"))},
+                   false,
+                   {}},
+                  {GridRowKind::Body,
+                   {GridCell(QStringLiteral("Amélie")), filled(QStringLiteral("1.2 kg")),
+                    GridCell(QStringLiteral("1.2 kg"))},
+                   false,
+                   QStringLiteral("critical")},
+                  {GridRowKind::Totals,
+                   {GridCell(QStringLiteral("Total")), GridCell(), GridCell(QStringLiteral("1.2 kg"))},
+                   false,
+                   {}}});
     grid.show();
     QGuiApplication::clipboard()->clear();
     grid.table()->setFocus();
@@ -87,34 +130,34 @@ TEST(WeekGrid, ControlCCopiesTheWholeGridAsTabSeparatedLines) {
 TEST(WeekGrid, AWideFigureIsNeverCutOthersGiveWayThenTheGridScrolls) {
     WeekGrid grid;
     const QString wide = QStringLiteral("13370.0 ml");
-    QList<GridRow> rows{
-        {{GridCell(QStringLiteral("Total"), QFont::Bold), GridCell(QStringLiteral("1 ml")),
-          GridCell(QStringLiteral("2 ml")), GridCell(QStringLiteral("3 ml")), GridCell(wide, QFont::Bold)},
-         std::nullopt,
-         {}}};
-    grid.setRows(rows, 200); // a minimum that would leave each figure 40 pixels
+    grid.setRows(
+        {{GridRowKind::Totals,
+          {GridCell(QStringLiteral("Total"), QFont::Bold), GridCell(QStringLiteral("1 ml")),
+           GridCell(QStringLiteral("2 ml")), GridCell(QStringLiteral("3 ml")), GridCell(wide, QFont::Bold)},
+          false,
+          {}}});
     QFont bold = grid.table()->font();
     bold.setBold(true);
     const int needed = QFontMetrics(bold).horizontalAdvance(wide);
     auto* sideways = grid.findChild<QScrollArea*>()->horizontalScrollBar();
+    QTableView* table = grid.table();
     grid.show();
     // Wide enough for an equal share: the figures share the width equally.
     grid.resize(1000, 100);
-    QTest::qWait(20);
-    EXPECT_NEAR(grid.table()->columnWidth(1), grid.table()->columnWidth(4), 3);
-    EXPECT_GT(grid.table()->columnWidth(4), needed);
+    ASSERT_TRUE(waitUntil([&] { return table->width() == 1000; }));
+    EXPECT_NEAR(table->columnWidth(1), table->columnWidth(4), 3);
+    EXPECT_GT(table->columnWidth(4), needed);
     // An equal share would cut the wide figure but all fit: the others give way, nothing scrolls.
-    const int fits = grid.table()->columnWidth(0) + 3 * 48 + needed + 40;
+    const int fits = table->columnWidth(0) + 3 * 48 + needed + 40;
     grid.resize(fits, 100);
-    QTest::qWait(20);
-    EXPECT_GT(grid.table()->columnWidth(4), needed);
-    EXPECT_LT(grid.table()->columnWidth(1), grid.table()->columnWidth(4));
+    ASSERT_TRUE(waitUntil([&] { return table->width() == fits; }));
+    EXPECT_GT(table->columnWidth(4), needed);
+    EXPECT_LT(table->columnWidth(1), table->columnWidth(4));
     EXPECT_EQ(sideways->maximum(), 0);
     // Narrower than what all need: the grid keeps that width and scrolls.
     grid.resize(200, 100);
-    QTest::qWait(20);
-    EXPECT_GT(grid.table()->columnWidth(4), needed);
-    EXPECT_GT(sideways->maximum(), 0);
+    ASSERT_TRUE(waitUntil([&] { return sideways->maximum() > 0; }));
+    EXPECT_GT(table->columnWidth(4), needed);
 }
 
 } // namespace

@@ -1,21 +1,19 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 namespace tessaro {
 
 class AppLocalizations;
 
-// The sections the dashboard shows beside its sidebar, one at a time.
+// The sections the dashboard shows beside its sidebar, one at a time: Home, an analysis (each with
+// its row in the section kinds), About.
 enum class DashboardSection { Home, Consumption, ByMachineType, ByOperator, About };
 
-// The sidebar's entries above the month selection, in their order; About sits below it.
-inline constexpr DashboardSection kNavigationSections[] = {
-    DashboardSection::Home, DashboardSection::Consumption, DashboardSection::ByMachineType,
-    DashboardSection::ByOperator};
-// The three analyses, as the home cards offer them.
-inline constexpr DashboardSection kAnalysisSections[] = {
-    DashboardSection::Consumption, DashboardSection::ByMachineType, DashboardSection::ByOperator};
+// The sidebar's entries above the month selection, in their order: Home, then every analysis;
+// About sits below it.
+QList<DashboardSection> navigationSections();
 
 // The section's title in the interface language, as the sidebar lists it.
 QString sectionTitle(DashboardSection section, const AppLocalizations& l);

@@ -1,8 +1,8 @@
 #include "app/interface/features/dashboard/screens/dashboard_screen.h"
 
 #include "app/interface/features/about/about_content.h"
+#include "app/interface/features/analyses/analysis_section.h"
 #include "app/interface/features/auth/controllers/auth_controller.h"
-#include "app/interface/features/consumption/analysis_contents.h"
 #include "app/interface/features/dashboard/widgets/dashboard_content.h"
 #include "app/interface/features/dashboard/widgets/sidebar.h"
 #include "app/interface/l10n/app_localizations.h"
@@ -119,38 +119,22 @@ void DashboardScreen::_buildScreen() {
     m_sectionSidebar = nullptr;
     m_sectionMonth = nullptr;
     const auto toggle = [this] { _toggleSidebar(); };
-    const auto analysis = [this](AnalysisSection* section) {
+    if (const SectionKind* kind = sectionKind(m_selectedSection)) {
+        auto* section =
+            new AnalysisSection(*kind, m_selectedYear, m_selectedMonth, m_isSidebarVisible, toggle, this);
         m_sectionSidebar = [section](bool visible) { section->setSidebarVisible(visible); };
         m_sectionMonth = [section](int year, int month) { section->setMonth(year, month); };
-        return section;
-    };
-    switch (m_selectedSection) {
-    case DashboardSection::Consumption:
-        m_section = analysis(new ConsumptionOverviewContent(m_selectedYear, m_selectedMonth,
-                                                            m_isSidebarVisible, toggle, this));
-        break;
-    case DashboardSection::ByMachineType:
-        m_section = analysis(
-            new ByMachineTypeContent(m_selectedYear, m_selectedMonth, m_isSidebarVisible, toggle, this));
-        break;
-    case DashboardSection::ByOperator:
-        m_section = analysis(
-            new ByOperatorContent(m_selectedYear, m_selectedMonth, m_isSidebarVisible, toggle, this));
-        break;
-    case DashboardSection::About: {
+        m_section = section;
+    } else if (m_selectedSection == DashboardSection::About) {
         auto* about = new AboutContent(m_isSidebarVisible, toggle, AboutContent::Platform::system(), this);
         m_sectionSidebar = [about](bool visible) { about->setSidebarVisible(visible); };
         m_section = about;
-        break;
-    }
-    case DashboardSection::Home: {
+    } else {
         auto* home = new DashboardContent(
             m_isSidebarVisible, toggle, [this](DashboardSection section) { setSelectedSection(section); },
             this);
         m_sectionSidebar = [home](bool visible) { home->setSidebarVisible(visible); };
         m_section = home;
-        break;
-    }
     }
     m_layout->addWidget(m_section, 1);
     m_section->show(); // at once, not at the layout's next turn

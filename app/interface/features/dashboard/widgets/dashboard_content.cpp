@@ -1,5 +1,6 @@
 #include "app/interface/features/dashboard/widgets/dashboard_content.h"
 
+#include "app/interface/features/analyses/section_kinds.h"
 #include "app/interface/features/dashboard/widgets/quick_nav_card.h"
 #include "app/interface/l10n/app_localizations.h"
 #include "app/interface/widgets/flow_layout.h"
@@ -11,22 +12,6 @@
 #include <QVBoxLayout>
 
 namespace tessaro {
-
-namespace {
-
-// Blue, brown and teal: each analysis keeps its colour on every visit.
-QColor cardColour(DashboardSection section) {
-    switch (section) {
-    case DashboardSection::ByMachineType:
-        return QColor(0x79, 0x55, 0x48);
-    case DashboardSection::ByOperator:
-        return QColor(0x00, 0x96, 0x88);
-    default:
-        return QColor(0x21, 0x96, 0xF3);
-    }
-}
-
-} // namespace
 
 DashboardContent::DashboardContent(bool isSidebarVisible, std::function<void()> onToggleSidebar,
                                    std::function<void(DashboardSection)> onNavigate, QWidget* parent)
@@ -42,10 +27,11 @@ DashboardContent::DashboardContent(bool isSidebarVisible, std::function<void()> 
     auto* pageLayout = new QVBoxLayout(page);
     pageLayout->setContentsMargins(4, 4, 4, 24); // room for the cards' shadows
     auto* flow = new FlowLayout(nullptr, 16);
-    for (const DashboardSection section : kAnalysisSections) {
-        auto* card = new QuickNavCard(sectionSymbol(section), cardColour(section), page);
-        card->setObjectName(QStringLiteral("quickNavCard") + sectionKey(section));
-        connect(card, &QuickNavCard::clicked, this, [onNavigate, section] { onNavigate(section); });
+    for (const SectionKind& kind : sectionKinds()) {
+        auto* card = new QuickNavCard(kind.symbol, kind.colour, page);
+        card->setObjectName(QStringLiteral("quickNavCard") + kind.key.toString());
+        connect(card, &QuickNavCard::clicked, this,
+                [onNavigate, section = kind.section] { onNavigate(section); });
         flow->addWidget(card);
         m_cards.append(card);
     }
@@ -64,10 +50,8 @@ void DashboardContent::setSidebarVisible(bool visible) {
 void DashboardContent::retranslate() {
     const auto& l = AppLocalizations::of();
     m_header->setTitle(l.navDashboard());
-    const QString subtitles[] = {l.cardConsumptionSubtitle(), l.cardMachineTypeSubtitle(),
-                                 l.cardOperatorSubtitle()};
     for (qsizetype i = 0; i < m_cards.size(); ++i)
-        m_cards[i]->setTexts(sectionTitle(kAnalysisSections[i], l), subtitles[i]);
+        m_cards[i]->setTexts(sectionKinds()[i].navTitle(l), sectionKinds()[i].subtitle(l));
 }
 
 } // namespace tessaro

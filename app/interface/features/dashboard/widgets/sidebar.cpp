@@ -85,7 +85,7 @@ Sidebar::Sidebar(QWidget* parent)
         m_items.insert(section, item);
         return item;
     };
-    for (const DashboardSection section : kNavigationSections)
+    for (const DashboardSection section : navigationSections())
         entriesLayout->addWidget(addItem(section, entries));
     entriesLayout->addStretch();
     NavItem* about = addItem(DashboardSection::About, this);
@@ -118,7 +118,7 @@ Sidebar::Sidebar(QWidget* parent)
         setTabOrder(previous, next);
         previous = next;
     };
-    for (const DashboardSection section : kNavigationSections)
+    for (const DashboardSection section : navigationSections())
         chain(m_items.value(section));
     chain(m_month->previousButton());
     chain(m_month->nextButton());

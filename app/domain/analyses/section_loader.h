@@ -1,0 +1,107 @@
+#pragma once
+
+#include "app/domain/analyses/month_analyses.h"
+#include "app/domain/models/category.h"
+#include "app/domain/services/load_error.h"
+#include "platform/core/cancellation.h"
+
+#include <QCoroTask>
+#include <QDateTime>
+#include <QHash>
+#include <QObject>
+
+#include <memory>
+#include <optional>
+#include <variant>
+
+namespace tessaro {
+
+class ApiService;
+
+// What a section shows: one of four states, never a mix. A month shown from the copy kept on this
+// computer says when it was loaded.
+namespace section {
+struct Loading {};
+struct Failed {
+    LoadError error;
+};
+struct NoData {
+    std::shared_ptr<const MonthData> month; // none after a 404 answer
+    std::optional<QDateTime> savedAt;
+};
+struct Content {
+    std::shared_ptr<const MonthData> month;
+    std::optional<QDateTime> savedAt;
+};
+} // namespace section
+using SectionState = std::variant<section::Loading, section::Failed, section::NoData, section::Content>;
+
+// The categories and items the ingredient list groups by.
+struct ReferenceLists {
+    QHash<QString, ItemWithCategory> itemsByName; // a later item of the same name wins
+    QList<Category> categories;
+};
+
+// Everything a section loads, with no screen: the month of its analysis, the reference lists and,
+// when asked, the month before. Only the latest month load counts: a new one calls off the one
+// before (its connection closes, its answer is never applied). A month the server cannot be
+// reached for is shown from the copy kept on this computer when there is one; a 404 answer is a
+// month without data. The reference lists are asked for with each load until they have come once;
+// both or neither are taken, and kept lists stand in when the server cannot be reached.
+class SectionLoader : public QObject {
+    Q_OBJECT
+public:
+    SectionLoader(MonthAnalysis analysis, ApiService& api, QObject* parent = nullptr);
+    ~SectionLoader() override;
+
+    MonthAnalysis analysis() const { return m_analysis; }
+    // Shows Loading, then the month's state.
+    void load(int year, int month);
+    // Calls off every load in flight: nothing more is applied (a logout, the section leaving).
+    void cancel();
+    // The month before the one shown, for the change of each ingredient; any failure only leaves
+    // it out. Asked again by each call, for the month shown then.
+    void loadPreviousMonth();
+    void forgetPreviousMonth();
+
+    int year() const { return m_year; }
+    int month() const { return m_month; }
+    const SectionState& state() const { return m_state; }
+    const ReferenceLists& reference() const { return m_reference; }
+    // The month before the one shown, once loaded; none when it failed or was not asked for.
+    const std::shared_ptr<const MonthData>& previousMonth() const { return m_previous; }
+    // Whether the month before has been looked for, for the month shown (found or not).
+    bool isCompared() const { return m_comparedGeneration == m_generation && m_generation > 0; }
+    // When the month shown was loaded, when it comes from the copy kept on this computer.
+    std::optional<QDateTime> offlineSince() const;
+
+signals:
+    void stateChanged();
+    void referenceChanged();
+    void comparisonChanged();
+
+private:
+    QCoro::Task<> runMonthLoad(quint64 generation, int year, int month, platform::Cancellation cancel);
+    QCoro::Task<> runReferenceLoad(platform::Cancellation cancel);
+    QCoro::Task<> runPreviousLoad(quint64 generation, int year, int month, platform::Cancellation cancel);
+    SectionState monthState(std::shared_ptr<const MonthData> month, std::optional<QDateTime> savedAt) const;
+    void setState(SectionState state);
+
+    MonthAnalysis m_analysis;
+    ApiService& m_api;
+    int m_year = 0;
+    int m_month = 0;
+    SectionState m_state = section::Loading{};
+    ReferenceLists m_reference;
+    std::shared_ptr<const MonthData> m_previous;
+    quint64 m_generation = 0;
+    quint64 m_comparedGeneration = 0;
+    platform::Cancellation m_cancel;
+    platform::Cancellation m_referenceCancel;
+    platform::Cancellation m_previousCancel;
+    // The reference lists came from the server: until then each load asks for them again.
+    bool m_referenceLoaded = false;
+    bool m_referenceLoading = false;
+};
+
+} // namespace tessaro

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "app/domain/analyses/section_loader.h"
+#include "app/interface/features/analyses/section_kinds.h"
+#include "platform/widgets/printed_document.h"
+
+#include <QCoroTask>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QCheckBox;
+class QToolButton;
+class QVBoxLayout;
+
+namespace morvel {
+class SectionHeader;
+}
+
+namespace tessaro {
+
+class DetailPanel;
+class IngredientPanel;
+
+// An analysis section on screen: header with menu, title, comparison switch, print, download and
+// refresh; below it what its loader holds (loading, error, no data, or the ingredients beside the
+// chosen one's detail), with the choice made in it. A switch of theme or language redraws it.
+class AnalysisSection : public QWidget {
+    Q_OBJECT
+public:
+    // Without a year and month the section shows the current month, read at each load.
+    AnalysisSection(const SectionKind& kind, std::optional<int> year, std::optional<int> month,
+                    bool isSidebarVisible, std::function<void()> onToggleSidebar, QWidget* parent = nullptr);
+    // The same by the dashboard's name of an analysis section.
+    AnalysisSection(DashboardSection section, std::optional<int> year, std::optional<int> month,
+                    bool isSidebarVisible, std::function<void()> onToggleSidebar, QWidget* parent = nullptr);
+    // The section of an analysis alone on its route: the current month, no way to show a sidebar.
+    explicit AnalysisSection(const SectionKind& kind, QWidget* parent = nullptr);
+    ~AnalysisSection() override;
+
+    void setSidebarVisible(bool visible);
+    // Reloads only when the year or the month changed.
+    void setMonth(int year, int month);
+
+    void _loadData();
+    void _exportCsv();
+    // The print preview, from which the section prints or is saved as PDF.
+    void _print();
+    platform::PrintedDocument printedDocument() const;
+    int _selectedYear() const;
+    int _selectedMonth() const;
+
+    const SectionKind& kind() const { return m_kind; }
+    const SectionLoader& loader() const { return m_loader; }
+    const SectionState& state() const { return m_loader.state(); }
+    std::optional<QDateTime> offlineSince() const { return m_loader.offlineSince(); }
+    // Whether the month shown has been compared with the month before (the comparison being on).
+    bool isCompared() const { return m_compare && m_loader.isCompared(); }
+    // The preference that turns the change against the month before on.
+    static inline const QString kCompareKey = QStringLiteral("compare_previous_month");
+    const std::optional<QString>& selectedItemName() const { return m_selection.itemName; }
+    const std::optional<QString>& selectedRowKey() const { return m_selection.rowKey; }
+    const std::optional<qint64>& selectedWeek() const { return m_selection.week; }
+    // The detail panel's own selection (a row and a week), shown again at once.
+    void setDrillDown(std::optional<QString> rowKey, std::optional<qint64> week);
+
+signals:
+    // Each state shown, after it is built (for tests and measurements).
+    void stateShown();
+    // The comparison with the month before applied: changes shown, or none.
+    void comparisonShown();
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    QCoro::Task<> readComparePreference();
+    void setCompare(bool on);
+    void showState();
+    void showComparison();
+    void chooseIngredient(const QString& itemName);
+    QWidget* buildMonthView(const MonthData& month);
+    QWidget* withOfflineBanner(QWidget* content);
+    void addDetailPanel();
+    void showDetail();
+    QList<IngredientGroup> groups() const;
+    void regroup();
+    // A switch of theme or language: what was built in the old colours or words is built again.
+    void redraw();
+    QString printTitle() const;
+    void retranslate();
+
+    const SectionKind& m_kind;
+    std::optional<int> m_year;
+    std::optional<int> m_month;
+    SectionLoader m_loader;
+    DetailSelection m_selection;
+    bool m_compare = false;
+    bool m_dark;
+
+    morvel::SectionHeader* m_header;
+    QCheckBox* m_compareSwitch;
+    QToolButton* m_print;
+    QToolButton* m_download;
+    QToolButton* m_refresh;
+    QVBoxLayout* m_body;
+    QWidget* m_content = nullptr;
+    IngredientPanel* m_ingredients = nullptr;
+    DetailPanel* m_detail = nullptr;
+};
+
+} // namespace tessaro

@@ -1,0 +1,315 @@
+#include "app/interface/features/analyses/detail_panel.h"
+
+#include "app/domain/utils/quantity_formatter.h"
+#include "app/interface/features/analyses/day_chart.h"
+#include "app/interface/features/analyses/machine_list.h"
+#include "app/interface/l10n/app_localizations.h"
+#include "app/interface/widgets/status_dots.h"
+#include "app/interface/widgets/week_grid.h"
+#include "platform/widgets/elided_label.h"
+#include "platform/widgets/material_symbols.h"
+#include "platform/widgets/plain_text.h"
+#include "platform/widgets/symbol_label.h"
+
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPixmap>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QTableView>
+#include <QTimer>
+
+namespace tessaro {
+
+namespace {
+
+QLabel* label(QWidget* parent, const char* name) {
+    auto* l = new platform::PlainLabel(parent);
+    l->setObjectName(QLatin1String(name));
+    return l;
+}
+
+QLabel* grey(QLabel* l) {
+    l->setStyleSheet(QStringLiteral("color: palette(placeholder-text);"));
+    return l;
+}
+
+QFrame* divider(QWidget* parent) {
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    return line;
+}
+
+} // namespace
+
+QWidget* buildSelectionPrompt(QWidget* parent) {
+    auto* prompt = new QFrame(parent);
+    prompt->setObjectName(QStringLiteral("selectionPrompt"));
+    prompt->setProperty("card", true);
+    auto* layout = new QVBoxLayout(prompt);
+    layout->addStretch();
+    const QColor placeholder = QGuiApplication::palette().color(QPalette::PlaceholderText);
+    layout->addWidget(new platform::SymbolLabel(platform::symbols::touchApp, 64, placeholder, prompt), 0,
+                      Qt::AlignHCenter);
+    auto* text = grey(label(prompt, "selectionPromptText"));
+    text->setText(AppLocalizations::of().selectIngredient());
+    text->setAlignment(Qt::AlignCenter);
+    text->setWordWrap(true);
+    layout->addWidget(text);
+    layout->addStretch();
+    return prompt;
+}
+
+QWidget* buildStatsChip(const ConsumptionStats& stats, const std::optional<QString>& unit, QWidget* parent) {
+    auto* legend = new QWidget(parent);
+    legend->setObjectName(QStringLiteral("statsChip"));
+    auto* row = new QHBoxLayout(legend);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    const auto chip = [&](const QString& dots, double threshold, const QColor& colour, const char* name,
+                          const QString& spokenStatus) {
+        const auto [value, unitText] = formatQuantityWithUnit(unit, threshold);
+        auto* l = label(legend, name);
+        l->setText(QStringLiteral("%1 ≥ %2 %3/vis").arg(dots, value, unitText));
+        QColor background = colour;
+        background.setAlpha(38);
+        l->setStyleSheet(
+            QStringLiteral("QLabel { color: %1; background: %2; border-radius: 8px; padding: 2px 8px; }")
+                .arg(colour.name(), background.name(QColor::HexArgb)));
+        l->setAccessibleName(QStringLiteral("%1 ≥ %2 %3/vis").arg(spokenStatus, value, unitText));
+        row->addWidget(l);
+    };
+    chip(QStringLiteral("●"), stats.thresholdElevated, elevatedTextColour(), "elevatedChip",
+         AppLocalizations::of().statusWord(QStringLiteral("elevated")));
+    chip(QStringLiteral("●●"), stats.thresholdCritical, criticalTextColour(), "criticalChip",
+         AppLocalizations::of().statusWord(QStringLiteral("critical")));
+    return legend;
+}
+
+DetailPanel::DetailPanel(Describe describe, QWidget* parent)
+    : QWidget(parent), m_describe(std::move(describe)), m_pages(new QStackedLayout(this)),
+      m_prompt(buildSelectionPrompt(this)), m_noItem(grey(label(this, "detailNoItem"))),
+      m_detail(new QFrame(this)), m_title(new platform::ElidedLabel(m_detail)), m_headline(new QHBoxLayout),
+      m_total(label(m_detail, "detailTotal")), m_summary(grey(label(m_detail, "detailSummary"))),
+      m_noData(grey(label(m_detail, "detailNoData"))), m_scroll(new QScrollArea(m_detail)),
+      m_grid(new WeekGrid), m_drillDown(new QWidget), m_drillDownTitle(label(m_drillDown, "drillDownTitle")),
+      m_drillDownSubtitle(grey(label(m_drillDown, "drillDownSubtitle"))), m_drillDownHeader(new QHBoxLayout),
+      m_machines(new MachineList(m_drillDown)) {
+    m_noItem->setAlignment(Qt::AlignCenter);
+    m_detail->setObjectName(QStringLiteral("itemDetail"));
+    m_detail->setProperty("card", true);
+    m_title->setObjectName(QStringLiteral("detailTitle"));
+    auto* layout = new QVBoxLayout(m_detail);
+    layout->setContentsMargins(16, 16, 16, 16);
+    QFont titleFont = m_title->font();
+    titleFont.setPixelSize(18);
+    titleFont.setBold(true);
+    m_title->setFont(titleFont);
+    m_headline->addWidget(m_title);
+    m_titleDots = new StatusDots(QString(), m_detail);
+    m_headline->addWidget(m_titleDots);
+    m_headline->addStretch(1);
+    m_total->setFont(titleFont);
+    m_headline->addWidget(m_total);
+    layout->addLayout(m_headline);
+    layout->addWidget(m_summary);
+    layout->addWidget(divider(m_detail));
+    m_noData->setAlignment(Qt::AlignCenter);
+    layout->addWidget(m_noData, 1);
+
+    // The body scrolls; the headline and summary stay.
+    m_scroll->setObjectName(QStringLiteral("detailBody"));
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setFocusPolicy(Qt::NoFocus);
+    auto* column = new QWidget(m_scroll);
+    auto* body = new QVBoxLayout(column);
+    body->setContentsMargins(0, 0, 0, 0);
+    body->addWidget(m_grid);
+    m_drillDown->setObjectName(QStringLiteral("machinesDrillDown"));
+    auto* drill = new QVBoxLayout(m_drillDown);
+    drill->setContentsMargins(0, 12, 0, 0);
+    drill->addWidget(divider(m_drillDown));
+    auto* titles = new QVBoxLayout;
+    QFont bold = m_drillDownTitle->font();
+    bold.setBold(true);
+    m_drillDownTitle->setFont(bold);
+    titles->addWidget(m_drillDownTitle);
+    titles->addWidget(m_drillDownSubtitle);
+    m_drillDownHeader->addLayout(titles, 1);
+    // The thresholds, and under them the week against its statistics.
+    m_legendColumn = new QVBoxLayout;
+    m_explanation = grey(label(m_drillDown, "statsExplanation"));
+    m_legendColumn->addWidget(m_explanation, 0, Qt::AlignRight);
+    m_drillDownHeader->addLayout(m_legendColumn);
+    drill->addLayout(m_drillDownHeader);
+    drill->addWidget(m_machines);
+    m_drillDown->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    body->addWidget(m_drillDown);
+    body->addStretch(1);
+    m_scroll->setWidget(column);
+    layout->addWidget(m_scroll, 1);
+    m_drillDown->hide();
+    // The first choice of a cell would otherwise pay for styling the machines and loading their
+    // fonts: done once the panel is on screen and the interface is idle.
+    QTimer::singleShot(0, this, [this] {
+        if (!m_drillDown->isHidden())
+            return;
+        m_machines->setMachines(1, [](qsizetype) {
+            return MachineCard{QStringLiteral("critical"),
+                               QStringLiteral("M"),
+                               QStringLiteral(" · "),
+                               QStringLiteral("1 g"),
+                               1,
+                               {}};
+        });
+        delete m_legend;
+        m_legend = buildStatsChip({}, std::nullopt, m_drillDown);
+        m_legendColumn->insertWidget(0, m_legend, 0, Qt::AlignRight);
+        QPixmap scratch(m_drillDown->sizeHint());
+        m_drillDown->render(&scratch);
+        showDrillDown(std::nullopt);
+    });
+
+    m_pages->addWidget(m_prompt);
+    m_pages->addWidget(m_noItem);
+    m_pages->addWidget(m_detail);
+
+    connect(m_grid, &WeekGrid::cellClicked, this, &DetailPanel::chooseCell);
+    // A machine's days, as bars, over the panel until Escape.
+    connect(m_machines, &MachineList::machineOpened, this, [this](int row) {
+        const MachineCard& card = m_machines->machines()->card(row);
+        auto* chart =
+            new DayChart(card.name + QStringLiteral(" · ") + m_drillDownTitle->text(), card.days, this);
+        chart->open();
+    });
+    // A card reached by keyboard is scrolled into sight within the panel.
+    connect(m_machines->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) {
+                if (!current.isValid())
+                    return;
+                const QRect card = m_machines->visualRect(current);
+                const QPoint top = m_machines->viewport()->mapTo(m_scroll->widget(), card.topLeft());
+                m_scroll->ensureVisible(top.x(), top.y() + card.height() / 2, 0, card.height() / 2 + 8);
+            });
+}
+
+void DetailPanel::showMonth(const MonthData& month, const DetailSelection& selection) {
+    m_selection = selection;
+    m_view = m_describe(month, m_selection);
+    const DetailView& view = m_view;
+    if (std::holds_alternative<detail::NoIngredient>(view)) {
+        m_pages->setCurrentWidget(m_prompt);
+    } else if (std::holds_alternative<detail::NoItem>(view)) {
+        m_noItem->setText(AppLocalizations::of().noDataForPeriod());
+        m_pages->setCurrentWidget(m_noItem);
+    } else {
+        showItem(std::get<ItemDetailView>(view));
+        m_pages->setCurrentWidget(m_detail);
+    }
+}
+
+void DetailPanel::showItem(const ItemDetailView& view) {
+    m_title->setFullText(view.name);
+    auto* dots = new StatusDots(view.status, m_detail);
+    delete m_headline->replaceWidget(m_titleDots, dots); // the old layout item is ours to delete
+    delete m_titleDots;
+    m_titleDots = dots;
+    m_total->setText(view.total);
+    m_summary->setText(view.summary);
+    m_noData->setText(AppLocalizations::of().noDataForPeriod());
+    m_noData->setVisible(!view.grid);
+    m_scroll->setVisible(view.grid.has_value());
+    if (!view.grid) {
+        showDrillDown(std::nullopt);
+        return;
+    }
+    m_grid->table()->setAccessibleName(view.name);
+    m_grid->setRows(view.grid->rows);
+    showDrillDown(view.drillDown);
+}
+
+void DetailPanel::showDrillDown(const std::optional<DrillDownView>& view) {
+    if (m_legend) {
+        m_legendColumn->removeWidget(m_legend);
+        delete m_legend;
+        m_legend = nullptr;
+    }
+    if (!view) {
+        m_machines->setMachines(0, {});
+        m_drillDown->hide();
+        return;
+    }
+    m_drillDownTitle->setText(view->title);
+    m_drillDownSubtitle->setText(view->subtitle);
+    m_explanation->setText(view->explanation);
+    m_explanation->setVisible(!view->explanation.isEmpty());
+    if (view->legend) {
+        m_legend = buildStatsChip(*view->legend, view->legendUnit, m_drillDown);
+        m_legendColumn->insertWidget(0, m_legend, 0, Qt::AlignRight);
+    }
+    m_machines->setMachines(view->machineCount, view->machine);
+    m_machines->setAccessibleName(view->title);
+    m_drillDown->show();
+}
+
+void DetailPanel::chooseCell(int row, int column) {
+    const auto* item = std::get_if<ItemDetailView>(&m_view);
+    if (!item || !item->grid || !onDrillDown)
+        return;
+    const GridView& grid = *item->grid;
+    const qsizetype key = row - 1;
+    const qsizetype week = column - 1;
+    if (key < 0 || key >= grid.rowKeys.size() || week < 0 || week >= grid.weeks.size())
+        return;
+    const QString rowKey = grid.rowKeys[key];
+    const qint64 weekNumber = grid.weeks[week];
+    if (m_selection.isChosen(rowKey, weekNumber))
+        onDrillDown(std::nullopt, std::nullopt); // the chosen cell again closes the machines
+    else
+        onDrillDown(rowKey, weekNumber);
+}
+
+void DetailPanel::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && m_selection.rowKey && onDrillDown) {
+        const bool fromMachines = m_machines->hasFocus();
+        onDrillDown(std::nullopt, std::nullopt);
+        if (fromMachines)
+            m_grid->table()->setFocus(Qt::OtherFocusReason); // back to where the machines were chosen
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+QList<platform::PrintBlock> DetailPanel::printBlocks() const {
+    const auto* view = std::get_if<ItemDetailView>(&m_view);
+    if (!view)
+        return {};
+    platform::PrintBlock item{view->name + QStringLiteral("  ") + view->total, {view->summary}, {}};
+    if (!view->grid) {
+        item.lines.append(AppLocalizations::of().noDataForPeriod());
+        return {item};
+    }
+    item.table = printTable(view->grid->rows);
+    if (!view->drillDown)
+        return {item};
+    const DrillDownView& drill = *view->drillDown;
+    const auto& l = AppLocalizations::of();
+    platform::PrintBlock machines{drill.title, {drill.subtitle}, {}, 2};
+    if (!drill.explanation.isEmpty())
+        machines.lines.append(drill.explanation);
+    machines.table.append(platform::PrintRow{{l.machine()}, {l.place()}, {l.quantity()}, {l.visits()}});
+    for (qsizetype i = 0; i < drill.machineCount; ++i) {
+        const MachineCard card = drill.machine(i);
+        machines.table.append(platform::PrintRow{printedWithStatus(card.name, card.status),
+                                                 {card.place},
+                                                 {card.quantity},
+                                                 {QString::number(card.visitCount)}});
+    }
+    return {item, machines};
+}
+
+} // namespace tessaro

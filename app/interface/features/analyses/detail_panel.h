@@ -1,0 +1,79 @@
+#pragma once
+
+#include "app/domain/analyses/month_analyses.h"
+#include "app/interface/features/analyses/detail_view.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QHBoxLayout;
+class QLabel;
+class QScrollArea;
+class QStackedLayout;
+class QVBoxLayout;
+
+namespace platform {
+class ElidedLabel;
+}
+
+namespace tessaro {
+
+class MachineList;
+class WeekGrid;
+
+// The right pane of a section: the chosen ingredient's month figures, its rows by week (anomalous
+// weeks in their colours, rows marked) and, for a chosen cell, the machines behind it with the
+// week's thresholds. What it shows is a view of the month made by the section's own function;
+// built once, refilled on every change. Enter or Space on a filled cell chooses it, Escape closes
+// the machines.
+class DetailPanel : public QWidget {
+    Q_OBJECT
+public:
+    using Describe = std::function<DetailView(const MonthData&, const DetailSelection&)>;
+    DetailPanel(Describe describe, QWidget* parent = nullptr);
+    void showMonth(const MonthData& month, const DetailSelection& selection);
+    // What the panel shows, as printed: read from the view shown.
+    QList<platform::PrintBlock> printBlocks() const;
+    // Set by the frame: the panel's own selection (a row and a week, or neither).
+    std::function<void(std::optional<QString> rowKey, std::optional<qint64> week)> onDrillDown;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void showItem(const ItemDetailView& view);
+    void showDrillDown(const std::optional<DrillDownView>& view);
+    void chooseCell(int row, int column);
+
+    Describe m_describe;
+    QStackedLayout* m_pages;
+    QWidget* m_prompt;
+    QLabel* m_noItem;
+    QWidget* m_detail;
+    platform::ElidedLabel* m_title;
+    QHBoxLayout* m_headline;
+    QWidget* m_titleDots = nullptr;
+    QLabel* m_total;
+    QLabel* m_summary;
+    QLabel* m_noData;
+    QScrollArea* m_scroll;
+    WeekGrid* m_grid;
+    QWidget* m_drillDown;
+    QLabel* m_drillDownTitle;
+    QLabel* m_drillDownSubtitle;
+    QHBoxLayout* m_drillDownHeader;
+    QVBoxLayout* m_legendColumn;
+    QWidget* m_legend = nullptr;
+    QLabel* m_explanation;
+    MachineList* m_machines;
+    DetailView m_view;
+    DetailSelection m_selection;
+};
+
+// The prompt of a detail panel without a chosen ingredient.
+QWidget* buildSelectionPrompt(QWidget* parent);
+// The threshold legend of a week: "● ≥ 25 g/vis" and "●● ≥ 1.5 kg/vis".
+QWidget* buildStatsChip(const ConsumptionStats& stats, const std::optional<QString>& unit, QWidget* parent);
+
+} // namespace tessaro

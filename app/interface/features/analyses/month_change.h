@@ -1,0 +1,19 @@
+#pragma once
+
+#include "app/interface/features/analyses/ingredient_groups.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+namespace tessaro {
+
+// Each ingredient's month quantity against the month before, in percent (grams and kilograms
+// converted); none for an ingredient the month before has no entry of, or had nothing of.
+QHash<QString, double> monthChanges(const QList<IngredientEntry>& current,
+                                    const QList<IngredientEntry>& previous);
+
+// "▲ 12 %", "▼ 8 %", "0 %": whole percents.
+QString monthChangeText(double percent);
+
+} // namespace tessaro

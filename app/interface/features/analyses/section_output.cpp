@@ -1,0 +1,101 @@
+#include "app/interface/features/analyses/section_output.h"
+
+#include "app/domain/services/csv_export_service.h"
+#include "app/domain/utils/quantity_formatter.h"
+#include "app/interface/l10n/app_localizations.h"
+#include "app/interface/widgets/status_dots.h"
+#include "platform/core/detached_task.h"
+#include "platform/core/preference_store.h"
+#include "platform/core/service_registry.h"
+#include "platform/widgets/save_dialog.h"
+#include "platform/widgets/transient_message.h"
+
+#include <QPointer>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+
+namespace tessaro {
+
+namespace {
+
+QCoro::Task<> saveCsv(QPointer<QWidget> owner, MonthAnalysis analysis, std::shared_ptr<const MonthData> data,
+                      int year, int month, std::optional<QDateTime> cachedAt) {
+    CsvExportService exports([owner](const QString& title, const QString& suggested, const QStringList& ext) {
+        return platform::askSavePath(owner, title, suggested, ext);
+    });
+    // Off unless the setting asks for it: the file then holds the records as they are.
+    if (auto& registry = platform::ServiceRegistry::instance();
+        registry.isRegistered<platform::PreferenceStore>()) {
+        auto reading =
+            registry.get<platform::PreferenceStore>().getInt(CsvExportService::kSpreadsheetSafeKey);
+        exports.setSpreadsheetSafe(co_await std::move(reading) == 1);
+    }
+    const auto& l = AppLocalizations::of();
+    QString outcome;
+    try {
+        auto saving = exports.exportMonth(analysis, *data, month, year, cachedAt);
+        outcome = co_await std::move(saving) ? l.exportCompleted() : l.exportCancelled();
+    } catch (const platform::Error& error) {
+        outcome = l.exportFailed(error.toString());
+    }
+    if (owner)
+        platform::showTransientMessage(owner, outcome);
+}
+
+} // namespace
+
+void exportMonthCsv(QWidget* owner, MonthAnalysis analysis, std::shared_ptr<const MonthData> data, int year,
+                    int month, std::optional<QDateTime> cachedAt) {
+    platform::detach(saveCsv(QPointer<QWidget>(owner), analysis, std::move(data), year, month, cachedAt),
+                     QStringLiteral("Exporting the month to CSV"));
+}
+
+platform::PrintedDocument printedSection(const QString& title, const QList<IngredientGroup>& groups,
+                                         const std::optional<QDateTime>& savedAt,
+                                         QList<platform::PrintBlock> detail) {
+    const auto& l = AppLocalizations::of();
+    platform::PrintedDocument document;
+    document.title = title;
+    document.pageText = [&l](int page, int pages) { return l.printPageOf(page, pages); };
+    platform::PrintBlock ingredients{l.ingredients(), {}, {}};
+    if (savedAt)
+        ingredients.lines.append(l.offlineFiguresFrom(*savedAt));
+    ingredients.table.append(
+        platform::PrintRow{{l.ingredient()}, {l.quantity()}, {l.visits()}, {l.status()}});
+    for (const IngredientGroup& group : groups) {
+        ingredients.table.append(
+            platform::PrintRow{{group.displayName, true},
+                               {formatQuantityString(QStringLiteral("g"), group.totalGrams), true},
+                               {},
+                               {}});
+        for (const IngredientEntry& entry : group.entries) {
+            const platform::PrintCell name = printedWithStatus(entry.itemName, entry.status);
+            ingredients.table.append(
+                platform::PrintRow{{QStringLiteral("    ") + name.text, false, name.colour},
+                                   {formatQuantityString(entry.figures.unit, entry.figures.quantity)},
+                                   {QString::number(entry.figures.visitCount)},
+                                   {l.statusWord(entry.status), false, name.colour}});
+        }
+    }
+    document.blocks.append(ingredients);
+    document.blocks.append(detail);
+    return document;
+}
+
+void openPrintPreview(QWidget* owner, const QString& title,
+                      std::function<platform::PrintedDocument()> pages) {
+    // The preview shows the pages as they will come out; its print button opens the print dialog,
+    // where a printer or a PDF file is chosen.
+    auto* preview = new QPrintPreviewDialog(owner);
+    preview->setObjectName(QStringLiteral("printPreview"));
+    preview->setAttribute(Qt::WA_DeleteOnClose);
+    preview->setWindowTitle(AppLocalizations::of().printSection());
+    preview->printer()->setDocName(title);
+    QObject::connect(
+        preview, &QPrintPreviewDialog::paintRequested, preview,
+        [pages = std::move(pages)](QPrinter* printer) { platform::printDocument(*printer, pages()); });
+    preview->resize(900, 700);
+    preview->open();
+}
+
+} // namespace tessaro

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "app/domain/services/load_error.h"
+
+#include <functional>
+
+class QWidget;
+
+namespace tessaro {
+
+// The states of a section that are not its month, each a widget that fills the section's body.
+
+// A spinner, named "Loading" for a screen reader.
+QWidget* buildLoadingView(QWidget* parent);
+// A key the server refuses: "Activate again". A connection failure (or any failure, unless the
+// section shows its own card for the others): the connection notice with Retry. Else a card in
+// the theme's error colours with the error's own words and Retry.
+QWidget* buildErrorView(const LoadError& error, bool errorCardForOtherErrors, std::function<void()> retry,
+                        QWidget* parent);
+// "No data for this period" under an inbox, on a card or on the section itself.
+QWidget* buildNoDataView(bool inCard, QWidget* parent);
+
+} // namespace tessaro

@@ -1,0 +1,152 @@
+#include "app/interface/widgets/week_grid_model.h"
+
+#include "app/domain/models/anomaly_status.h"
+#include "app/interface/l10n/app_localizations.h"
+#include "app/interface/theme/app_theme.h"
+#include "app/interface/widgets/status_dots.h"
+#include "platform/widgets/plain_text.h"
+
+#include <algorithm>
+
+namespace tessaro {
+
+namespace {
+
+bool isAnomaly(const QString& status) {
+    return isCriticalStatus(status) || isElevatedStatus(status);
+}
+
+// What colour and weight say, in words: the cell's text, its status, whether it is chosen; a
+// marked row's label adds its status.
+QString spokenText(const GridRow& row, const GridCell& cell, int column) {
+    const auto& l = AppLocalizations::of();
+    QStringList spoken{cell.text};
+    if (column == 0 && isAnomaly(row.marker))
+        spoken.append(l.statusWord(row.marker));
+    if (column > 0 && cell.clickable && isAnomaly(cell.status))
+        spoken.append(l.statusWord(cell.status));
+    if (column > 0 && cell.chosen)
+        spoken.append(l.selectedWord());
+    return spoken.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+void WeekGridModel::setRows(QList<GridRow> rows) {
+    int columns = 0;
+    for (const GridRow& row : rows)
+        columns = std::max(columns, int(row.cells.size()));
+    bool sameShape = rows.size() == m_rows.size() && columns == m_columns;
+    for (qsizetype r = 0; sameShape && r < rows.size(); ++r)
+        sameShape = rows[r].cells.size() == m_rows[r].cells.size() && rows[r].kind == m_rows[r].kind;
+    if (sameShape) {
+        m_rows = std::move(rows);
+        if (!m_rows.isEmpty())
+            emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+        return;
+    }
+    beginResetModel();
+    m_rows = std::move(rows);
+    m_columns = columns;
+    endResetModel();
+}
+
+bool WeekGridModel::holds(const QModelIndex& index) const {
+    return index.isValid() && index.model() == this && !index.parent().isValid() &&
+           index.row() < m_rows.size() && index.column() < m_columns;
+}
+
+const GridCell* WeekGridModel::cell(const QModelIndex& index) const {
+    if (!holds(index))
+        return nullptr;
+    const GridRow& row = m_rows[index.row()];
+    return index.column() < row.cells.size() ? &row.cells[index.column()] : nullptr;
+}
+
+bool WeekGridModel::isClickable(int row, int column) const {
+    const GridCell* c = cell(index(row, column));
+    return c && c->clickable;
+}
+
+int WeekGridModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int WeekGridModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : m_columns;
+}
+
+QVariant WeekGridModel::data(const QModelIndex& index, int role) const {
+    if (!holds(index))
+        return {};
+    const GridRow& row = m_rows[index.row()];
+    const GridCell* c = cell(index);
+    const GridCell empty;
+    const GridCell& shown = c ? *c : empty;
+    switch (role) {
+    case Qt::DisplayRole:
+        return shown.text;
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(Qt::AlignVCenter | (index.column() == 0 ? Qt::AlignLeft : Qt::AlignRight));
+    case Qt::AccessibleTextRole:
+        return spokenText(row, shown, index.column());
+    case Qt::ToolTipRole:
+        return shown.toolTip.isEmpty() ? QVariant() : QVariant(platform::plainToolTip(shown.toolTip));
+    case StatusRole:
+        return shown.status;
+    case ChosenRole:
+        return shown.chosen;
+    case RowKindRole:
+        return int(row.kind);
+    case MarkerRole:
+        return index.column() == 0 && isAnomaly(row.marker) ? row.marker : QString();
+    case RowChosenRole:
+        return row.chosen;
+    case WeightRole:
+        return int(shown.weight);
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags WeekGridModel::flags(const QModelIndex& index) const {
+    const GridCell* c = cell(index);
+    if (!c)
+        return holds(index) ? Qt::ItemIsEnabled : Qt::NoItemFlags;
+    return c->clickable ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::ItemIsEnabled;
+}
+
+QString tabSeparated(const QList<GridRow>& rows) {
+    QStringList lines;
+    for (const GridRow& row : rows) {
+        QStringList cells;
+        for (const GridCell& cell : row.cells)
+            cells.append(cell.text);
+        lines.append(cells.join(QLatin1Char('\t')));
+    }
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+QList<platform::PrintRow> printTable(const QList<GridRow>& rows) {
+    const platform::ColorScheme& paper = AppTheme::lightTheme().scheme;
+    QList<platform::PrintRow> table;
+    for (const GridRow& row : rows) {
+        platform::PrintRow cells;
+        for (const GridCell& cell : row.cells) {
+            std::optional<QColor> colour;
+            if (cell.chosen)
+                colour = paper.primary;
+            else if (isCriticalStatus(cell.status))
+                colour = criticalTextColour(false);
+            else if (isElevatedStatus(cell.status))
+                colour = elevatedTextColour(false);
+            cells.append({cell.text, cell.weight >= QFont::DemiBold, colour});
+        }
+        if (!cells.isEmpty() && isAnomaly(row.marker))
+            cells[0] = printedWithStatus(cells[0].text, row.marker);
+        table.append(cells);
+    }
+    return table;
+}
+
+} // namespace tessaro

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "platform/widgets/printed_document.h"
+
+#include <QAbstractTableModel>
+#include <QFont>
+#include <QList>
+#include <QString>
+
+namespace tessaro {
+
+// What a row of a week grid stands for: its look comes from the theme when it is painted.
+enum class GridRowKind { Header, Body, Totals };
+
+struct GridCell {
+    GridCell(QString cellText = {}, QFont::Weight cellWeight = QFont::Normal)
+        : text(std::move(cellText)), weight(cellWeight) {}
+    QString text;
+    QFont::Weight weight = QFont::Normal;
+    QString status;      // a filled week's anomaly status ("critical", "elevated"), or empty
+    bool chosen = false; // the week whose machines are open
+    bool clickable = false;
+    QString toolTip; // why the week is flagged
+};
+
+struct GridRow {
+    GridRowKind kind = GridRowKind::Body;
+    QList<GridCell> cells; // the label cell first
+    bool chosen = false;   // the row whose machines are open: tinted
+    QString marker;        // an anomaly status: its dots stand before the label
+};
+
+// A week grid's rows as a table model: the texts and what they stand for (status, choice, kind of
+// row); colours are the delegate's, looked up in the theme as it paints. What a cell says aloud is
+// put together in the interface language when it is asked for.
+class WeekGridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Role {
+        StatusRole = Qt::UserRole + 1, // QString
+        ChosenRole,                    // bool: the chosen cell, or the chosen row's label
+        RowKindRole,                   // GridRowKind as int
+        MarkerRole,                    // QString, on the label cell
+        RowChosenRole,                 // bool, on every cell of the chosen row
+        WeightRole,                    // int (QFont::Weight)
+    };
+
+    using QAbstractTableModel::QAbstractTableModel;
+    // Rows of the same shape change their cells in place (the cell in focus stays); any other shape
+    // resets the model.
+    void setRows(QList<GridRow> rows);
+    const QList<GridRow>& rows() const { return m_rows; }
+    bool isClickable(int row, int column) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+private:
+    bool holds(const QModelIndex& index) const;
+    const GridCell* cell(const QModelIndex& index) const;
+    QList<GridRow> m_rows;
+    int m_columns = 0;
+};
+
+// The grid as lines of tab-separated cells, the header row first (what Ctrl+C copies).
+QString tabSeparated(const QList<GridRow>& rows);
+// The grid as printed: figures in their weight, a marked row's dots before its label, the light
+// theme's colours (they read on paper).
+QList<platform::PrintRow> printTable(const QList<GridRow>& rows);
+
+} // namespace tessaro
