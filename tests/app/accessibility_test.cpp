@@ -154,7 +154,7 @@ struct ShownScreen {
         }
         if (c.screen == Screen::OfflineMachineTypes)
             showKeptMonth();
-        waitUntil([] { return false; }, 50); // layouts settle
+        settle();
     }
     // Steps the month selector back until the condition holds (at most five years).
     void stepBackUntil(const std::function<bool()>& reached) const {

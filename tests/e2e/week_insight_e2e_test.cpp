@@ -2,6 +2,8 @@
 #include "platform/core/language.h"
 #include "tests/support/live_dashboard.h"
 
+#include <QAbstractItemModelTester>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -72,6 +74,7 @@ TEST(MachineDays, ACardOpensItsWeekAsBarsByMouseAndByKeyboardAndEscapeCloses) {
                       list->visualRect(list->machines()->index(0)).center());
     auto* chart = d.screen->findChild<tessaro::DayChart*>();
     ASSERT_NE(chart, nullptr);
+    QAbstractItemModelTester tester(chart->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_TRUE(chart->isVisible());
     EXPECT_EQ(chart->windowTitle(), QStringLiteral("TS-Es-10007 · Espresso Pro · W13"));
     EXPECT_EQ(barsOf(chart), QStringList({"Mon 24=", "Tue 25=780.8 g", "Wed 26=", "Thu 27=696.3 g",

@@ -41,10 +41,13 @@ TEST(DetachedTask, AFailureThatEscapesIsLoggedOnceWithWhatWasBeingDone) {
     platform::detach(failLater(QStringLiteral("Cannot write /tmp/x.csv:\nDisk full")),
                      QStringLiteral("Saving the export"));
     ASSERT_TRUE(waitUntil([&] { return !log.lines().isEmpty(); }));
-    // Nothing more comes after the one line.
-    waitUntil([] { return false; }, 40);
-    EXPECT_EQ(log.lines(), QStringList{QStringLiteral(
-                               "[Task] Saving the export failed: Cannot write /tmp/x.csv: Disk full")});
+    // Nothing more comes after the one line: a later failure's line follows it directly.
+    platform::detach(failLater(QStringLiteral("end")), QStringLiteral("Marking the end"));
+    ASSERT_TRUE(waitUntil([&] { return log.lines().size() == 2; }));
+    EXPECT_EQ(
+        log.lines(),
+        (QStringList{QStringLiteral("[Task] Saving the export failed: Cannot write /tmp/x.csv: Disk full"),
+                     QStringLiteral("[Task] Marking the end failed: end")}));
 }
 
 TEST(DetachedTask, ASuccessOrACancellationLogsNothing) {
@@ -54,8 +57,10 @@ TEST(DetachedTask, ASuccessOrACancellationLogsNothing) {
     platform::detach(finishLater(succeeded, false), QStringLiteral("Copying"));
     platform::detach(finishLater(cancelled, true), QStringLiteral("Loading the month"));
     ASSERT_TRUE(waitUntil([&] { return succeeded && cancelled; }));
-    waitUntil([] { return false; }, 20);
-    EXPECT_TRUE(log.lines().isEmpty()) << log.lines().join(QLatin1Char('\n')).toStdString();
+    // A failure detached after both is the first line logged.
+    platform::detach(failLater(QStringLiteral("end")), QStringLiteral("Marking the end"));
+    ASSERT_TRUE(waitUntil([&] { return !log.lines().isEmpty(); }));
+    EXPECT_EQ(log.lines(), QStringList{QStringLiteral("[Task] Marking the end failed: end")});
 }
 
 } // namespace

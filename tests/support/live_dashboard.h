@@ -114,7 +114,8 @@ struct LiveDashboard {
     // finished or called off and every section that was left deleted.
     void measureAtHome(long& resident, long& heap) const {
         open(tessaro::DashboardSection::Home);
-        waitUntil([] { return false; }, 150);
+        waitUntil([&] { return screen->findChildren<tessaro::AnalysisSection*>().isEmpty(); });
+        settle();
         resident = residentKb();
         heap = liveHeapKb();
     }

@@ -64,7 +64,7 @@ TEST(AnalysisFrame, LoadingFirstThenBothPanesAndTheChosenIngredientsGrid) {
     EXPECT_EQ(s.section->selectedItemName(), QStringLiteral("Milk"));
     ASSERT_TRUE(waitUntil([&] { return s.find<QTableView>("weekGridTable") != nullptr; }));
     EXPECT_EQ(s.find<QLabel>("detailTotal")->text(), QStringLiteral("1.5 kg"));
-    EXPECT_EQ(s.find<QLabel>("detailVisits")->text(), QStringLiteral("12 visits · avg/vis 0.1 kg"));
+    EXPECT_EQ(s.find<QLabel>("detailSummary")->text(), QStringLiteral("12 visits · avg/vis 0.1 kg"));
 
     QTableView* grid = s.find<QTableView>("weekGridTable");
     const GridReader reader{grid};
@@ -113,7 +113,7 @@ TEST(AnalysisFrame, OverviewGridEdgesInFrench) {
     EXPECT_EQ(cell(7, 0), QStringLiteral("Dim"));
     EXPECT_EQ(cell(8, 3), QStringLiteral("0 kg")); // the grand total in the month unit, from no week entry
     EXPECT_EQ(cell(8, 4), QStringLiteral("0"));
-    EXPECT_EQ(s.find<QLabel>("detailVisits")->text(), QStringLiteral("3 visites · moy/vis 0.7 kg"));
+    EXPECT_EQ(s.find<QLabel>("detailSummary")->text(), QStringLiteral("3 visites · moy/vis 0.7 kg"));
 
     emit panel->ingredientChosen(QStringLiteral("Tea"));
     EXPECT_EQ(cell(1, 1), QStringLiteral("5 g")); // the day shows
@@ -316,8 +316,9 @@ TEST(AnalysisFrame, OnlyTheLatestLoadIsShownWhenASlowerEarlierAnswerArrivesLater
         R"({"year":2025,"month":3,"totals":[{"item_name":"Beans","quantity":1}],"weeks":[]})";
     const QByteArray february =
         R"({"year":2025,"month":2,"totals":[{"item_name":"Milk","quantity":2}],"weeks":[]})";
-    s.server.scriptSequence(QStringLiteral("GET"), QStringLiteral("/api/results/monthly-breakdown"),
-                            {{200, march, "application/json", 400}, {200, february}});
+    s.server.scriptSequence(
+        QStringLiteral("GET"), QStringLiteral("/api/results/monthly-breakdown"),
+        {{200, march, "application/json", 400}, {200, february}, {200, february, "application/json", 500}});
     s.open(DashboardSection::Consumption);
     // The first request is on its way when the month changes.
     ASSERT_TRUE(waitUntil([&] {
@@ -331,8 +332,9 @@ TEST(AnalysisFrame, OnlyTheLatestLoadIsShownWhenASlowerEarlierAnswerArrivesLater
         return month.totals.value(0).itemName;
     };
     EXPECT_EQ(shownNames(), QStringLiteral("Milk"));
-    waitUntil([] { return false; }, 600); // the slow March answer has come and gone by now
-    ASSERT_TRUE(std::holds_alternative<section::Content>(s.section->state()));
+    // A refresh answered after the slow March answer would have come: March never shows.
+    s.section->_loadData();
+    ASSERT_TRUE(s.waitFor<section::Content>());
     EXPECT_EQ(shownNames(), QStringLiteral("Milk"));
 }
 
@@ -379,7 +381,8 @@ TEST(AnalysisFrame, ALongNameInANarrowSectionIsShortenedNotCut) {
     ASSERT_TRUE(s.waitFor<section::Content>());
     emit s.find<IngredientPanel>("ingredientPanel")
         ->ingredientChosen(QStringLiteral("Sirop de caramel salé au beurre demi-sel de Bretagne"));
-    waitUntil([] { return false; }, 100); // layouts settle
+    ASSERT_TRUE(waitUntil([&] { return s.find<QTableView>("weekGridTable") != nullptr; }));
+    settle();
     const QStringList findings = auditAccessibility(s.section.get());
     EXPECT_TRUE(findings.isEmpty()) << findings.join(u'\n').toStdString();
     platform::LanguageSelection::instance().update({QStringLiteral("en")});

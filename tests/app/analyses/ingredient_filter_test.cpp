@@ -1,6 +1,7 @@
 #include "app/interface/features/analyses/ingredient_panel.h"
 #include "tests/support/analysis_section_fixture.h"
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -41,6 +42,9 @@ TEST(IngredientFilter, NarrowsIgnoringCaseAndAccentsKeepsTotalsAndSelectionEscap
     QApplication::setActiveWindow(s.section.get());
     auto* panel = s.find<IngredientPanel>("ingredientPanel");
     const IngredientListModel* model = panel->model();
+    // Filtering, choosing and regrouping keep the model's contract.
+    QAbstractItemModelTester tester(const_cast<IngredientListModel*>(model),
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
     emit panel->ingredientChosen(QStringLiteral("Café moulu"));
     const QString header = model->data(model->index(0), Qt::AccessibleTextRole).toString();
     EXPECT_EQ(shownNames(model), QStringList({"Café moulu", "Chocolat", "Crème"}));

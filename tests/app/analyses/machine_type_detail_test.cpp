@@ -3,6 +3,7 @@
 #include "app/interface/theme/app_theme.h"
 #include "app/interface/widgets/status_dots.h"
 #include "tests/support/analysis_section_fixture.h"
+#include "tests/support/breakdown_months.h"
 #include "tests/support/c_locale.h"
 
 #include "tests/support/grid_reading.h"
@@ -18,23 +19,9 @@ namespace {
 
 using namespace tessaro;
 
-// Weeks 5 and 7 for one type, 6 for another; a type listed twice and a week listed twice.
-const QByteArray kMonth = R"({"year":2025,"month":2,"items":[{"item_name":"Milk","quantity":2500,"unit":"g",
-  "visit_count":9,"status":"critical","machine_types":[
-   {"machine_type":"Espresso Pro","quantity":1500,"unit":"g","visit_count":6,"weeks":[
-     {"week":7,"quantity":800,"unit":"g","visit_count":3,"status":"critical",
-      "stats":{"threshold_elevated":1200,"threshold_critical":0},
-      "machines":[{"serial_number":"TS-1","quantity":500,"unit":"g","visit_count":2,"status":"critical"},
-                  {"serial_number":"TS-2","quantity":300,"unit":"g","visit_count":1}]},
-     {"week":5,"quantity":700,"unit":"g","visit_count":3,"status":"elevated","stats":{"threshold_elevated":0}}]},
-   {"machine_type":"Capsule","quantity":1000,"unit":"g","visit_count":3,"weeks":[
-     {"week":6,"quantity":400,"unit":"g","visit_count":0},
-     {"week":6,"quantity":600,"unit":"g","visit_count":0}]},
-   {"machine_type":"Capsule","quantity":1,"unit":"g","visit_count":0,"weeks":[]}]}]})";
-
 struct MachineSection : Section {
     MachineSection() {
-        month("/api/results/monthly-breakdown-by-machine-type", 200, kMonth);
+        month("/api/results/monthly-breakdown-by-machine-type", 200, kMachineTypeMonth);
         open(DashboardSection::ByMachineType);
         waitFor<section::Content>();
         emit find<IngredientPanel>("ingredientPanel")->ingredientChosen(QStringLiteral("Milk"));
@@ -70,41 +57,6 @@ TEST(MachineTypePanel, ColumnsMergedByNumberRowsMarkedAndTotals) {
     EXPECT_EQ(s.cell(total, 5), QStringLiteral("9"));
 }
 
-TEST(MachineTypePanel, TappingOpensMovesAndClosesTheMachines) {
-    MachineSection s;
-    s.tap(1, 3); // Espresso Pro, W7
-    EXPECT_EQ(s.section->selectedRowKey(), QStringLiteral("Espresso Pro"));
-    EXPECT_EQ(s.section->selectedWeek(), 7);
-    EXPECT_EQ(s.colour(1, 3), AppTheme::current().scheme.primary)
-        << "a chosen cell is primary even when critical";
-    EXPECT_EQ(s.find<QLabel>("drillDownTitle")->text(), QStringLiteral("Espresso Pro · W7"));
-    EXPECT_EQ(s.find<QLabel>("drillDownSubtitle")->text(), QStringLiteral("800 g · 2 mach. · 3 visits"));
-    EXPECT_EQ(s.find<QLabel>("elevatedChip")->text(), QStringLiteral("● ≥ 1.2 kg/vis"));
-    EXPECT_EQ(s.find<QLabel>("criticalChip")->text(), QStringLiteral("●● ≥ 0 g/vis"));
-    const MachineListModel* machines = s.find<MachineList>("machineList")->machines();
-    ASSERT_EQ(machines->rowCount(), 2);
-    EXPECT_EQ(machines->card(0).status, QStringLiteral("critical"));
-    EXPECT_EQ(machines->card(0).quantity, QStringLiteral("500 g"));
-    EXPECT_EQ(machines->card(1).name, QStringLiteral("TS-2"));
-    EXPECT_EQ(machines->card(1).place, QStringLiteral(" · ")) << "the separator alone without names";
-
-    s.tap(1, 1); // another cell of the row moves it; W5 has no legend
-    EXPECT_EQ(s.section->selectedWeek(), 5);
-    EXPECT_EQ(s.find("statsChip"), nullptr);
-    EXPECT_EQ(s.colour(1, 3), criticalTextColour()) << "red again once deselected";
-
-    s.tap(1, 1); // the chosen cell again closes
-    EXPECT_FALSE(s.section->selectedRowKey().has_value());
-    EXPECT_TRUE(s.find("machinesDrillDown")->isHidden());
-
-    s.tap(2, 2); // the grid shows the last Capsule W6, the machines come from the first
-    EXPECT_EQ(s.cell(2, 2), QStringLiteral("600 g"));
-    EXPECT_EQ(s.find<QLabel>("drillDownSubtitle")->text(), QStringLiteral("400 g · 0 mach. · 0 visits"));
-    ASSERT_TRUE(s.section->selectedRowKey().has_value());
-    emit s.find<IngredientPanel>("ingredientPanel")->ingredientChosen(QStringLiteral("Milk"));
-    EXPECT_FALSE(s.section->selectedRowKey().has_value()); // a tile closes it
-}
-
 } // namespace
 
 namespace {
@@ -113,7 +65,7 @@ namespace {
 // click does.
 TEST(MachineTypePanel, AssistiveTechnologyChoosesAnIngredientAndACell) {
     Section s;
-    s.month("/api/results/monthly-breakdown-by-machine-type", 200, kMonth);
+    s.month("/api/results/monthly-breakdown-by-machine-type", 200, kMachineTypeMonth);
     s.open(DashboardSection::ByMachineType);
     ASSERT_TRUE(s.waitFor<section::Content>());
     const auto press = [](QAccessibleInterface* cell) {

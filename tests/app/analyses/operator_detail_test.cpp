@@ -3,6 +3,7 @@
 #include "app/interface/theme/app_theme.h"
 #include "app/interface/widgets/status_dots.h"
 #include "tests/support/analysis_section_fixture.h"
+#include "tests/support/breakdown_months.h"
 
 #include "tests/support/grid_reading.h"
 #include <QLabel>
@@ -16,31 +17,9 @@ namespace {
 
 using namespace tessaro;
 
-// Weeks 10 to 13. Two operators named "Ana"; one without name or id; "Zoé" renamed "Zed" in a
-// later week, with two records in W12; one named in small letters. Ana's W10 is in grams, the
-// item in kilograms. The server's W12 total differs from its cells.
-const QByteArray kMonth = R"({"year":2025,"month":3,"items":[
- {"item_name":"Sugar","quantity":10,"unit":"kg","visit_count":20,"status":"elevated","weeks":[
-  {"week":10,"quantity":2,"unit":"kg","stats":{"threshold_elevated":0.5,"threshold_critical":0.9},"operators":[
-    {"operator_id":"b2","operator_name":"Zoé","quantity":1,"unit":"kg","visit_count":2,"status":"elevated",
-     "machines":[{"serial_number":"S-1","machine_type":"Espresso","client_name":"Café","location_name":"Hall",
-                  "quantity":1,"unit":"kg","visit_count":2,"status":"critical"},
-                 {"quantity":0,"unit":"kg","visit_count":0}]},
-    {"operator_id":"a1","operator_name":"Ana","quantity":500,"unit":"g","visit_count":1,"status":"elevated"},
-    {"operator_id":"","quantity":0.2,"unit":"kg","visit_count":1},
-    {"operator_id":"a2","operator_name":"Ana","quantity":0.3,"unit":"kg","visit_count":1}]},
-  {"week":11,"quantity":1,"unit":"kg","stats":{"threshold_elevated":0,"threshold_critical":1},"operators":[
-    {"operator_id":"a1","operator_name":"Ana","quantity":0.3,"unit":"kg","visit_count":1,"status":"critical"}]},
-  {"week":12,"quantity":5,"unit":"kg","operators":[
-    {"operator_id":"b2","operator_name":"Zed","quantity":1.5,"unit":"kg","visit_count":3,"status":"critical"},
-    {"operator_id":"b2","operator_name":"Zed","quantity":2,"unit":"kg","visit_count":4}]},
-  {"week":13,"quantity":0.7,"unit":"kg","operators":[
-    {"operator_id":"c3","operator_name":"bob","quantity":0.7,"unit":"kg","visit_count":1,"status":"high"}]}]},
- {"item_name":"Salt","quantity":0,"unit":"g","visit_count":0,"weeks":[{"week":10,"quantity":0,"operators":[]}]}]})";
-
 struct OperatorSection : Section {
     explicit OperatorSection(const char* ingredient = "Sugar") {
-        month("/api/results/monthly-breakdown-by-operator", 200, kMonth);
+        month("/api/results/monthly-breakdown-by-operator", 200, kOperatorMonth);
         open(DashboardSection::ByOperator);
         waitFor<section::Content>();
         choose(ingredient);
@@ -102,44 +81,6 @@ TEST(OperatorPanel, RowsByNameCellsTotalsAndMarks) {
     const QStringList totals{"Total", "2 kg", "1 kg", "5 kg", "0.7 kg", "10 kg", "20"};
     for (int c = 0; c < totals.size(); ++c)
         EXPECT_EQ(s.cell(6, c), totals[c]);
-}
-
-TEST(OperatorPanel, ChoosingACellOpensMovesAndClosesTheMachines) {
-    OperatorSection s;
-    s.tap(4, 1); // Zed, W10: the first record of that week names it
-    EXPECT_EQ(s.section->selectedRowKey(), QStringLiteral("b2"));
-    EXPECT_EQ(s.section->selectedWeek(), 10);
-    EXPECT_TRUE(s.tinted(4));
-    EXPECT_EQ(s.reader().colour(4, 1), AppTheme::current().scheme.primary);
-    EXPECT_EQ(s.text("drillDownTitle"), QStringLiteral("Zoé · W10"));
-    EXPECT_EQ(s.text("drillDownSubtitle"), QStringLiteral("1 kg · 2 mach. · 2 visits"));
-    EXPECT_EQ(s.text("elevatedChip"), QStringLiteral("● ≥ 0.5 kg/vis"));
-    EXPECT_EQ(s.text("criticalChip"), QStringLiteral("●● ≥ 0.9 kg/vis"));
-    EXPECT_EQ(s.find("criticalChip")->accessibleName(), QStringLiteral("critical ≥ 0.9 kg/vis"));
-    EXPECT_EQ(s.spoken(4, 1), QStringLiteral("1 kg, elevated, selected"));
-    ASSERT_EQ(s.machines()->rowCount(), 2);
-    EXPECT_EQ(s.machines()->card(0).name, QStringLiteral("Espresso – S-1"));
-    EXPECT_EQ(s.machines()->card(0).place, QStringLiteral("Café · Hall"));
-    EXPECT_EQ(s.machines()->data(s.machines()->index(0), Qt::AccessibleTextRole).toString(),
-              QStringLiteral("Espresso – S-1, critical, Café · Hall, 1 kg, 2 vis"));
-    EXPECT_EQ(s.machines()->card(1).name, QStringLiteral(" – "));
-    EXPECT_EQ(s.machines()->card(1).place, QStringLiteral(" · "));
-
-    s.tap(4, 3); // W12: the grid shows the last record, the machines come from the first
-    EXPECT_EQ(s.cell(4, 3), QStringLiteral("2 kg"));
-    EXPECT_EQ(s.text("drillDownSubtitle"), QStringLiteral("1.5 kg · 0 mach. · 3 visits"));
-    EXPECT_EQ(s.find("statsChip"), nullptr) << "a week without thresholds has no legend";
-
-    s.tap(2, 2); // another operator: the tint and the machines move; W11's threshold is 0
-    EXPECT_FALSE(s.tinted(4));
-    EXPECT_TRUE(s.tinted(2));
-    EXPECT_EQ(s.text("drillDownTitle"), QStringLiteral("Ana · W11"));
-    EXPECT_EQ(s.find("statsChip"), nullptr);
-
-    s.tap(2, 2); // the chosen cell again closes
-    EXPECT_FALSE(s.section->selectedRowKey().has_value());
-    EXPECT_TRUE(s.find("machinesDrillDown")->isHidden());
-    EXPECT_FALSE(s.tinted(2));
 }
 
 TEST(OperatorPanel, KeyboardReachesFilledCellsChoosesAndEscapeCloses) {

@@ -94,7 +94,11 @@ TEST(SectionFaults, NotFoundIsNoDataAndASlowAnswerShowsLoadingUntilItComes) {
     FaultySection s(server.baseUrl() + QStringLiteral("/api"));
     ASSERT_TRUE(s.waitFor<section::NoData>());
     QTest::mouseClick(s.section->findChild<QWidget*>(QStringLiteral("refreshButton")), Qt::LeftButton);
-    waitUntil([] { return false; }, 150);
+    // Asked for, and answered only after 300 ms: Loading meanwhile.
+    ASSERT_TRUE(waitUntil([&] {
+        return server.requestsTo(QStringLiteral("GET"), QStringLiteral("/api/results/monthly-breakdown"))
+                   .size() == 2;
+    }));
     EXPECT_TRUE(std::holds_alternative<section::Loading>(s.section->state()));
     EXPECT_TRUE(s.waitFor<section::Content>());
 }

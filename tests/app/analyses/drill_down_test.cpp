@@ -1,0 +1,128 @@
+#include "app/interface/features/analyses/ingredient_panel.h"
+#include "app/interface/features/analyses/machine_list.h"
+#include "app/interface/theme/app_theme.h"
+#include "app/interface/widgets/status_dots.h"
+#include "tests/support/analysis_section_fixture.h"
+#include "tests/support/breakdown_months.h"
+#include "tests/support/grid_reading.h"
+
+#include <QAbstractItemModelTester>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace tessaro;
+
+// A cell as (row, column) of the grid.
+struct Cell {
+    int row, column;
+};
+
+// Both breakdowns the same way: a tap opens a cell's machines, another cell of the row or of
+// another row moves them, the chosen cell again closes them, and a tile closes them too.
+TEST(DrillDown, TappingOpensMovesAndClosesTheMachinesInBothBreakdowns) {
+    struct Breakdown {
+        const char* name;
+        DashboardSection section;
+        const char* path;
+        QByteArray month;
+        const char* ingredient;
+        Cell open;
+        const char* rowKey;
+        qint64 week;
+        const char* title;
+        const char* subtitle;
+        const char* elevatedChip; // none: no legend
+        QStringList machines;     // their names, in order
+        Cell move;
+        const char* movedTitle;
+        const char* movedSubtitle;
+    };
+    const Breakdown breakdowns[] = {
+        {"by machine type",
+         DashboardSection::ByMachineType,
+         "/api/results/monthly-breakdown-by-machine-type",
+         kMachineTypeMonth,
+         "Milk",
+         {1, 3},
+         "Espresso Pro",
+         7,
+         "Espresso Pro · W7",
+         "800 g · 2 mach. · 3 visits",
+         "● ≥ 1.2 kg/vis",
+         {"TS-1", "TS-2"},
+         // The grid shows the last Capsule W6, the machines come from the first.
+         {2, 2},
+         "Capsule · W6",
+         "400 g · 0 mach. · 0 visits"},
+        {"by operator",
+         DashboardSection::ByOperator,
+         "/api/results/monthly-breakdown-by-operator",
+         kOperatorMonth,
+         "Sugar",
+         {4, 1},
+         "b2",
+         10,
+         "Zoé · W10",
+         "1 kg · 2 mach. · 2 visits",
+         "● ≥ 0.5 kg/vis",
+         {"Espresso – S-1", " – "},
+         // Ana's W11: its elevated threshold is 0, so no legend.
+         {2, 2},
+         "Ana · W11",
+         "0.3 kg · 0 mach. · 1 visits"},
+    };
+    for (const Breakdown& b : breakdowns) {
+        SCOPED_TRACE(b.name);
+        Section s;
+        s.month(b.path, 200, b.month);
+        s.open(b.section);
+        ASSERT_TRUE(s.waitFor<section::Content>());
+        emit s.find<IngredientPanel>("ingredientPanel")->ingredientChosen(QString::fromUtf8(b.ingredient));
+        const GridReader grid{s.find<QTableView>("weekGridTable")};
+        ASSERT_NE(grid.table, nullptr);
+        // The machines come and go as cells are chosen: their model keeps its contract throughout.
+        QAbstractItemModelTester machinesTester(s.find<MachineList>("machineList")->machines(),
+                                                QAbstractItemModelTester::FailureReportingMode::Fatal);
+        const auto text = [&](const char* name) { return s.find<QLabel>(name)->text(); };
+
+        grid.tap(b.open.row, b.open.column);
+        EXPECT_EQ(s.section->selectedRowKey(), QString::fromUtf8(b.rowKey));
+        EXPECT_EQ(s.section->selectedWeek(), b.week);
+        EXPECT_EQ(grid.colour(b.open.row, b.open.column), AppTheme::current().scheme.primary)
+            << "a chosen cell is primary even when flagged";
+        EXPECT_TRUE(grid.tinted(b.open.row));
+        EXPECT_TRUE(grid.spoken(b.open.row, b.open.column).endsWith(QStringLiteral(", selected")));
+        EXPECT_EQ(text("drillDownTitle"), QString::fromUtf8(b.title));
+        EXPECT_EQ(text("drillDownSubtitle"), QString::fromUtf8(b.subtitle));
+        EXPECT_EQ(text("elevatedChip"), QString::fromUtf8(b.elevatedChip));
+        const MachineListModel* machines = s.find<MachineList>("machineList")->machines();
+        ASSERT_EQ(machines->rowCount(), b.machines.size());
+        for (int i = 0; i < machines->rowCount(); ++i)
+            EXPECT_EQ(machines->card(i).name, b.machines[i]);
+
+        grid.tap(b.move.row, b.move.column);
+        EXPECT_EQ(text("drillDownTitle"), QString::fromUtf8(b.movedTitle));
+        EXPECT_EQ(text("drillDownSubtitle"), QString::fromUtf8(b.movedSubtitle));
+        EXPECT_EQ(s.find("statsChip"), nullptr) << "no legend without an elevated threshold above 0";
+        EXPECT_FALSE(grid.tinted(b.open.row));
+        EXPECT_TRUE(grid.tinted(b.move.row));
+        EXPECT_NE(grid.colour(b.open.row, b.open.column), AppTheme::current().scheme.primary)
+            << "its status colour again once another is chosen";
+
+        grid.tap(b.move.row, b.move.column); // the chosen cell again closes
+        EXPECT_FALSE(s.section->selectedRowKey().has_value());
+        EXPECT_TRUE(s.find("machinesDrillDown")->isHidden());
+        EXPECT_FALSE(grid.tinted(b.move.row));
+
+        grid.tap(b.open.row, b.open.column);
+        ASSERT_TRUE(s.section->selectedRowKey().has_value());
+        emit s.find<IngredientPanel>("ingredientPanel")->ingredientChosen(QString::fromUtf8(b.ingredient));
+        EXPECT_FALSE(s.section->selectedRowKey().has_value()) << "a tile closes them";
+        EXPECT_TRUE(s.find("machinesDrillDown")->isHidden());
+    }
+}
+
+} // namespace
