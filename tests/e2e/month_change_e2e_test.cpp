@@ -1,5 +1,6 @@
 #include "app/interface/features/analyses/analysis_section.h"
 #include "app/interface/features/analyses/month_change.h"
+#include "app/interface/features/analyses/section_toolbar.h"
 #include "tests/support/live_dashboard.h"
 
 #include <QCheckBox>
@@ -53,7 +54,7 @@ TEST(MonthAgainstMonth, KnownChangesRememberedAndOffHidesThem) {
         model->data(model->index(model->rowOf(QStringLiteral("Espresso beans"))), Qt::AccessibleTextRole)
             .toString()
             .endsWith(QStringLiteral(", ▲ 28 % against the previous month")));
-    EXPECT_EQ(runSync(d.services.prefs.store->getInt(AnalysisSection::kCompareKey)), 1);
+    EXPECT_EQ(runSync(d.services.prefs.store->getInt(tessaro::SectionToolbar::kCompareKey)), 1);
 
     // Remembered: a section opened afterwards compares at once.
     d.open(DashboardSection::ByOperator);
@@ -78,14 +79,14 @@ TEST(MonthAgainstMonth, KnownChangesRememberedAndOffHidesThem) {
     auto* off = d.inSection<QCheckBox>("compareMonthSwitch");
     QTest::mouseClick(off, Qt::LeftButton, {}, QPoint(8, off->height() / 2));
     EXPECT_TRUE(shownChanges(d.section()).isEmpty());
-    waitUntil([&] { return runSync(d.services.prefs.store->getInt(AnalysisSection::kCompareKey)) == 0; });
-    EXPECT_EQ(runSync(d.services.prefs.store->getInt(AnalysisSection::kCompareKey)), 0);
+    waitUntil([&] { return runSync(d.services.prefs.store->getInt(tessaro::SectionToolbar::kCompareKey)) == 0; });
+    EXPECT_EQ(runSync(d.services.prefs.store->getInt(tessaro::SectionToolbar::kCompareKey)), 0);
 }
 
 // September 2025 against August, when the machines stood idle: no ingredient has an entry before.
 TEST(MonthAgainstMonth, NoEntryTheMonthBeforeShowsNothing) {
     LiveDashboard d({}, QDate(2025, 9, 14));
-    runSync(d.services.prefs.store->setInt(AnalysisSection::kCompareKey, 1));
+    runSync(d.services.prefs.store->setInt(tessaro::SectionToolbar::kCompareKey, 1));
     d.open(DashboardSection::Consumption);
     ASSERT_TRUE(d.loaded());
     ASSERT_TRUE(compared(d));
@@ -98,7 +99,7 @@ TEST(MonthAgainstMonth, AFailedMonthBeforeShowsNothingElse) {
     LiveDashboard d({QStringLiteral("--fail-status"),
                      QStringLiteral("/api/results/monthly-breakdown-by-machine-type?year=2025&month=2=503")},
                     QDate(2025, 3, 14));
-    runSync(d.services.prefs.store->setInt(AnalysisSection::kCompareKey, 1));
+    runSync(d.services.prefs.store->setInt(tessaro::SectionToolbar::kCompareKey, 1));
     d.open(DashboardSection::ByMachineType);
     ASSERT_TRUE(d.loaded());
     ASSERT_TRUE(compared(d));

@@ -6,26 +6,17 @@
 #include "app/interface/features/analyses/ingredient_panel.h"
 #include "app/interface/features/analyses/month_change.h"
 #include "app/interface/features/analyses/section_output.h"
+#include "app/interface/features/analyses/section_toolbar.h"
 #include "app/interface/features/analyses/section_views.h"
 #include "app/interface/l10n/app_localizations.h"
 #include "app/interface/theme/app_theme.h"
-#include "app/interface/widgets/offline_banner.h"
-#include "morvel_shared/src/widgets/section_header.h"
-#include "platform/core/detached_task.h"
 #include "platform/core/language.h"
-#include "platform/core/preference_store.h"
 #include "platform/core/service_registry.h"
 #include "platform/widgets/first_frame.h"
-#include "platform/widgets/material_symbols.h"
-#include "platform/widgets/symbol_icon.h"
 
-#include <QCheckBox>
 #include <QDate>
 #include <QHBoxLayout>
 #include <QPointer>
-#include <QShortcut>
-#include <QSignalBlocker>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace tessaro {
@@ -45,52 +36,27 @@ AnalysisSection::AnalysisSection(const SectionKind& kind, std::optional<int> yea
     : QWidget(parent), m_kind(kind), m_year(year), m_month(month),
       m_loader(kind.analysis, platform::ServiceRegistry::instance().get<ApiService>()),
       m_dark(AppTheme::isDark()),
-      m_header(new morvel::SectionHeader(isSidebarVisible, std::move(onToggleSidebar), this)),
-      m_compareSwitch(new QCheckBox(this)),
-      m_print(platform::symbolButton(platform::symbols::print, 24, this)),
-      m_download(platform::symbolButton(platform::symbols::fileDownload, 24, this)),
-      m_refresh(platform::symbolButton(platform::symbols::refresh, 24, this)), m_body(new QVBoxLayout) {
+      m_toolbar(new SectionToolbar(isSidebarVisible, std::move(onToggleSidebar), this)),
+      m_body(new QVBoxLayout) {
     setObjectName(QStringLiteral("analysisSection"));
-    m_download->setObjectName(QStringLiteral("downloadCsvButton"));
-    m_refresh->setObjectName(QStringLiteral("refreshButton"));
-    m_print->setObjectName(QStringLiteral("printButton"));
-    m_compareSwitch->setObjectName(QStringLiteral("compareMonthSwitch"));
-    connect(m_print, &QToolButton::clicked, this, &AnalysisSection::_print);
-    auto* printShortcut = new QShortcut(QKeySequence::Print, this);
-    printShortcut->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(printShortcut, &QShortcut::activated, this, [this] {
-        if (m_print->isEnabled())
-            _print();
-    });
-    connect(m_download, &QToolButton::clicked, this, &AnalysisSection::_exportCsv);
-    connect(m_refresh, &QToolButton::clicked, this, &AnalysisSection::_loadData);
-    connect(m_compareSwitch, &QCheckBox::toggled, this, [this](bool on) {
-        setCompare(on);
-        auto& registry = platform::ServiceRegistry::instance();
-        if (registry.isRegistered<platform::PreferenceStore>())
-            platform::detach(registry.get<platform::PreferenceStore>().setInt(kCompareKey, on ? 1 : 0),
-                             QStringLiteral("Saving the month comparison choice"));
-    });
-
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 24, 24, 24);
     layout->setSpacing(16);
-    auto* headerRow = new QHBoxLayout;
-    headerRow->addWidget(m_header, 1);
-    for (QWidget* control : {static_cast<QWidget*>(m_compareSwitch), static_cast<QWidget*>(m_print),
-                             static_cast<QWidget*>(m_download), static_cast<QWidget*>(m_refresh)})
-        headerRow->addWidget(control);
-    layout->addLayout(headerRow);
+    layout->addWidget(m_toolbar);
     m_body->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(m_body, 1);
 
+    connect(m_toolbar, &SectionToolbar::printRequested, this, &AnalysisSection::_print);
+    connect(m_toolbar, &SectionToolbar::downloadRequested, this, &AnalysisSection::_exportCsv);
+    connect(m_toolbar, &SectionToolbar::refreshRequested, this, &AnalysisSection::_loadData);
+    connect(m_toolbar, &SectionToolbar::compareChanged, this, &AnalysisSection::setCompare);
+    m_compare = m_toolbar->isComparing(); // the remembered choice may have been read already
     connect(&m_loader, &SectionLoader::stateChanged, this, &AnalysisSection::showState);
     connect(&m_loader, &SectionLoader::referenceChanged, this, &AnalysisSection::regroup);
     connect(&m_loader, &SectionLoader::comparisonChanged, this, &AnalysisSection::showComparison);
-    retranslate();
+    m_toolbar->setTitle(m_kind.title(AppLocalizations::of()));
     connect(&platform::LanguageSelection::instance(), &platform::LanguageSelection::changed, this,
             &AnalysisSection::redraw);
-    platform::detach(readComparePreference(), QStringLiteral("Reading the month comparison choice"));
     _loadData();
 }
 
@@ -106,7 +72,7 @@ AnalysisSection::AnalysisSection(const SectionKind& kind, QWidget* parent)
 AnalysisSection::~AnalysisSection() = default;
 
 void AnalysisSection::setSidebarVisible(bool visible) {
-    m_header->setSidebarVisible(visible);
+    m_toolbar->setSidebarVisible(visible);
 }
 
 void AnalysisSection::setMonth(int year, int month) {
@@ -130,20 +96,11 @@ void AnalysisSection::_loadData() {
     m_loader.load(_selectedYear(), _selectedMonth());
 }
 
-QCoro::Task<> AnalysisSection::readComparePreference() {
-    QPointer<AnalysisSection> self(this);
-    auto& registry = platform::ServiceRegistry::instance();
-    if (!registry.isRegistered<platform::PreferenceStore>())
-        co_return;
-    auto reading = registry.get<platform::PreferenceStore>().getInt(kCompareKey);
-    const std::optional<qint64> stored = co_await std::move(reading);
-    if (!self || stored.value_or(0) != 1)
-        co_return;
-    {
-        const QSignalBlocker quiet(m_compareSwitch); // the choice read back is not saved again
-        m_compareSwitch->setChecked(true);
-    }
-    setCompare(true); // the month before loads once this one is shown
+std::function<void()> AnalysisSection::reload() {
+    return [self = QPointer<AnalysisSection>(this)] {
+        if (self)
+            self->_loadData();
+    };
 }
 
 void AnalysisSection::setCompare(bool on) {
@@ -173,8 +130,7 @@ void AnalysisSection::showState() {
     const SectionState& shown = state();
     const auto* content = std::get_if<section::Content>(&shown);
     const auto* empty = std::get_if<section::NoData>(&shown);
-    m_download->setEnabled(content || (empty && empty->month));
-    m_print->setEnabled(content != nullptr);
+    m_toolbar->setActions(content != nullptr, content || (empty && empty->month));
     if (m_content) {
         m_body->removeWidget(m_content);
         m_content->hide();
@@ -186,16 +142,11 @@ void AnalysisSection::showState() {
     if (std::holds_alternative<section::Loading>(shown))
         m_content = buildLoadingView(this);
     else if (const auto* failed = std::get_if<section::Failed>(&shown))
-        m_content = buildErrorView(
-            failed->error, m_kind.errorCardForOtherErrors,
-            [self = QPointer<AnalysisSection>(this)] {
-                if (self)
-                    self->_loadData();
-            },
-            this);
+        m_content = buildErrorView(failed->error, m_kind.errorCardForOtherErrors, reload(), this);
     else
-        m_content = withOfflineBanner(empty ? buildNoDataView(m_kind.noDataInCard, this)
-                                            : buildMonthView(*content->month));
+        m_content = empty ? buildNoDataView(m_kind.noDataInCard, this) : buildPanes();
+    if (const std::optional<QDateTime> savedAt = offlineSince())
+        m_content = withOfflineBanner(m_content, *savedAt, reload(), this);
     m_body->addWidget(m_content, 1);
     m_content->show();
     // The month before is asked for once this one is on screen, so the two never compete.
@@ -208,27 +159,7 @@ void AnalysisSection::showState() {
     emit stateShown();
 }
 
-QWidget* AnalysisSection::withOfflineBanner(QWidget* content) {
-    const std::optional<QDateTime> savedAt = offlineSince();
-    if (!savedAt)
-        return content;
-    // The banner stands above the month kept, so nobody takes it for today's figures.
-    auto* holder = new QWidget(this);
-    auto* column = new QVBoxLayout(holder);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
-    column->addWidget(new OfflineBanner(
-        *savedAt,
-        [self = QPointer<AnalysisSection>(this)] {
-            if (self)
-                self->_loadData();
-        },
-        holder));
-    column->addWidget(content, 1);
-    return holder;
-}
-
-QWidget* AnalysisSection::buildMonthView(const MonthData& month) {
+QWidget* AnalysisSection::buildPanes() {
     auto* row = new QWidget(this);
     row->setObjectName(QStringLiteral("sectionContent"));
     auto* layout = new QHBoxLayout(row);
@@ -238,7 +169,6 @@ QWidget* AnalysisSection::buildMonthView(const MonthData& month) {
     connect(m_ingredients, &IngredientPanel::ingredientChosen, this, &AnalysisSection::chooseIngredient);
     layout->addWidget(m_ingredients, kLeftShare);
     m_ingredients->setGroups(groups(), m_selection.itemName);
-    Q_UNUSED(month);
     addDetailPanel();
     return row;
 }
@@ -304,7 +234,7 @@ void AnalysisSection::changeEvent(QEvent* event) {
 }
 
 void AnalysisSection::redraw() {
-    retranslate();
+    m_toolbar->setTitle(m_kind.title(AppLocalizations::of()));
     if (!m_ingredients) {
         showState(); // the notices and cards, in the new colours and words
         return;
@@ -346,19 +276,6 @@ platform::PrintedDocument AnalysisSection::printedDocument() const {
 void AnalysisSection::_print() {
     if (std::holds_alternative<section::Content>(state()))
         openPrintPreview(this, printTitle(), [this] { return printedDocument(); });
-}
-
-void AnalysisSection::retranslate() {
-    const auto& l = AppLocalizations::of();
-    m_header->setTitle(m_kind.title(l));
-    m_print->setToolTip(l.printSection() + QStringLiteral(" (") +
-                        QKeySequence(QKeySequence::Print).toString(QKeySequence::NativeText) + u')');
-    m_print->setAccessibleName(l.printSection());
-    m_download->setToolTip(l.downloadCsv());
-    m_download->setAccessibleName(l.downloadCsv());
-    m_refresh->setToolTip(l.refresh());
-    m_refresh->setAccessibleName(l.refresh());
-    m_compareSwitch->setText(l.comparePreviousMonth());
 }
 
 } // namespace tessaro

@@ -4,28 +4,22 @@
 #include "app/interface/features/analyses/section_kinds.h"
 #include "platform/widgets/printed_document.h"
 
-#include <QCoroTask>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
 
-class QCheckBox;
-class QToolButton;
 class QVBoxLayout;
-
-namespace morvel {
-class SectionHeader;
-}
 
 namespace tessaro {
 
 class DetailPanel;
 class IngredientPanel;
+class SectionToolbar;
 
-// An analysis section on screen: header with menu, title, comparison switch, print, download and
-// refresh; below it what its loader holds (loading, error, no data, or the ingredients beside the
-// chosen one's detail), with the choice made in it. A switch of theme or language redraws it.
+// An analysis section on screen: its toolbar, and below it what its loader holds (loading, error,
+// no data, or the ingredients beside the chosen one's detail) with the choice made in it. A switch
+// of theme or language redraws it.
 class AnalysisSection : public QWidget {
     Q_OBJECT
 public:
@@ -52,13 +46,10 @@ public:
     int _selectedMonth() const;
 
     const SectionKind& kind() const { return m_kind; }
-    const SectionLoader& loader() const { return m_loader; }
     const SectionState& state() const { return m_loader.state(); }
     std::optional<QDateTime> offlineSince() const { return m_loader.offlineSince(); }
     // Whether the month shown has been compared with the month before (the comparison being on).
     bool isCompared() const { return m_compare && m_loader.isCompared(); }
-    // The preference that turns the change against the month before on.
-    static inline const QString kCompareKey = QStringLiteral("compare_previous_month");
     const std::optional<QString>& selectedItemName() const { return m_selection.itemName; }
     const std::optional<QString>& selectedRowKey() const { return m_selection.rowKey; }
     const std::optional<qint64>& selectedWeek() const { return m_selection.week; }
@@ -75,13 +66,11 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    QCoro::Task<> readComparePreference();
     void setCompare(bool on);
     void showState();
     void showComparison();
     void chooseIngredient(const QString& itemName);
-    QWidget* buildMonthView(const MonthData& month);
-    QWidget* withOfflineBanner(QWidget* content);
+    QWidget* buildPanes();
     void addDetailPanel();
     void showDetail();
     QList<IngredientGroup> groups() const;
@@ -89,7 +78,7 @@ private:
     // A switch of theme or language: what was built in the old colours or words is built again.
     void redraw();
     QString printTitle() const;
-    void retranslate();
+    std::function<void()> reload();
 
     const SectionKind& m_kind;
     std::optional<int> m_year;
@@ -99,11 +88,7 @@ private:
     bool m_compare = false;
     bool m_dark;
 
-    morvel::SectionHeader* m_header;
-    QCheckBox* m_compareSwitch;
-    QToolButton* m_print;
-    QToolButton* m_download;
-    QToolButton* m_refresh;
+    SectionToolbar* m_toolbar;
     QVBoxLayout* m_body;
     QWidget* m_content = nullptr;
     IngredientPanel* m_ingredients = nullptr;

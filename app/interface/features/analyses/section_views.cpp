@@ -4,6 +4,7 @@
 #include "app/interface/theme/app_theme.h"
 #include "app/interface/widgets/activation_refused_widget.h"
 #include "app/interface/widgets/connection_error_widget.h"
+#include "app/interface/widgets/offline_banner.h"
 #include "app/interface/widgets/spinner.h"
 #include "morvel_shared/src/l10n/app_shared_localizations.h"
 #include "platform/widgets/material_symbols.h"
@@ -109,6 +110,17 @@ QWidget* buildNoDataView(bool inCard, QWidget* parent) {
     text->setAlignment(Qt::AlignCenter);
     layout->addWidget(text, 0, Qt::AlignHCenter);
     layout->addStretch();
+    return holder;
+}
+
+QWidget* withOfflineBanner(QWidget* content, const QDateTime& savedAt, std::function<void()> retry,
+                           QWidget* parent) {
+    auto* holder = new QWidget(parent);
+    auto* column = new QVBoxLayout(holder);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    column->addWidget(new OfflineBanner(savedAt, std::move(retry), holder));
+    column->addWidget(content, 1);
     return holder;
 }
 

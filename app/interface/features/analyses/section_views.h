@@ -2,6 +2,8 @@
 
 #include "app/domain/services/load_error.h"
 
+#include <QDateTime>
+
 #include <functional>
 
 class QWidget;
@@ -19,5 +21,9 @@ QWidget* buildErrorView(const LoadError& error, bool errorCardForOtherErrors, st
                         QWidget* parent);
 // "No data for this period" under an inbox, on a card or on the section itself.
 QWidget* buildNoDataView(bool inCard, QWidget* parent);
+// A month kept on this computer: the "Offline: figures from …" banner with Retry above its view,
+// so nobody takes it for today's figures.
+QWidget* withOfflineBanner(QWidget* content, const QDateTime& savedAt, std::function<void()> retry,
+                           QWidget* parent);
 
 } // namespace tessaro
