@@ -21,7 +21,12 @@ struct RunningDevserver {
     QStringList options;
     QProcess process;
 
-    explicit RunningDevserver(QStringList extra = {}) : options(std::move(extra)) { start(); }
+    // The flat history unless the options choose: the figures the tests pin.
+    explicit RunningDevserver(QStringList extra = {}) : options(std::move(extra)) {
+        if (!options.contains(QStringLiteral("--history")))
+            options += {QStringLiteral("--history"), QStringLiteral("flat")};
+        start();
+    }
     ~RunningDevserver() { stop(); }
     // Starts it (again) on the same ports with the same options.
     void start() {

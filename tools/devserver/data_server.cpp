@@ -35,7 +35,7 @@ void DataServer::addMonthRoute(httplib::Server& server, const std::string& path,
                 !parseNumber(r.get_param_value("month").c_str(), 1, 12, month))
                 return {400, R"({"error":"year and month are required: year=YYYY&month=1..12"})"};
             const YearMonth asked{int(year), int(month)};
-            if (!(SampleData::kDataStart <= asked) || !(asked <= currentMonth())) {
+            if (!(m_data.dataStart() <= asked) || !(asked <= currentMonth())) {
                 char body[96];
                 std::snprintf(body, sizeof body, R"({"error":"No data for %04ld-%02ld"})", year, month);
                 return {404, body};
@@ -74,7 +74,7 @@ void DataServer::answer(const httplib::Request& req, httplib::Response& res, Han
 }
 
 DataServer::DataServer(const Options& options, httplib::Server& server)
-    : m_options(options), m_data({options.seed, options.scale, options.ingredients}) {
+    : m_options(options), m_data({options.seed, options.scale, options.ingredients, options.seasons}) {
     if (!options.apiKey.empty())
         m_keys.insert(options.apiKey);
     server.Get("/api/enums/categories", [this](const httplib::Request& req, httplib::Response& res) {

@@ -15,6 +15,9 @@ void printUsage(std::FILE* to) {
                "  --api-key KEY            accept this API key on the data server (tests, demo)\n"
                "  --seed N                 seed of the sample data (default 42)\n"
                "  --scale N                N times as many machines, for very large months (default 1)\n"
+               "  --history seasonal|flat  seasonal: months from January 2023, each ingredient with its\n"
+               "                           own seasons and trend (default); flat: from January 2025,\n"
+               "                           without them\n"
                "  --ingredients N          N more ingredients, each refilled once a month (default 0)\n"
                "  --latency-ms N           wait N ms before every data answer\n"
                "  --fail-status PATH=CODE  answer PATH (e.g. /api/enums/items) with status CODE; a PATH\n"
@@ -58,6 +61,8 @@ Options parseOptions(int argc, char** argv) {
             options.seed = std::uint64_t(number);
         } else if (arg == "--scale" && parseNumber(value, 1, 10000, number)) {
             options.scale = int(number);
+        } else if (arg == "--history" && (std::string(value) == "seasonal" || std::string(value) == "flat")) {
+            options.seasons = std::string(value) == "seasonal";
         } else if (arg == "--ingredients" && parseNumber(value, 0, 100000, number)) {
             options.ingredients = int(number);
         } else if (arg == "--latency-ms" && parseNumber(value, 0, 600000, number)) {

@@ -14,6 +14,7 @@ struct Options {
     std::uint64_t seed = 42;
     int scale = 1;
     int ingredients = 0;
+    bool seasons = true;
     int latencyMs = 0;
     std::string apiKey;                    // accepted besides the keys that activation issues
     std::map<std::string, int> failStatus; // path → status to answer with

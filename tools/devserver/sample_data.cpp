@@ -247,6 +247,24 @@ SampleData::SampleData(SampleOptions options) : m_options(options) {
     }
 }
 
+YearMonth SampleData::dataStart() const {
+    return m_options.seasons ? YearMonth{2023, 1} : YearMonth{2025, 1};
+}
+
+double SampleData::monthFactor(int item, YearMonth month) const {
+    if (!m_options.seasons)
+        return 1.0;
+    // Each ingredient's own: a swing of 10 to 40 % peaking in a month of its own, and a growth of
+    // -5 to +20 % a year.
+    Random traits(m_options.seed * 7919ULL + std::uint64_t(item) * 104729ULL);
+    const double swing = 0.1 + 0.3 * traits.uniform();
+    const int peak = traits.below(12);
+    const double growth = -0.05 + 0.25 * traits.uniform();
+    const int since = (month.year - 2023) * 12 + (month.month - 1);
+    constexpr double kTurn = 6.283185307179586;
+    return (1.0 + swing * std::cos(kTurn * (month.month - 1 - peak) / 12.0)) * (1.0 + growth * since / 12.0);
+}
+
 std::vector<SampleData::Refill> SampleData::refills(YearMonth month) const {
     Random random(m_options.seed * 1000003ULL + std::uint64_t(month.year * 12 + month.month));
     const int days = daysIn(month.year, month.month);
@@ -268,7 +286,7 @@ std::vector<SampleData::Refill> SampleData::refills(YearMonth month) const {
             for (int item : m_itemsOfType[size_t(type)]) {
                 if (random.uniform() < 0.15)
                     continue; // nothing of it needed this time
-                double factor = machine.appetite * (0.85 + 0.3 * random.uniform());
+                double factor = machine.appetite * monthFactor(item, month) * (0.85 + 0.3 * random.uniform());
                 const double spike = random.uniform();
                 if (spike < 0.02)
                     factor *= 2.6;

@@ -14,6 +14,9 @@ struct SampleOptions {
     std::uint64_t seed = 42;
     int scale = 1;      // multiplies the number of machines
     int extraItems = 0; // ingredients added beside the usual ones, each refilled once a month
+    // Each ingredient follows its own seasons and trend over four years of months; without, three
+    // flat years fewer (the figures the tests pin).
+    bool seasons = true;
 };
 
 struct YearMonth {
@@ -28,7 +31,8 @@ class SampleData {
 public:
     explicit SampleData(SampleOptions options);
 
-    static constexpr YearMonth kDataStart{2025, 1};
+    // The first month with data: January 2023 with seasons, January 2025 without.
+    YearMonth dataStart() const;
     // A month with answers whose lists are empty (the machines stood idle).
     static constexpr YearMonth kIdleMonth{2025, 8};
 
@@ -60,6 +64,8 @@ public:
 
 private:
     std::vector<Refill> refills(YearMonth month) const;
+    // The ingredient's season and trend in a month, as a factor of its refills.
+    double monthFactor(int item, YearMonth month) const;
 
     SampleOptions m_options;
     std::vector<Item> m_items;

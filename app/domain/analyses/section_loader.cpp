@@ -1,5 +1,6 @@
 #include "app/domain/analyses/section_loader.h"
 
+#include "app/domain/analyses/month_fetch.h"
 #include "app/domain/services/api_service.h"
 #include "platform/core/detached_task.h"
 
@@ -9,7 +10,13 @@
 namespace tessaro {
 
 SectionLoader::SectionLoader(MonthAnalysis analysis, ApiService& api, QObject* parent)
-    : QObject(parent), m_analysis(analysis), m_api(api) {}
+    : QObject(parent), m_analysis(analysis), m_api(api), m_reference(new ReferenceLoader(api, this)) {
+    connect(m_reference, &ReferenceLoader::changed, this, &SectionLoader::referenceChanged);
+}
+
+const ReferenceLists& SectionLoader::reference() const {
+    return m_reference->lists();
+}
 
 SectionLoader::~SectionLoader() {
     cancel(); // loads still out free their connections and skip their decoding
@@ -17,9 +24,8 @@ SectionLoader::~SectionLoader() {
 
 void SectionLoader::cancel() {
     m_cancel.cancel();
-    m_referenceCancel.cancel();
+    m_reference->cancel();
     m_previousCancel.cancel();
-    m_referenceLoading = false;
     ++m_generation; // nothing answered before this point is applied
 }
 
@@ -31,11 +37,7 @@ void SectionLoader::load(int year, int month) {
     m_month = month;
     const quint64 generation = ++m_generation;
     m_previous.reset();
-    if (!m_referenceLoaded && !m_referenceLoading) {
-        m_referenceCancel = platform::Cancellation();
-        platform::detach(runReferenceLoad(m_referenceCancel),
-                         QStringLiteral("Loading the categories and items"));
-    }
+    m_reference->loadUnlessLoaded();
     setState(section::Loading{});
     platform::detach(runMonthLoad(generation, year, month, m_cancel), QStringLiteral("Loading the month"));
 }
@@ -43,13 +45,6 @@ void SectionLoader::load(int year, int month) {
 void SectionLoader::setState(SectionState state) {
     m_state = std::move(state);
     emit stateChanged();
-}
-
-SectionState SectionLoader::monthState(std::shared_ptr<const MonthData> month,
-                                       std::optional<QDateTime> savedAt) const {
-    if (monthAnalysisInfo(m_analysis).itemCount(*month) == 0)
-        return section::NoData{std::move(month), std::move(savedAt)};
-    return section::Content{std::move(month), std::move(savedAt)};
 }
 
 std::optional<QDateTime> SectionLoader::offlineSince() const {
@@ -63,95 +58,13 @@ std::optional<QDateTime> SectionLoader::offlineSince() const {
 QCoro::Task<> SectionLoader::runMonthLoad(quint64 generation, int year, int month,
                                           platform::Cancellation cancel) {
     QPointer<SectionLoader> self(this);
-    std::optional<LoadError> failure;
     try {
-        auto loading = m_api.getMonth(m_analysis, year, month, cancel);
-        auto loaded = std::make_shared<const MonthData>(co_await std::move(loading));
-        if (!self || generation != m_generation)
-            co_return;
-        setState(monthState(std::move(loaded), std::nullopt));
-        co_return;
+        auto fetching = fetchMonthState(m_api, m_analysis, year, month, cancel);
+        SectionState state = co_await std::move(fetching);
+        if (self && generation == m_generation)
+            setState(std::move(state));
     } catch (const platform::CancelledException&) {
-        co_return;
-    } catch (const std::exception& error) {
-        if (!self || generation != m_generation)
-            co_return;
-        failure = LoadError::from(error);
     }
-    if (failure->isNotFound()) {
-        setState(section::NoData{});
-        co_return;
-    }
-    // The server cannot be reached: the month as last loaded, when this computer keeps it.
-    if (failure->isConnectionError()) {
-        std::optional<Cached<MonthData>> kept;
-        try {
-            auto reading = m_api.cachedMonth(m_analysis, year, month, cancel);
-            kept = co_await std::move(reading);
-        } catch (const platform::CancelledException&) {
-            co_return;
-        } catch (const std::exception&) {
-            // Unreadable: the failure below, as without a copy.
-        }
-        if (!self || generation != m_generation)
-            co_return;
-        if (kept) {
-            setState(monthState(std::make_shared<const MonthData>(std::move(kept->record)), kept->savedAt));
-            co_return;
-        }
-    }
-    setState(section::Failed{*failure});
-}
-
-QCoro::Task<> SectionLoader::runReferenceLoad(platform::Cancellation cancel) {
-    QPointer<SectionLoader> self(this);
-    m_referenceLoading = true;
-    QList<ItemWithCategory> itemList;
-    QList<Category> categoryList;
-    bool unreachable = false;
-    bool failed = false;
-    try {
-        auto items = m_api.getItems(cancel);
-        auto categories = m_api.getCategories(cancel);
-        itemList = co_await std::move(items);
-        categoryList = co_await std::move(categories);
-    } catch (const platform::CancelledException&) {
-        co_return;
-    } catch (const std::exception& error) {
-        // Both lists or neither: items without their categories would each make a group of their
-        // own. What was shown stays, unless the server cannot be reached and this computer keeps
-        // the lists as last loaded.
-        unreachable = LoadError::from(error).isConnectionError();
-        failed = true;
-    }
-    if (!self || cancel.isCancelled())
-        co_return;
-    m_referenceLoading = false;
-    m_referenceLoaded = !failed;
-    if (failed && !unreachable)
-        co_return;
-    if (unreachable) {
-        try {
-            auto keptItems = m_api.cachedItems(cancel);
-            auto keptCategories = m_api.cachedCategories(cancel);
-            const auto items = co_await std::move(keptItems);
-            const auto categories = co_await std::move(keptCategories);
-            if (!items || !categories)
-                co_return;
-            itemList = items->record;
-            categoryList = categories->record;
-        } catch (const std::exception&) {
-            co_return;
-        }
-    }
-    if (!self || cancel.isCancelled() || (itemList.isEmpty() && categoryList.isEmpty()))
-        co_return;
-    ReferenceLists lists;
-    for (const ItemWithCategory& item : itemList)
-        lists.itemsByName.insert(item.name, item);
-    lists.categories = std::move(categoryList);
-    m_reference = std::move(lists);
-    emit referenceChanged();
 }
 
 void SectionLoader::loadPreviousMonth() {

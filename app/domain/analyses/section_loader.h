@@ -17,6 +17,7 @@
 namespace tessaro {
 
 class ApiService;
+class ReferenceLoader;
 
 // What a section shows: one of four states, never a mix. A month shown from the copy kept on this
 // computer says when it was loaded.
@@ -67,7 +68,7 @@ public:
     int year() const { return m_year; }
     int month() const { return m_month; }
     const SectionState& state() const { return m_state; }
-    const ReferenceLists& reference() const { return m_reference; }
+    const ReferenceLists& reference() const;
     // The month before the one shown, once loaded; none when it failed or was not asked for.
     const std::shared_ptr<const MonthData>& previousMonth() const { return m_previous; }
     // Whether the month before has been looked for, for the month shown (found or not).
@@ -82,9 +83,7 @@ signals:
 
 private:
     QCoro::Task<> runMonthLoad(quint64 generation, int year, int month, platform::Cancellation cancel);
-    QCoro::Task<> runReferenceLoad(platform::Cancellation cancel);
     QCoro::Task<> runPreviousLoad(quint64 generation, int year, int month, platform::Cancellation cancel);
-    SectionState monthState(std::shared_ptr<const MonthData> month, std::optional<QDateTime> savedAt) const;
     void setState(SectionState state);
 
     MonthAnalysis m_analysis;
@@ -92,16 +91,12 @@ private:
     int m_year = 0;
     int m_month = 0;
     SectionState m_state = section::Loading{};
-    ReferenceLists m_reference;
+    ReferenceLoader* m_reference;
     std::shared_ptr<const MonthData> m_previous;
     quint64 m_generation = 0;
     quint64 m_comparedGeneration = 0;
     platform::Cancellation m_cancel;
-    platform::Cancellation m_referenceCancel;
     platform::Cancellation m_previousCancel;
-    // The reference lists came from the server: until then each load asks for them again.
-    bool m_referenceLoaded = false;
-    bool m_referenceLoading = false;
 };
 
 } // namespace tessaro
