@@ -59,7 +59,8 @@ void TessaroApp::addRoutes(std::chrono::milliseconds splashDelay) {
     m_router->addRoute(QStringLiteral("/pairing"), [] { return new PairingScreen(); });
     m_router->addRoute(QStringLiteral("/dashboard"), [] { return new DashboardScreen(); });
     for (const SectionKind& kind : sectionKinds())
-        m_router->addRoute(kind.route(), [&kind] { return new AnalysisSection(kind); });
+        m_router->addRoute(kind.route.toString(),
+                           [&kind] { return kind.create(kind, std::nullopt, std::nullopt, true, {}, nullptr); });
     m_router->addRoute(QStringLiteral("/about"), [] { return new AboutScreen(); });
 }
 

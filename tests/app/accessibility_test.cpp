@@ -1,6 +1,7 @@
 #include "app/interface/app.h"
 #include "app/interface/features/analyses/analysis_section.h"
 #include "app/interface/features/analyses/ingredient_panel.h"
+#include "app/interface/features/analyses/trends_section.h"
 #include "app/interface/startup.h"
 #include "app/interface/theme/theme_mode.h"
 #include "app/interface/widgets/status_dots.h"
@@ -46,6 +47,7 @@ enum class Screen {
     ConsumptionFirstShow,
     MachineTypeFirstShow,
     OperatorFirstShow,
+    TrendsChosen,
 };
 
 // English screens are audited in the light theme, French ones in the dark theme.
@@ -66,7 +68,8 @@ std::string caseName(const testing::TestParamInfo<Case>& info) {
                              "ConsumptionChosen",
                              "ConsumptionFirstShow",
                              "MachineTypeFirstShow",
-                             "OperatorFirstShow"};
+                             "OperatorFirstShow",
+                             "TrendsChosen"};
     return std::string(screens[int(info.param.screen)]) + "_" + info.param.language + "_" +
            std::to_string(info.param.size.width()) + "x" + std::to_string(info.param.size.height()) +
            (info.param.sidebarHidden ? "_noSidebar" : "");
@@ -149,6 +152,10 @@ struct ShownScreen {
         case Screen::OperatorFirstShow:
             openSection("navItemByOperator");
             break;
+        case Screen::TrendsChosen:
+            openTrends();
+            chooseFirstIngredient();
+            break;
         default:
             break;
         }
@@ -174,6 +181,18 @@ struct ShownScreen {
             },
             20000);
         return section;
+    }
+    // Opens the trends and waits for all their months.
+    void openTrends() const {
+        QWidget* window = app->window();
+        QTest::mouseClick(window->findChild<QWidget*>(QStringLiteral("navItemTrends")), Qt::LeftButton);
+        waitUntil(
+            [&] {
+                const auto* trends = window->findChild<tessaro::TrendsSection*>();
+                return trends && trends->loader().isDone();
+            },
+            20000);
+        settle();
     }
     void chooseFirstIngredient() const {
         auto* panel = app->window()->findChild<tessaro::IngredientPanel*>();
@@ -285,7 +304,8 @@ std::vector<Case> allCases() {
     for (const Screen screen :
          {Screen::Pairing, Screen::DashboardHome, Screen::About, Screen::MachineTypeMachines,
           Screen::OperatorMachines, Screen::OfflineMachineTypes, Screen::ConsumptionChosen,
-          Screen::ConsumptionFirstShow, Screen::MachineTypeFirstShow, Screen::OperatorFirstShow})
+          Screen::ConsumptionFirstShow, Screen::MachineTypeFirstShow, Screen::OperatorFirstShow,
+          Screen::TrendsChosen})
         for (const char* language : {"en", "fr"})
             for (const QSize size : {QSize(1280, 800), QSize(1024, 640), QSize(800, 560)}) {
                 if (!isSection(screen) && size == QSize(1024, 640))
@@ -318,8 +338,8 @@ TEST(KeyboardOrder, SidebarTopToBottomThenTheSection) {
     // Shown at September, before the current month: both chevrons are enabled.
     EXPECT_EQ(names.join(u' ').toStdString(),
               QStringList({"hideMenuButton", "navItemHome", "navItemConsumption", "navItemByMachineType",
-                           "navItemByOperator", "previousMonthButton", "nextMonthButton", "navItemAbout",
-                           "logoutItem"})
+                           "navItemByOperator", "navItemTrends", "previousMonthButton", "nextMonthButton",
+                           "navItemAbout", "logoutItem"})
                   .join(u' ')
                   .toStdString());
     EXPECT_TRUE(inSection);

@@ -146,7 +146,10 @@ struct LiveDashboard {
                     cells.append({c, r});
         return cells;
     }
-    bool drillDownShown() const { return !inSection("machinesDrillDown")->isHidden(); }
+    bool drillDownShown() const {
+        const QWidget* machines = inSection("machinesDrillDown");
+        return machines && !machines->isHidden();
+    }
     // The machine count the drill-down's subtitle states ("4.2 kg · 3 mach. · 7 visits").
     int statedMachines() const {
         const QString subtitle = inSection<QLabel>("drillDownSubtitle")->text();

@@ -6,6 +6,7 @@
 #include "app/interface/features/analyses/day_chart.h"
 #include "app/interface/features/analyses/ingredient_panel.h"
 #include "app/interface/features/analyses/machine_list.h"
+#include "app/interface/features/analyses/trends_section.h"
 #include "app/interface/features/auth/controllers/auth_controller.h"
 #include "app/interface/features/auth/controllers/pairing_controller.h"
 #include "app/interface/features/auth/screens/pairing_screen.h"
@@ -225,7 +226,7 @@ bool saveError(const QDir& out, const QString& suffix, QWidget& host) {
     return ok;
 }
 
-// The three analysis sections as a user meets them: inside the window beside the sidebar, at the
+// The analysis sections as a user meets them: inside the window beside the sidebar, at the
 // default size, March 2025 (six weeks), the first flagged ingredient chosen and, in the two
 // breakdowns, its flagged cell's machines open.
 bool saveInDashboard(const QDir& out, const QString& suffix) {
@@ -233,12 +234,20 @@ bool saveInDashboard(const QDir& out, const QString& suffix) {
     for (const tessaro::SectionKind& kind : tessaro::sectionKinds()) {
         const tessaro::DashboardSection section = kind.section;
         // "dashboard_by_machine_type"
-        const QString name = QStringLiteral("dashboard_") +
-                             tessaro::monthAnalysisInfo(kind.analysis).name.toString().replace(u'-', u'_');
+        const QString name = QStringLiteral("dashboard_") + kind.route.mid(1).toString().replace(u'-', u'_');
         tessaro::DashboardScreen dashboard([] { return QDate(2025, 3, 14); });
         dashboard.resize(1280, 800);
         dashboard.show();
         dashboard.setSelectedSection(section);
+        if (auto* trends = dashboard.findChild<tessaro::TrendsSection*>()) {
+            // The trend of the first ingredient with the month before it, once every month came.
+            ok &= waitFor([&] { return trends->loader().isDone(); });
+            if (auto* panel = trends->findChild<tessaro::IngredientPanel*>();
+                panel && panel->model()->entry(1))
+                emit panel->ingredientChosen(panel->model()->entry(1)->itemName);
+            ok &= save(dashboard, out.filePath(name + suffix));
+            continue;
+        }
         tessaro::AnalysisSection* shown = nullptr;
         ok &= waitFor([&] {
             shown = dashboard.findChild<tessaro::AnalysisSection*>();

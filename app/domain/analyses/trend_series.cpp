@@ -4,6 +4,8 @@
 
 #include <QMap>
 
+#include <algorithm>
+
 namespace tessaro {
 
 namespace {
@@ -31,10 +33,18 @@ QList<IngredientTrend> ingredientTrends(const QList<TrendsLoader::Month>& months
     QList<IngredientTrend> trends;
     for (auto unit = units.cbegin(); unit != units.cend(); ++unit) {
         IngredientTrend trend{unit.key(), unit.value(), {}};
+        bool seen = false;
         for (const TrendsLoader::Month& month : months) {
             TrendMonth point{month.year, month.month, std::nullopt, 0, {}};
             if (const MonthlyBreakdown* breakdown = month.breakdown()) {
-                point.quantity = 0.0; // a month that came without the ingredient had none of it
+                const bool listed =
+                    std::any_of(breakdown->totals.begin(), breakdown->totals.end(),
+                                [&](const ItemTotal& total) { return total.itemName == trend.itemName; });
+                seen = seen || listed;
+                // A month that came without the ingredient had none of it, once it has appeared; before
+                // that it has no figures yet.
+                if (seen)
+                    point.quantity = 0.0;
                 for (const ItemTotal& total : breakdown->totals) {
                     if (total.itemName != trend.itemName)
                         continue;

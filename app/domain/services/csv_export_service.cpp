@@ -14,28 +14,14 @@
 namespace tessaro {
 namespace {
 
-// The column titles, English in every display language.
-void titles(CsvWriter& csv, std::initializer_list<const char*> names) {
-    for (const char* name : names)
-        csv.text(QString::fromLatin1(name));
-    csv.endRecord();
-}
-
 QString weekLabel(qint64 week) {
     return QStringLiteral("W%1").arg(week);
-}
-
-void unit(CsvWriter& csv, const std::optional<QString>& unit) {
-    if (unit)
-        csv.text(*unit);
-    else
-        csv.empty();
 }
 
 // Quantity, unit and visits, the columns every file has.
 void figures(CsvWriter& csv, const Figures& figures) {
     csv.quantity(figures.quantity);
-    unit(csv, figures.unit);
+    csv.optionalText(figures.unit);
     csv.integer(figures.visitCount);
 }
 
@@ -79,16 +65,17 @@ QString CsvExportService::_formatDate(const QString& text) {
     return text;
 }
 
-QString CsvExportService::suggestedName(const QString& prefix, int year, int month) {
-    return prefix + QStringLiteral("%1-%2").arg(year).arg(month, 2, 10, QLatin1Char('0'));
+QString CsvExportService::suggestedName(const QString& prefix, int year, int month,
+                                        std::optional<QDateTime> cachedAt) {
+    QString name = prefix + QStringLiteral("%1-%2").arg(year).arg(month, 2, 10, QLatin1Char('0'));
+    if (cachedAt)
+        name += cachedAt->toString(QStringLiteral("'_cached_'yyyy-MM-dd_HH-mm"));
+    return name;
 }
 
 QString CsvExportService::suggestedName(MonthAnalysis analysis, int year, int month,
                                         std::optional<QDateTime> cachedAt) {
-    QString name = suggestedName(monthAnalysisInfo(analysis).filePrefix.toString(), year, month);
-    if (cachedAt)
-        name += cachedAt->toString(QStringLiteral("'_cached_'yyyy-MM-dd_HH-mm"));
-    return name;
+    return suggestedName(monthAnalysisInfo(analysis).filePrefix.toString(), year, month, std::move(cachedAt));
 }
 
 QByteArray CsvExportService::consumptionCsv(const MonthlyBreakdown& breakdown) {
@@ -98,7 +85,7 @@ QByteArray CsvExportService::consumptionCsv(const MonthlyBreakdown& breakdown) {
 }
 
 void CsvExportService::writeConsumption(const MonthlyBreakdown& breakdown, CsvWriter& csv) {
-    titles(csv, {"Category", "Item", "Week", "Quantity", "Unit", "Visits"});
+    csv.titles({"Category", "Item", "Week", "Quantity", "Unit", "Visits"});
     const auto record = [&csv](const QString& item, const QString& when, const ItemTotal& total) {
         csv.empty();
         csv.text(item);
@@ -133,8 +120,8 @@ QByteArray CsvExportService::machineTypeCsv(const MonthlyMachineBreakdown& break
 }
 
 void CsvExportService::writeMachineType(const MonthlyMachineBreakdown& breakdown, CsvWriter& csv) {
-    titles(csv, {"Item", "Machine Type", "Week", "Serial Number", "Client", "Location", "Quantity", "Unit",
-                 "Visits", "Status"});
+    csv.titles({"Item", "Machine Type", "Week", "Serial Number", "Client", "Location", "Quantity", "Unit",
+                "Visits", "Status"});
     for (const auto& item : breakdown.items) {
         // The first columns repeat on every machine of a week: made ready once.
         const QByteArray itemField = CsvWriter::encode(item.itemName, csv.spreadsheetSafe());
@@ -161,8 +148,8 @@ QByteArray CsvExportService::operatorCsv(const MonthlyOperatorBreakdown& breakdo
 }
 
 void CsvExportService::writeOperator(const MonthlyOperatorBreakdown& breakdown, CsvWriter& csv) {
-    titles(csv, {"Item", "Week", "Operator", "Machine Type", "Serial Number", "Client", "Quantity", "Unit",
-                 "Visits", "Qty/Visit", "Status"});
+    csv.titles({"Item", "Week", "Operator", "Machine Type", "Serial Number", "Client", "Quantity", "Unit",
+                "Visits", "Qty/Visit", "Status"});
     // The first columns repeat on every machine of an operator: made ready once, as in the
     // machine-type file.
     for (const auto& item : breakdown.items) {

@@ -48,8 +48,9 @@ public:
     static void writeConsumption(const MonthlyBreakdown& breakdown, CsvWriter& csv);
     static void writeMachineType(const MonthlyMachineBreakdown& breakdown, CsvWriter& csv);
     static void writeOperator(const MonthlyOperatorBreakdown& breakdown, CsvWriter& csv);
-    // prefix + "2025-03", without extension.
-    static QString suggestedName(const QString& prefix, int year, int month);
+    // prefix + "2025-03", without extension, + "_cached_2026-12-16_01-45" for figures kept from then.
+    static QString suggestedName(const QString& prefix, int year, int month,
+                                 std::optional<QDateTime> cachedAt = std::nullopt);
     // The analysis's own prefix + "2025-03", + "_cached_2026-12-16_01-45" for figures kept from then.
     static QString suggestedName(MonthAnalysis analysis, int year, int month,
                                  std::optional<QDateTime> cachedAt = std::nullopt);

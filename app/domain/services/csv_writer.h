@@ -1,11 +1,14 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 #include <QStringView>
 
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
+#include <optional>
 
 namespace tessaro {
 
@@ -37,6 +40,19 @@ public:
     static double cents(double value) { return std::round(value * 100.0); }
     void integer(std::int64_t value);
     void empty() { separate(); }
+    // A text that may be absent: empty when it is.
+    void optionalText(const std::optional<QString>& field) {
+        if (field)
+            text(*field);
+        else
+            empty();
+    }
+    // The first record: the column titles (English in every display language).
+    void titles(std::initializer_list<const char*> names) {
+        for (const char* name : names)
+            text(QString::fromLatin1(name));
+        endRecord();
+    }
     // CSV text made elsewhere, written as it is.
     void formatted(QByteArrayView bytes);
     void endRecord() { m_startOfRecord = true; }

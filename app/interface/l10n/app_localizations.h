@@ -86,6 +86,27 @@ public:
     // Said of the chosen cell or ingredient by a screen reader.
     virtual QString selectedWord() const = 0;
 
+    // Trends.
+    virtual QString navTrends() const = 0;
+    virtual QString cardTrendsSubtitle() const = 0;
+    virtual QString month() const = 0;
+    // "vs March 2024", "vs 12-month mean".
+    virtual QString versus(const QString& what) const = 0;
+    virtual QString twelveMonthMean() const = 0;
+    // "≈ 212 kg next month · typical error ±9 %".
+    virtual QString forecastLine(const QString& quantity, int errorPercent) const = 0;
+    // "mean of the last 3 months, the most accurate over 21 past months".
+    virtual QString forecastMethodLine(const QString& method, int months) const = 0;
+    virtual QString methodRecentMean() const = 0;
+    virtual QString methodSeasonalTrend() const = 0;
+    virtual QString methodSmoothing() const = 0;
+    virtual QString noForecastTooFewMonths() const = 0;
+    virtual QString noForecastUntested() const = 0;
+    virtual QString monthsMissing(int count) const = 0;
+    virtual QString inAnotherUnit() const = 0;
+    virtual QString purchaseList() const = 0;
+    virtual QString nextMonthNeed() const = 0;
+
     // The catalogue in force (the interface language chosen from the system's preferences).
     static const AppLocalizations& of();
 };

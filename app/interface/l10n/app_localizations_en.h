@@ -107,6 +107,35 @@ public:
             "This computer will forget its activation and show a new activation code for an "
             "administrator to approve.");
     }
+    QString navTrends() const override { return QStringLiteral("Trends"); }
+    QString cardTrendsSubtitle() const override {
+        return QStringLiteral("Twelve months per ingredient and next month's need");
+    }
+    QString month() const override { return QStringLiteral("Month"); }
+    QString versus(const QString& what) const override { return QStringLiteral("vs ") + what; }
+    QString twelveMonthMean() const override { return QStringLiteral("12-month mean"); }
+    QString forecastLine(const QString& quantity, int errorPercent) const override {
+        return QStringLiteral("≈ %1 next month · typical error ±%2 %").arg(quantity).arg(errorPercent);
+    }
+    QString forecastMethodLine(const QString& method, int months) const override {
+        return QStringLiteral("%1, the closest over %2 past months").arg(method).arg(months);
+    }
+    QString methodRecentMean() const override { return QStringLiteral("Mean of the last 3 months"); }
+    QString methodSeasonalTrend() const override { return QStringLiteral("Same month last year × trend"); }
+    QString methodSmoothing() const override { return QStringLiteral("Exponential smoothing"); }
+    QString noForecastTooFewMonths() const override {
+        return QStringLiteral("No forecast: fewer than 3 months of figures");
+    }
+    QString noForecastUntested() const override {
+        return QStringLiteral("No forecast: no past month to check it against");
+    }
+    QString monthsMissing(int count) const override {
+        return count == 1 ? QStringLiteral("1 month missing")
+                          : QStringLiteral("%1 months missing").arg(count);
+    }
+    QString inAnotherUnit() const override { return QStringLiteral("in another unit"); }
+    QString purchaseList() const override { return QStringLiteral("Purchase list"); }
+    QString nextMonthNeed() const override { return QStringLiteral("Next month"); }
     QString selectedWord() const override { return QStringLiteral("selected"); }
     QString statusWord(const QString& status) const override {
         return status == u"critical"   ? QStringLiteral("critical")

@@ -108,6 +108,37 @@ public:
             "Cet ordinateur oubliera son activation et affichera un nouveau code d'activation "
             "à faire approuver par un administrateur.");
     }
+    QString navTrends() const override { return QStringLiteral("Tendances"); }
+    QString cardTrendsSubtitle() const override {
+        return QStringLiteral("Douze mois par ingrédient et le besoin du mois prochain");
+    }
+    QString month() const override { return QStringLiteral("Mois"); }
+    QString versus(const QString& what) const override { return QStringLiteral("vs ") + what; }
+    QString twelveMonthMean() const override { return QStringLiteral("moyenne sur 12 mois"); }
+    QString forecastLine(const QString& quantity, int errorPercent) const override {
+        return QStringLiteral("≈ %1 le mois prochain · erreur typique ±%2 %").arg(quantity).arg(errorPercent);
+    }
+    QString forecastMethodLine(const QString& method, int months) const override {
+        return QStringLiteral("%1, la plus juste sur %2 mois passés").arg(method).arg(months);
+    }
+    QString methodRecentMean() const override { return QStringLiteral("Moyenne des 3 derniers mois"); }
+    QString methodSeasonalTrend() const override {
+        return QStringLiteral("Même mois l'an dernier × tendance");
+    }
+    QString methodSmoothing() const override { return QStringLiteral("Lissage exponentiel"); }
+    QString noForecastTooFewMonths() const override {
+        return QStringLiteral("Pas de prévision : moins de 3 mois de chiffres");
+    }
+    QString noForecastUntested() const override {
+        return QStringLiteral("Pas de prévision : aucun mois passé pour la vérifier");
+    }
+    QString monthsMissing(int count) const override {
+        return count == 1 ? QStringLiteral("1 mois manquant")
+                          : QStringLiteral("%1 mois manquants").arg(count);
+    }
+    QString inAnotherUnit() const override { return QStringLiteral("dans une autre unité"); }
+    QString purchaseList() const override { return QStringLiteral("Liste d'achats"); }
+    QString nextMonthNeed() const override { return QStringLiteral("Mois prochain"); }
     QString selectedWord() const override { return QStringLiteral("sélectionné"); }
     QString statusWord(const QString& status) const override {
         return status == u"critical"   ? QStringLiteral("critique")

@@ -83,12 +83,12 @@ TEST(DrillDown, TappingOpensMovesAndClosesTheMachinesInBothBreakdowns) {
         emit s.find<IngredientPanel>("ingredientPanel")->ingredientChosen(QString::fromUtf8(b.ingredient));
         const GridReader grid{s.find<QTableView>("weekGridTable")};
         ASSERT_NE(grid.table, nullptr);
-        // The machines come and go as cells are chosen: their model keeps its contract throughout.
-        QAbstractItemModelTester machinesTester(s.find<MachineList>("machineList")->machines(),
-                                                QAbstractItemModelTester::FailureReportingMode::Fatal);
         const auto text = [&](const char* name) { return s.find<QLabel>(name)->text(); };
 
         grid.tap(b.open.row, b.open.column);
+        // The machines come and go as cells are chosen: their model keeps its contract throughout.
+        QAbstractItemModelTester machinesTester(s.find<MachineList>("machineList")->machines(),
+                                                QAbstractItemModelTester::FailureReportingMode::Fatal);
         EXPECT_EQ(s.section->selectedRowKey(), QString::fromUtf8(b.rowKey));
         EXPECT_EQ(s.section->selectedWeek(), b.week);
         EXPECT_EQ(grid.colour(b.open.row, b.open.column), AppTheme::current().scheme.primary)

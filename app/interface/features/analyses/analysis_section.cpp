@@ -33,7 +33,7 @@ constexpr int kRightShare = 5;
 AnalysisSection::AnalysisSection(const SectionKind& kind, std::optional<int> year, std::optional<int> month,
                                  bool isSidebarVisible, std::function<void()> onToggleSidebar,
                                  QWidget* parent)
-    : QWidget(parent), m_kind(kind), m_year(year), m_month(month),
+    : MonthSection(parent), m_kind(kind), m_year(year), m_month(month),
       m_loader(kind.analysis, platform::ServiceRegistry::instance().get<ApiService>()),
       m_dark(AppTheme::isDark()),
       m_toolbar(new SectionToolbar(isSidebarVisible, std::move(onToggleSidebar), this)),
@@ -65,9 +65,6 @@ AnalysisSection::AnalysisSection(DashboardSection section, std::optional<int> ye
                                  QWidget* parent)
     : AnalysisSection(*sectionKind(section), year, month, isSidebarVisible, std::move(onToggleSidebar),
                       parent) {}
-
-AnalysisSection::AnalysisSection(const SectionKind& kind, QWidget* parent)
-    : AnalysisSection(kind, std::nullopt, std::nullopt, true, {}, parent) {}
 
 AnalysisSection::~AnalysisSection() = default;
 
@@ -225,7 +222,7 @@ void AnalysisSection::regroup() {
 }
 
 void AnalysisSection::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
+    MonthSection::changeEvent(event);
     // A theme switch reaches every widget as a new palette: redrawn once, after it has.
     if (event->type() == QEvent::PaletteChange && AppTheme::isDark() != m_dark) {
         m_dark = AppTheme::isDark();

@@ -1,10 +1,9 @@
 #pragma once
 
 #include "app/domain/analyses/section_loader.h"
+#include "app/interface/features/analyses/month_section.h"
 #include "app/interface/features/analyses/section_kinds.h"
 #include "platform/widgets/printed_document.h"
-
-#include <QWidget>
 
 #include <functional>
 #include <optional>
@@ -20,7 +19,7 @@ class SectionToolbar;
 // An analysis section on screen: its toolbar, and below it what its loader holds (loading, error,
 // no data, or the ingredients beside the chosen one's detail) with the choice made in it. A switch
 // of theme or language redraws it.
-class AnalysisSection : public QWidget {
+class AnalysisSection : public MonthSection {
     Q_OBJECT
 public:
     // Without a year and month the section shows the current month, read at each load.
@@ -29,13 +28,10 @@ public:
     // The same by the dashboard's name of an analysis section.
     AnalysisSection(DashboardSection section, std::optional<int> year, std::optional<int> month,
                     bool isSidebarVisible, std::function<void()> onToggleSidebar, QWidget* parent = nullptr);
-    // The section of an analysis alone on its route: the current month, no way to show a sidebar.
-    explicit AnalysisSection(const SectionKind& kind, QWidget* parent = nullptr);
     ~AnalysisSection() override;
 
-    void setSidebarVisible(bool visible);
-    // Reloads only when the year or the month changed.
-    void setMonth(int year, int month);
+    void setSidebarVisible(bool visible) override;
+    void setMonth(int year, int month) override;
 
     void _loadData();
     void _exportCsv();

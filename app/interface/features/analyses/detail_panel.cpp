@@ -22,6 +22,8 @@
 #include <QTableView>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace tessaro {
 
 namespace {
@@ -95,9 +97,7 @@ DetailPanel::DetailPanel(Describe describe, QWidget* parent)
       m_detail(new QFrame(this)), m_title(new platform::ElidedLabel(m_detail)), m_headline(new QHBoxLayout),
       m_total(label(m_detail, "detailTotal")), m_summary(grey(label(m_detail, "detailSummary"))),
       m_noData(grey(label(m_detail, "detailNoData"))), m_scroll(new QScrollArea(m_detail)),
-      m_grid(new WeekGrid), m_drillDown(new QWidget), m_drillDownTitle(label(m_drillDown, "drillDownTitle")),
-      m_drillDownSubtitle(grey(label(m_drillDown, "drillDownSubtitle"))), m_drillDownHeader(new QHBoxLayout),
-      m_machines(new MachineList(m_drillDown)) {
+      m_grid(new WeekGrid) {
     m_noItem->setAlignment(Qt::AlignCenter);
     m_detail->setObjectName(QStringLiteral("itemDetail"));
     m_detail->setProperty("card", true);
@@ -129,6 +129,27 @@ DetailPanel::DetailPanel(Describe describe, QWidget* parent)
     auto* body = new QVBoxLayout(column);
     body->setContentsMargins(0, 0, 0, 0);
     body->addWidget(m_grid);
+    body->addStretch(1);
+    m_body = body;
+    m_scroll->setWidget(column);
+    layout->addWidget(m_scroll, 1);
+    m_pages->addWidget(m_prompt);
+    m_pages->addWidget(m_noItem);
+    m_pages->addWidget(m_detail);
+
+    connect(m_grid, &WeekGrid::cellClicked, this, &DetailPanel::chooseCell);
+}
+
+// The machines' part is made when a cell is first chosen (or the panel warms it up): a section
+// whose grid has nothing to choose never pays for it.
+void DetailPanel::ensureDrillDown() {
+    if (m_drillDown)
+        return;
+    m_drillDown = new QWidget;
+    m_drillDownTitle = label(m_drillDown, "drillDownTitle");
+    m_drillDownSubtitle = grey(label(m_drillDown, "drillDownSubtitle"));
+    m_drillDownHeader = new QHBoxLayout;
+    m_machines = new MachineList(m_drillDown);
     m_drillDown->setObjectName(QStringLiteral("machinesDrillDown"));
     auto* drill = new QVBoxLayout(m_drillDown);
     drill->setContentsMargins(0, 12, 0, 0);
@@ -148,37 +169,8 @@ DetailPanel::DetailPanel(Describe describe, QWidget* parent)
     drill->addLayout(m_drillDownHeader);
     drill->addWidget(m_machines);
     m_drillDown->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-    body->addWidget(m_drillDown);
-    body->addStretch(1);
-    m_scroll->setWidget(column);
-    layout->addWidget(m_scroll, 1);
+    m_body->insertWidget(1, m_drillDown);
     m_drillDown->hide();
-    // The first choice of a cell would otherwise pay for styling the machines and loading their
-    // fonts: done once the panel is on screen and the interface is idle.
-    QTimer::singleShot(0, this, [this] {
-        if (!m_drillDown->isHidden())
-            return;
-        m_machines->setMachines(1, [](qsizetype) {
-            return MachineCard{QStringLiteral("critical"),
-                               QStringLiteral("M"),
-                               QStringLiteral(" · "),
-                               QStringLiteral("1 g"),
-                               1,
-                               {}};
-        });
-        delete m_legend;
-        m_legend = buildStatsChip({}, std::nullopt, m_drillDown);
-        m_legendColumn->insertWidget(0, m_legend, 0, Qt::AlignRight);
-        QPixmap scratch(m_drillDown->sizeHint());
-        m_drillDown->render(&scratch);
-        showDrillDown(std::nullopt);
-    });
-
-    m_pages->addWidget(m_prompt);
-    m_pages->addWidget(m_noItem);
-    m_pages->addWidget(m_detail);
-
-    connect(m_grid, &WeekGrid::cellClicked, this, &DetailPanel::chooseCell);
     // A machine's days, as bars, over the panel until Escape.
     connect(m_machines, &MachineList::machineOpened, this, [this](int row) {
         const MachineCard& card = m_machines->machines()->card(row);
@@ -229,7 +221,36 @@ void DetailPanel::showItem(const ItemDetailView& view) {
     }
     m_grid->table()->setAccessibleName(view.name);
     m_grid->setRows(view.grid->rows);
+    if (!m_warmedUp && std::any_of(view.grid->rows.begin(), view.grid->rows.end(), [](const GridRow& row) {
+            return std::any_of(row.cells.begin(), row.cells.end(),
+                               [](const GridCell& c) { return c.clickable; });
+        })) {
+        m_warmedUp = true;
+        QTimer::singleShot(0, this, &DetailPanel::warmUpMachines);
+    }
     showDrillDown(view.drillDown);
+}
+
+// The first choice of a cell would otherwise pay for styling the machines and loading their fonts:
+// done once, when a grid with cells to choose is on screen and the interface is idle.
+void DetailPanel::warmUpMachines() {
+    ensureDrillDown();
+    if (!m_drillDown->isHidden())
+        return;
+    m_machines->setMachines(1, [](qsizetype) {
+        return MachineCard{QStringLiteral("critical"),
+                           QStringLiteral("M"),
+                           QStringLiteral(" · "),
+                           QStringLiteral("1 g"),
+                           1,
+                           {}};
+    });
+    delete m_legend;
+    m_legend = buildStatsChip({}, std::nullopt, m_drillDown);
+    m_legendColumn->insertWidget(0, m_legend, 0, Qt::AlignRight);
+    QPixmap scratch(m_drillDown->sizeHint());
+    m_drillDown->render(&scratch);
+    showDrillDown(std::nullopt);
 }
 
 void DetailPanel::showDrillDown(const std::optional<DrillDownView>& view) {
@@ -239,10 +260,13 @@ void DetailPanel::showDrillDown(const std::optional<DrillDownView>& view) {
         m_legend = nullptr;
     }
     if (!view) {
-        m_machines->setMachines(0, {});
-        m_drillDown->hide();
+        if (m_drillDown) {
+            m_machines->setMachines(0, {});
+            m_drillDown->hide();
+        }
         return;
     }
+    ensureDrillDown();
     m_drillDownTitle->setText(view->title);
     m_drillDownSubtitle->setText(view->subtitle);
     m_explanation->setText(view->explanation);
@@ -275,7 +299,7 @@ void DetailPanel::chooseCell(int row, int column) {
 
 void DetailPanel::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && m_selection.rowKey && onDrillDown) {
-        const bool fromMachines = m_machines->hasFocus();
+        const bool fromMachines = m_machines && m_machines->hasFocus();
         onDrillDown(std::nullopt, std::nullopt);
         if (fromMachines)
             m_grid->table()->setFocus(Qt::OtherFocusReason); // back to where the machines were chosen

@@ -45,6 +45,8 @@ private:
     void showItem(const ItemDetailView& view);
     void showDrillDown(const std::optional<DrillDownView>& view);
     void chooseCell(int row, int column);
+    void warmUpMachines();
+    void ensureDrillDown();
 
     Describe m_describe;
     QStackedLayout* m_pages;
@@ -59,15 +61,17 @@ private:
     QLabel* m_noData;
     QScrollArea* m_scroll;
     WeekGrid* m_grid;
-    QWidget* m_drillDown;
-    QLabel* m_drillDownTitle;
-    QLabel* m_drillDownSubtitle;
-    QHBoxLayout* m_drillDownHeader;
-    QVBoxLayout* m_legendColumn;
+    QVBoxLayout* m_body = nullptr;
+    QWidget* m_drillDown = nullptr;
+    QLabel* m_drillDownTitle = nullptr;
+    QLabel* m_drillDownSubtitle = nullptr;
+    QHBoxLayout* m_drillDownHeader = nullptr;
+    QVBoxLayout* m_legendColumn = nullptr;
     QWidget* m_legend = nullptr;
-    QLabel* m_explanation;
-    MachineList* m_machines;
+    QLabel* m_explanation = nullptr;
+    MachineList* m_machines = nullptr;
     DetailView m_view;
+    bool m_warmedUp = false;
     DetailSelection m_selection;
 };
 

@@ -1,9 +1,11 @@
 #include "app/interface/features/analyses/section_kinds.h"
 
+#include "app/interface/features/analyses/analysis_section.h"
 #include "app/interface/features/analyses/consumption_detail.h"
 #include "app/interface/features/analyses/ingredient_entries.h"
 #include "app/interface/features/analyses/machine_type_detail.h"
 #include "app/interface/features/analyses/operator_detail.h"
+#include "app/interface/features/analyses/trends_section.h"
 #include "app/interface/l10n/app_localizations.h"
 #include "platform/widgets/material_symbols.h"
 
@@ -17,31 +19,40 @@ DetailView describe(const MonthData& month, const DetailSelection& selection) {
     return view(std::get<Record>(month), selection);
 }
 
-} // namespace
-
-QString SectionKind::route() const {
-    return QLatin1Char('/') + monthAnalysisInfo(analysis).name.toString();
+template <typename Section>
+MonthSection* create(const SectionKind& kind, std::optional<int> year, std::optional<int> month,
+                     bool isSidebarVisible, std::function<void()> onToggleSidebar, QWidget* parent) {
+    return new Section(kind, year, month, isSidebarVisible, std::move(onToggleSidebar), parent);
 }
+
+} // namespace
 
 const QList<SectionKind>& sectionKinds() {
     static const QList<SectionKind> kinds{
-        {DashboardSection::Consumption, MonthAnalysis::Consumption, u"Consumption",
+        {DashboardSection::Consumption, MonthAnalysis::Consumption, u"Consumption", u"/consumption",
          platform::symbols::barChart, QColor(0x21, 0x96, 0xF3),
          [](const AppLocalizations& l) { return l.navConsumption(); },
          [](const AppLocalizations& l) { return l.navConsumption(); },
-         [](const AppLocalizations& l) { return l.cardConsumptionSubtitle(); }, consumptionEntries,
-         describe<MonthlyBreakdown, consumptionView>, true, true},
-        {DashboardSection::ByMachineType, MonthAnalysis::ByMachineType, u"ByMachineType",
+         [](const AppLocalizations& l) { return l.cardConsumptionSubtitle(); }, create<AnalysisSection>,
+         consumptionEntries, describe<MonthlyBreakdown, consumptionView>, true, true},
+        {DashboardSection::ByMachineType, MonthAnalysis::ByMachineType, u"ByMachineType", u"/by-machine-type",
          platform::symbols::coffeeMaker, QColor(0x79, 0x55, 0x48),
          [](const AppLocalizations& l) { return l.navByMachineType(); },
          [](const AppLocalizations& l) { return l.machineTypeTitle(); },
-         [](const AppLocalizations& l) { return l.cardMachineTypeSubtitle(); }, machineTypeEntries,
-         describe<MonthlyMachineBreakdown, machineTypeView>},
-        {DashboardSection::ByOperator, MonthAnalysis::ByOperator, u"ByOperator", platform::symbols::person,
-         QColor(0x00, 0x96, 0x88), [](const AppLocalizations& l) { return l.navByOperator(); },
+         [](const AppLocalizations& l) { return l.cardMachineTypeSubtitle(); }, create<AnalysisSection>,
+         machineTypeEntries, describe<MonthlyMachineBreakdown, machineTypeView>},
+        {DashboardSection::ByOperator, MonthAnalysis::ByOperator, u"ByOperator", u"/by-operator",
+         platform::symbols::person, QColor(0x00, 0x96, 0x88),
+         [](const AppLocalizations& l) { return l.navByOperator(); },
          [](const AppLocalizations& l) { return l.operatorTitle(); },
-         [](const AppLocalizations& l) { return l.cardOperatorSubtitle(); }, operatorEntries,
-         describe<MonthlyOperatorBreakdown, operatorView>},
+         [](const AppLocalizations& l) { return l.cardOperatorSubtitle(); }, create<AnalysisSection>,
+         operatorEntries, describe<MonthlyOperatorBreakdown, operatorView>},
+        // Twelve months of the overview's answers per ingredient, and next month's need.
+        {DashboardSection::Trends, MonthAnalysis::Consumption, u"Trends", u"/trends",
+         platform::symbols::trendingUp, QColor(0x8E, 0x24, 0xAA),
+         [](const AppLocalizations& l) { return l.navTrends(); },
+         [](const AppLocalizations& l) { return l.navTrends(); },
+         [](const AppLocalizations& l) { return l.cardTrendsSubtitle(); }, create<TrendsSection>},
     };
     return kinds;
 }

@@ -6,12 +6,22 @@
 #include "app/interface/features/dashboard/dashboard_section.h"
 
 #include <QColor>
+
 #include <QList>
 #include <QStringView>
+#include <functional>
+#include <optional>
 
 namespace tessaro {
 
 class AppLocalizations;
+class MonthSection;
+struct SectionKind;
+
+// Makes a section of a kind for a month (none: the current month, read at each load).
+using SectionFactory = MonthSection* (*)(const SectionKind& kind, std::optional<int> year,
+                                         std::optional<int> month, bool isSidebarVisible,
+                                         std::function<void()> onToggleSidebar, QWidget* parent);
 
 // Everything that differs between the analysis sections on screen: one row each. A new analysis is
 // a row here (beside its row in the month analyses), its view function and its entries; the
@@ -21,20 +31,22 @@ struct SectionKind {
     MonthAnalysis analysis;
     // For object names: "ByMachineType" ("navItemByMachineType", "quickNavCardByMachineType").
     QStringView key;
+    // Its standalone route: "/by-machine-type".
+    QStringView route;
     char16_t symbol;
     QColor colour;                                // of its home card, the same on every visit
     QString (*navTitle)(const AppLocalizations&); // in the sidebar and on its home card
     QString (*title)(const AppLocalizations&);    // in its header and on printed pages
     QString (*subtitle)(const AppLocalizations&); // on its home card
-    QList<IngredientEntry> (*entries)(const MonthData&);
-    DetailView (*describe)(const MonthData&, const DetailSelection&);
+    SectionFactory create;
+    // For a section of one month's analysis: the ingredients it lists and the view function that
+    // turns the month and a choice into its detail.
+    QList<IngredientEntry> (*entries)(const MonthData&) = nullptr;
+    DetailView (*describe)(const MonthData&, const DetailSelection&) = nullptr;
     // The overview shows its own card for errors that are not connection errors; the others always
     // show the connection notice.
     bool errorCardForOtherErrors = false;
     bool noDataInCard = false;
-
-    // Its standalone route: "/by-machine-type".
-    QString route() const;
 };
 
 // Every analysis section, in the order the sidebar and the home cards list them.

@@ -18,8 +18,8 @@ namespace tessaro {
 
 namespace {
 
-QCoro::Task<> saveCsv(QPointer<QWidget> owner, MonthAnalysis analysis, std::shared_ptr<const MonthData> data,
-                      int year, int month, std::optional<QDateTime> cachedAt) {
+// Asks for the path and writes the file with the settings' spreadsheet guard, then says how it went.
+QCoro::Task<> saveCsv(QPointer<QWidget> owner, std::function<QCoro::Task<bool>(CsvExportService&)> save) {
     CsvExportService exports([owner](const QString& title, const QString& suggested, const QStringList& ext) {
         return platform::askSavePath(owner, title, suggested, ext);
     });
@@ -33,7 +33,7 @@ QCoro::Task<> saveCsv(QPointer<QWidget> owner, MonthAnalysis analysis, std::shar
     const auto& l = AppLocalizations::of();
     QString outcome;
     try {
-        auto saving = exports.exportMonth(analysis, *data, month, year, cachedAt);
+        auto saving = save(exports);
         outcome = co_await std::move(saving) ? l.exportCompleted() : l.exportCancelled();
     } catch (const platform::Error& error) {
         outcome = l.exportFailed(error.toString());
@@ -46,8 +46,21 @@ QCoro::Task<> saveCsv(QPointer<QWidget> owner, MonthAnalysis analysis, std::shar
 
 void exportMonthCsv(QWidget* owner, MonthAnalysis analysis, std::shared_ptr<const MonthData> data, int year,
                     int month, std::optional<QDateTime> cachedAt) {
-    platform::detach(saveCsv(QPointer<QWidget>(owner), analysis, std::move(data), year, month, cachedAt),
-                     QStringLiteral("Exporting the month to CSV"));
+    platform::detach(
+        saveCsv(QPointer<QWidget>(owner),
+                [analysis, data = std::move(data), year, month, cachedAt](CsvExportService& exports) {
+                    return exports.exportMonth(analysis, *data, month, year, cachedAt);
+                }),
+        QStringLiteral("Exporting the month to CSV"));
+}
+
+void exportCsv(QWidget* owner, std::function<void(CsvWriter&)> records, QString fileName) {
+    platform::detach(
+        saveCsv(QPointer<QWidget>(owner),
+                [records = std::move(records), fileName = std::move(fileName)](CsvExportService& exports) {
+                    return exports._saveToFile(CsvProducer(records), fileName);
+                }),
+        QStringLiteral("Exporting to CSV"));
 }
 
 platform::PrintedDocument printedSection(const QString& title, const QList<IngredientGroup>& groups,

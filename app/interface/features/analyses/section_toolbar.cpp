@@ -70,6 +70,10 @@ void SectionToolbar::setActions(bool canPrint, bool canDownload) {
     m_download->setEnabled(canDownload);
 }
 
+void SectionToolbar::hideComparison() {
+    m_compare->hide();
+}
+
 bool SectionToolbar::isComparing() const {
     return m_compare->isChecked();
 }

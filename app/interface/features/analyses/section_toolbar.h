@@ -27,6 +27,8 @@ public:
     // Print needs a month with ingredients; the CSV a month.
     void setActions(bool canPrint, bool canDownload);
     bool isComparing() const;
+    // For a section that compares in its own way: the switch is not offered.
+    void hideComparison();
     // The preference that turns the change against the month before on.
     static inline const QString kCompareKey = QStringLiteral("compare_previous_month");
 

@@ -1,7 +1,8 @@
 #include "app/interface/features/dashboard/screens/dashboard_screen.h"
 
 #include "app/interface/features/about/about_content.h"
-#include "app/interface/features/analyses/analysis_section.h"
+#include "app/interface/features/analyses/month_section.h"
+#include "app/interface/features/analyses/section_kinds.h"
 #include "app/interface/features/auth/controllers/auth_controller.h"
 #include "app/interface/features/dashboard/widgets/dashboard_content.h"
 #include "app/interface/features/dashboard/widgets/sidebar.h"
@@ -120,8 +121,8 @@ void DashboardScreen::_buildScreen() {
     m_sectionMonth = nullptr;
     const auto toggle = [this] { _toggleSidebar(); };
     if (const SectionKind* kind = sectionKind(m_selectedSection)) {
-        auto* section =
-            new AnalysisSection(*kind, m_selectedYear, m_selectedMonth, m_isSidebarVisible, toggle, this);
+        MonthSection* section =
+            kind->create(*kind, m_selectedYear, m_selectedMonth, m_isSidebarVisible, toggle, this);
         m_sectionSidebar = [section](bool visible) { section->setSidebarVisible(visible); };
         m_sectionMonth = [section](int year, int month) { section->setMonth(year, month); };
         m_section = section;

@@ -1,0 +1,113 @@
+#include "app/interface/features/analyses/trend_panel.h"
+
+#include "app/interface/features/analyses/detail_panel.h"
+#include "app/interface/features/analyses/trend_chart.h"
+#include "app/interface/widgets/week_grid.h"
+#include "platform/widgets/elided_label.h"
+#include "platform/widgets/plain_text.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace tessaro {
+
+namespace {
+
+QLabel* label(QWidget* parent, const char* name, bool grey) {
+    auto* l = new platform::PlainLabel(parent);
+    l->setObjectName(QLatin1String(name));
+    l->setWordWrap(true);
+    if (grey)
+        l->setStyleSheet(QStringLiteral("color: palette(placeholder-text);"));
+    return l;
+}
+
+} // namespace
+
+TrendPanel::TrendPanel(QWidget* parent)
+    : QWidget(parent), m_pages(new QStackedLayout(this)), m_prompt(buildSelectionPrompt(this)),
+      m_detail(new QFrame(this)), m_title(new platform::ElidedLabel(m_detail)),
+      m_total(label(m_detail, "detailTotal", false)), m_changes(label(m_detail, "trendChanges", true)),
+      m_forecast(label(m_detail, "trendForecast", false)), m_method(label(m_detail, "trendMethod", true)),
+      m_chart(new TrendChart), m_table(new WeekGrid) {
+    m_detail->setObjectName(QStringLiteral("trendDetail"));
+    m_detail->setProperty("card", true);
+    m_title->setObjectName(QStringLiteral("detailTitle"));
+    auto* layout = new QVBoxLayout(m_detail);
+    layout->setContentsMargins(16, 16, 16, 16);
+    QFont titleFont = m_title->font();
+    titleFont.setPixelSize(18);
+    titleFont.setBold(true);
+    m_title->setFont(titleFont);
+    m_total->setFont(titleFont);
+    m_total->setWordWrap(false);
+    auto* headline = new QHBoxLayout;
+    headline->addWidget(m_title, 1);
+    headline->addWidget(m_total);
+    layout->addLayout(headline);
+    layout->addWidget(m_changes);
+    auto* divider = new QFrame(m_detail);
+    divider->setFrameShape(QFrame::HLine);
+    layout->addWidget(divider);
+    QFont bold = m_forecast->font();
+    bold.setBold(true);
+    m_forecast->setFont(bold);
+
+    // The body scrolls; the headline stays.
+    auto* scroll = new QScrollArea(m_detail);
+    scroll->setObjectName(QStringLiteral("detailBody"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* column = new QWidget(scroll);
+    auto* body = new QVBoxLayout(column);
+    body->setContentsMargins(0, 0, 0, 0);
+    body->addWidget(m_forecast);
+    body->addWidget(m_method);
+    body->addWidget(m_chart);
+    m_table->setObjectName(QStringLiteral("trendTable"));
+    body->addWidget(m_table);
+    body->addStretch(1);
+    scroll->setWidget(column);
+    layout->addWidget(scroll, 1);
+    m_pages->addWidget(m_prompt);
+    m_pages->addWidget(m_detail);
+}
+
+void TrendPanel::showTrend(const std::optional<IngredientTrend>& trend) {
+    if (!trend) {
+        m_view.reset();
+        m_pages->setCurrentWidget(m_prompt);
+        return;
+    }
+    m_view = trendView(*trend);
+    m_title->setFullText(m_view->name);
+    m_total->setText(m_view->total);
+    m_changes->setText(m_view->changes);
+    m_changes->setVisible(!m_view->changes.isEmpty());
+    m_forecast->setText(m_view->forecast);
+    m_method->setText(m_view->method);
+    m_method->setVisible(!m_view->method.isEmpty());
+    m_chart->setBars(m_view->bars);
+    m_table->table()->setAccessibleName(m_view->name);
+    m_table->setRows(m_view->table);
+    m_pages->setCurrentWidget(m_detail);
+}
+
+QList<platform::PrintBlock> TrendPanel::printBlocks() const {
+    if (!m_view)
+        return {};
+    platform::PrintBlock block{
+        m_view->name + QStringLiteral("  ") + m_view->total, {}, printTable(m_view->table)};
+    for (const QString& line : {m_view->changes, m_view->forecast, m_view->method})
+        if (!line.isEmpty())
+            block.lines.append(line);
+    return {block};
+}
+
+} // namespace tessaro

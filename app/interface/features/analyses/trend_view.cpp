@@ -1,0 +1,123 @@
+#include "app/interface/features/analyses/trend_view.h"
+
+#include "app/domain/utils/month_text.h"
+#include "app/domain/utils/quantity_formatter.h"
+#include "app/interface/features/analyses/detail_view.h"
+#include "app/interface/features/analyses/month_change.h"
+#include "app/interface/l10n/app_localizations.h"
+#include "platform/core/language.h"
+
+#include <QLocale>
+
+#include <cmath>
+
+namespace tessaro {
+
+namespace {
+
+constexpr int kShown = 12;
+
+QString shortMonth(int month) {
+    return QLocale(platform::LanguageSelection::instance().current())
+        .standaloneMonthName(month, QLocale::ShortFormat);
+}
+
+QString methodText(ForecastMethod method) {
+    const auto& l = AppLocalizations::of();
+    switch (method) {
+    case ForecastMethod::RecentMean:
+        return l.methodRecentMean();
+    case ForecastMethod::SeasonalTrend:
+        return l.methodSeasonalTrend();
+    case ForecastMethod::Smoothing:
+        break;
+    }
+    return l.methodSmoothing();
+}
+
+} // namespace
+
+QString trendQuantityText(const IngredientTrend& trend, double quantity) {
+    return formatQuantityString(trend.unit, quantity);
+}
+
+TrendView trendView(const IngredientTrend& trend) {
+    const auto& l = AppLocalizations::of();
+    TrendView view;
+    view.name = trend.itemName;
+    const qsizetype count = trend.months.size();
+    if (count == 0)
+        return view;
+    const TrendMonth& shown = trend.months.last();
+    view.total = shown.quantity ? trendQuantityText(trend, *shown.quantity) : QStringLiteral("–");
+
+    // Against the same month a year before, and against the mean of the twelve months shown.
+    QStringList changes;
+    if (count > 12 && shown.quantity) {
+        const TrendMonth& yearBefore = trend.months[count - 13];
+        if (yearBefore.quantity && *yearBefore.quantity > 0)
+            changes.append(
+                l.versus(monthYearText(yearBefore.year, yearBefore.month)) + u' ' +
+                monthChangeText(100.0 * (*shown.quantity - *yearBefore.quantity) / *yearBefore.quantity));
+    }
+    double sum = 0.0;
+    int present = 0;
+    for (qsizetype i = std::max<qsizetype>(0, count - kShown); i < count; ++i)
+        if (trend.months[i].quantity) {
+            sum += *trend.months[i].quantity;
+            ++present;
+        }
+    if (shown.quantity && present > 0 && sum > 0)
+        changes.append(l.versus(l.twelveMonthMean()) + u' ' +
+                       monthChangeText(100.0 * (*shown.quantity - sum / present) / (sum / present)));
+    view.changes = changes.join(QStringLiteral(" · "));
+
+    const auto forecast = forecastFor(seriesOf(trend));
+    if (const auto* next = std::get_if<Forecast>(&forecast)) {
+        view.forecast = l.forecastLine(trendQuantityText(trend, next->value),
+                                       int(std::lround(100.0 * next->error.typicalError)));
+        view.method = l.forecastMethodLine(methodText(next->method), next->error.months);
+    } else {
+        view.forecast = std::get<NoForecast>(forecast) == NoForecast::TooFewMonths
+                            ? l.noForecastTooFewMonths()
+                            : l.noForecastUntested();
+    }
+
+    view.table.append(GridRow{GridRowKind::Header,
+                              {GridCell(l.month(), QFont::Bold), GridCell(l.quantity(), QFont::Bold),
+                               GridCell(l.visits(), QFont::Bold)},
+                              false,
+                              {}});
+    for (qsizetype i = std::max<qsizetype>(0, count - kShown); i < count; ++i) {
+        const TrendMonth& month = trend.months[i];
+        const bool isShown = i == count - 1;
+        TrendBar bar{shortMonth(month.month), month.quantity,
+                     month.quantity ? trendQuantityText(trend, *month.quantity) : QString(), month.apart,
+                     isShown};
+        view.bars.append(bar);
+        QString quantity = bar.text;
+        if (!month.apart.isEmpty())
+            quantity = month.apart + QStringLiteral(" (") + l.inAnotherUnit() + u')';
+        GridRow row = bodyRow(monthYearText(month.year, month.month), isShown, {});
+        row.cells.append(GridCell(quantity));
+        row.cells.append(GridCell(month.quantity ? QString::number(month.visits) : QString()));
+        view.table.append(row);
+    }
+    return view;
+}
+
+QList<IngredientEntry> trendEntries(const QList<IngredientTrend>& trends) {
+    QList<IngredientEntry> entries;
+    for (const IngredientTrend& trend : trends) {
+        const TrendMonth shown = trend.months.isEmpty() ? TrendMonth{} : trend.months.last();
+        IngredientEntry entry{trend.itemName, Figures{shown.quantity.value_or(0.0), trend.unit, shown.visits},
+                              kStatusNormal, QString()};
+        if (const auto forecast = forecastFor(seriesOf(trend)); std::holds_alternative<Forecast>(forecast))
+            entry.ending =
+                QStringLiteral(" · ≈ ") + trendQuantityText(trend, std::get<Forecast>(forecast).value);
+        entries.append(entry);
+    }
+    return entries;
+}
+
+} // namespace tessaro

@@ -1,0 +1,260 @@
+#include "app/interface/features/analyses/trends_section.h"
+
+#include "app/domain/services/api_service.h"
+#include "app/domain/services/csv_export_service.h"
+#include "app/domain/utils/month_text.h"
+#include "app/interface/features/analyses/ingredient_panel.h"
+#include "app/interface/features/analyses/section_output.h"
+#include "app/interface/features/analyses/section_toolbar.h"
+#include "app/interface/features/analyses/section_views.h"
+#include "app/interface/features/analyses/trend_panel.h"
+#include "app/interface/l10n/app_localizations.h"
+#include "app/interface/theme/app_theme.h"
+#include "app/interface/widgets/connection_error_widget.h"
+#include "app/interface/widgets/offline_banner.h"
+#include "morvel_shared/src/l10n/app_shared_localizations.h"
+#include "platform/core/language.h"
+#include "platform/core/service_registry.h"
+#include "platform/widgets/plain_text.h"
+
+#include <QDate>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace tessaro {
+
+TrendsSection::TrendsSection(const SectionKind& kind, std::optional<int> year, std::optional<int> month,
+                             bool isSidebarVisible, std::function<void()> onToggleSidebar, QWidget* parent)
+    : MonthSection(parent), m_kind(kind), m_year(year), m_month(month),
+      m_loader(platform::ServiceRegistry::instance().get<ApiService>()), m_dark(AppTheme::isDark()),
+      m_toolbar(new SectionToolbar(isSidebarVisible, std::move(onToggleSidebar), this)),
+      m_body(new QVBoxLayout) {
+    setObjectName(QStringLiteral("trendsSection"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 24, 24, 24);
+    layout->setSpacing(16);
+    layout->addWidget(m_toolbar);
+    m_body->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(m_body, 1);
+    m_toolbar->hideComparison();
+    m_toolbar->setTitle(m_kind.title(AppLocalizations::of()));
+    connect(m_toolbar, &SectionToolbar::printRequested, this, &TrendsSection::_print);
+    connect(m_toolbar, &SectionToolbar::downloadRequested, this, &TrendsSection::_exportCsv);
+    connect(m_toolbar, &SectionToolbar::refreshRequested, this, &TrendsSection::_loadData);
+    // Months arriving together are shown once, at the next turn of the event loop.
+    const auto later = [this] {
+        if (std::exchange(m_showPending, true))
+            return;
+        QTimer::singleShot(0, this, [this] {
+            m_showPending = false;
+            showMonths();
+        });
+    };
+    connect(&m_loader, &TrendsLoader::monthArrived, this, later);
+    connect(&m_loader, &TrendsLoader::referenceChanged, this, later);
+    connect(&platform::LanguageSelection::instance(), &platform::LanguageSelection::changed, this,
+            &TrendsSection::redraw);
+    _loadData();
+}
+
+TrendsSection::~TrendsSection() = default;
+
+void TrendsSection::setSidebarVisible(bool visible) {
+    m_toolbar->setSidebarVisible(visible);
+}
+
+void TrendsSection::setMonth(int year, int month) {
+    if (m_year == year && m_month == month)
+        return;
+    m_year = year;
+    m_month = month;
+    _loadData();
+}
+
+int TrendsSection::_selectedYear() const {
+    return m_year.value_or(QDate::currentDate().year());
+}
+
+int TrendsSection::_selectedMonth() const {
+    return m_month.value_or(QDate::currentDate().month());
+}
+
+void TrendsSection::_loadData() {
+    m_loader.load(_selectedYear(), _selectedMonth());
+    m_trends.clear();
+    buildBody(Body::Loading);
+}
+
+TrendsSection::Body TrendsSection::wantedBody() const {
+    bool anyContent = false;
+    for (const TrendsLoader::Month& month : m_loader.months())
+        anyContent = anyContent || month.breakdown() != nullptr;
+    if (anyContent)
+        return Body::Panes;
+    if (!m_loader.isDone())
+        return Body::Loading;
+    return m_loader.failed() > 0 ? Body::Failed : Body::NoData;
+}
+
+void TrendsSection::showMonths() {
+    m_trends = ingredientTrends(m_loader.months());
+    const Body body = wantedBody();
+    if (body != m_shown || body == Body::Panes)
+        buildBody(body);
+    emit monthsShown();
+}
+
+void TrendsSection::buildBody(Body body) {
+    const bool panes = body == Body::Panes && m_shown == Body::Panes && m_ingredients;
+    const auto missing = m_loader.missing() - (m_loader.months().size() - m_loader.arrived());
+    m_toolbar->setActions(body == Body::Panes, body == Body::Panes);
+    if (!panes) {
+        if (m_content) {
+            m_body->removeWidget(m_content);
+            m_content->hide();
+            m_content->deleteLater();
+        }
+        m_ingredients = nullptr;
+        m_detail = nullptr;
+        m_shown = body;
+        m_dark = AppTheme::isDark();
+        const auto retry = [self = QPointer<TrendsSection>(this)] {
+            if (self)
+                self->_loadData();
+        };
+        if (body == Body::Loading) {
+            m_content = buildLoadingView(this);
+        } else if (body == Body::NoData) {
+            m_content = buildNoDataView(true, this);
+        } else if (body == Body::Failed) {
+            const auto& last = m_loader.months().last().state;
+            const LoadError error = std::holds_alternative<section::Failed>(last)
+                                        ? std::get<section::Failed>(last).error
+                                        : LoadError{};
+            m_content = buildErrorView(error, false, retry, this);
+        } else {
+            auto* holder = new QWidget(this);
+            auto* column = new QVBoxLayout(holder);
+            column->setContentsMargins(0, 0, 0, 0);
+            column->setSpacing(12);
+            auto* notice = new QHBoxLayout;
+            m_missing = new platform::PlainLabel(holder);
+            m_missing->setObjectName(QStringLiteral("trendMissing"));
+            m_retry = newRetryButton(
+                QStringLiteral("trendRetryButton"), [this] { m_loader.retryFailed(); }, holder);
+            m_retry->setText(morvel::AppSharedLocalizations::of().retry());
+            notice->addWidget(m_missing, 1);
+            notice->addWidget(m_retry);
+            column->addLayout(notice);
+            auto* row = new QHBoxLayout;
+            row->setSpacing(16);
+            m_ingredients = new IngredientPanel(holder);
+            connect(m_ingredients, &IngredientPanel::ingredientChosen, this,
+                    &TrendsSection::chooseIngredient);
+            m_detail = new TrendPanel(holder);
+            row->addWidget(m_ingredients, 2);
+            row->addWidget(m_detail, 5);
+            column->addLayout(row, 1);
+            m_content = holder;
+            if (const std::optional<QDateTime> since = m_loader.offlineSince())
+                m_content = withOfflineBanner(m_content, *since, retry, this);
+        }
+        m_body->addWidget(m_content, 1);
+        m_content->show();
+    }
+    if (body != Body::Panes)
+        return;
+    m_missing->setText(missing > 0 ? AppLocalizations::of().monthsMissing(missing) : QString());
+    m_missing->setVisible(missing > 0);
+    m_retry->setVisible(m_loader.failed() > 0 && m_loader.isDone());
+    m_ingredients->setGroups(groups(), m_selected);
+    showDetail();
+}
+
+QList<IngredientGroup> TrendsSection::groups() const {
+    const ReferenceLists& reference = m_loader.reference();
+    return groupIngredients(trendEntries(m_trends), reference.itemsByName, reference.categories);
+}
+
+void TrendsSection::chooseIngredient(const QString& itemName) {
+    m_selected = itemName;
+    if (m_ingredients)
+        m_ingredients->setSelected(m_selected);
+    showDetail();
+}
+
+void TrendsSection::showDetail() {
+    if (!m_detail)
+        return;
+    std::optional<IngredientTrend> chosen;
+    for (const IngredientTrend& trend : m_trends)
+        if (m_selected && trend.itemName == *m_selected)
+            chosen = trend;
+    m_detail->showTrend(chosen);
+}
+
+void TrendsSection::changeEvent(QEvent* event) {
+    MonthSection::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && AppTheme::isDark() != m_dark) {
+        m_dark = AppTheme::isDark();
+        QMetaObject::invokeMethod(this, &TrendsSection::redraw, Qt::QueuedConnection);
+    }
+}
+
+void TrendsSection::redraw() {
+    m_toolbar->setTitle(m_kind.title(AppLocalizations::of()));
+    const Body body = m_shown;
+    m_shown = Body::None;
+    buildBody(body);
+}
+
+QList<PurchaseLine> TrendsSection::purchaseLines() const {
+    return purchaseList(m_trends, m_loader.reference());
+}
+
+void TrendsSection::_exportCsv() {
+    if (m_shown != Body::Panes)
+        return;
+    const QDate next = QDate(_selectedYear(), _selectedMonth(), 1).addMonths(1);
+    exportCsv(
+        this, [lines = purchaseLines()](CsvWriter& csv) { writePurchaseList(lines, csv); },
+        CsvExportService::suggestedName(QStringLiteral("purchase_list_"), next.year(), next.month(),
+                                        m_loader.offlineSince()));
+}
+
+QString TrendsSection::printTitle() const {
+    return m_kind.title(AppLocalizations::of()) + QStringLiteral(" · ") +
+           monthYearText(_selectedYear(), _selectedMonth());
+}
+
+platform::PrintedDocument TrendsSection::printedDocument() const {
+    const auto& l = AppLocalizations::of();
+    platform::PrintBlock purchases{l.purchaseList(), {}, {}};
+    purchases.table.append(platform::PrintRow{
+        {l.ingredient()}, {l.nextMonthNeed()}, {monthYearText(_selectedYear(), _selectedMonth())}});
+    for (const PurchaseLine& line : purchaseLines()) {
+        const auto* forecast = std::get_if<Forecast>(&line.forecast);
+        IngredientTrend unit{line.item, line.unit, {}};
+        purchases.table.append(platform::PrintRow{
+            {line.item},
+            {forecast
+                 ? QStringLiteral("≈ ") + trendQuantityText(unit, forecast->value) + QStringLiteral(" ±") +
+                       QString::number(qRound(100.0 * forecast->error.typicalError)) + QStringLiteral(" %")
+                 : QStringLiteral("–")},
+            {line.lastMonth ? trendQuantityText(unit, *line.lastMonth) : QStringLiteral("–")}});
+    }
+    QList<platform::PrintBlock> blocks{purchases};
+    if (m_detail)
+        blocks.append(m_detail->printBlocks());
+    return printedSection(printTitle(), groups(), m_loader.offlineSince(), blocks);
+}
+
+void TrendsSection::_print() {
+    if (m_shown == Body::Panes)
+        openPrintPreview(this, printTitle(), [this] { return printedDocument(); });
+}
+
+} // namespace tessaro

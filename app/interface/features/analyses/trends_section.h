@@ -1,0 +1,84 @@
+#pragma once
+
+#include "app/domain/analyses/purchase_list.h"
+#include "app/domain/analyses/trends_loader.h"
+#include "app/interface/features/analyses/month_section.h"
+#include "app/interface/features/analyses/section_kinds.h"
+#include "platform/widgets/printed_document.h"
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+namespace tessaro {
+
+class IngredientPanel;
+class SectionToolbar;
+class TrendPanel;
+
+// Twelve months per ingredient and next month's need: the ingredients of the month chosen (and the
+// months before) on the left, the chosen one's trend on the right. Months appear as they arrive;
+// missing ones are gaps, counted above the panes with Retry for those that failed. Its CSV is the
+// purchase list of every ingredient, which it also prints.
+class TrendsSection : public MonthSection {
+    Q_OBJECT
+public:
+    TrendsSection(const SectionKind& kind, std::optional<int> year, std::optional<int> month,
+                  bool isSidebarVisible, std::function<void()> onToggleSidebar, QWidget* parent = nullptr);
+    ~TrendsSection() override;
+
+    void setSidebarVisible(bool visible) override;
+    void setMonth(int year, int month) override;
+    void _loadData();
+    void _exportCsv();
+    void _print();
+    platform::PrintedDocument printedDocument() const;
+    int _selectedYear() const;
+    int _selectedMonth() const;
+
+    const TrendsLoader& loader() const { return m_loader; }
+    const QList<IngredientTrend>& trends() const { return m_trends; }
+    QList<PurchaseLine> purchaseLines() const;
+    const std::optional<QString>& selectedItemName() const { return m_selected; }
+
+signals:
+    // The months that arrived are on screen (for tests and measurements).
+    void monthsShown();
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    enum class Body { None, Loading, Panes, Failed, NoData };
+    Body wantedBody() const;
+    void showMonths();
+    void buildBody(Body body);
+    void chooseIngredient(const QString& itemName);
+    void showDetail();
+    QList<IngredientGroup> groups() const;
+    void redraw();
+    QString printTitle() const;
+
+    const SectionKind& m_kind;
+    std::optional<int> m_year;
+    std::optional<int> m_month;
+    TrendsLoader m_loader;
+    QList<IngredientTrend> m_trends;
+    std::optional<QString> m_selected;
+    bool m_showPending = false;
+    bool m_dark;
+    Body m_shown = Body::None;
+
+    SectionToolbar* m_toolbar;
+    QVBoxLayout* m_body;
+    QWidget* m_content = nullptr;
+    IngredientPanel* m_ingredients = nullptr;
+    TrendPanel* m_detail = nullptr;
+    QLabel* m_missing = nullptr;
+    QPushButton* m_retry = nullptr;
+};
+
+} // namespace tessaro

@@ -1,0 +1,112 @@
+#include "app/domain/services/api_service.h"
+#include "app/interface/features/analyses/ingredient_panel.h"
+#include "app/interface/features/analyses/trend_chart.h"
+#include "app/interface/features/analyses/trends_section.h"
+#include "app/interface/startup.h"
+#include "platform/core/env_file.h"
+#include "platform/core/file_cache.h"
+#include "tests/support/app_services.h"
+#include "tests/support/grid_reading.h"
+#include "tests/support/run_sync.h"
+#include "tests/support/running_devserver.h"
+#include "tests/support/wait.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace tessaro;
+
+// The trends against tessaro-devserver's seasonal history (months from January 2023).
+struct LiveTrends {
+    RunningDevserver server;
+    AppServices services;
+    std::unique_ptr<TrendsSection> section;
+
+    explicit LiveTrends(QStringList options = {})
+        : server(options + QStringList{QStringLiteral("--api-key"), QStringLiteral("k-1"),
+                                       QStringLiteral("--history"), QStringLiteral("seasonal")}) {
+        platform::EnvSettings::set({{QStringLiteral("TESSARO_API_URL"), server.apiUrl()}});
+        runSync(services.credentials->write(QStringLiteral("api_key"), QStringLiteral("k-1")));
+        runSync(_initializeServices());
+    }
+    void open(int year, int month) {
+        section =
+            std::make_unique<TrendsSection>(*sectionKind(DashboardSection::Trends), year, month, true, [] {});
+        section->resize(1280, 800);
+        section->show();
+    }
+    bool done() const {
+        return waitUntil([&] { return section->loader().isDone(); }, 30000);
+    }
+    template <typename W = QWidget>
+    W* find(const char* name) const {
+        return section->findChild<W*>(QLatin1String(name));
+    }
+    void choose(const QString& name) const {
+        emit section->findChild<IngredientPanel*>()->ingredientChosen(name);
+    }
+};
+
+// Twelve months on screen from 24 loaded; one that fails is a gap, counted, and Retry brings it.
+TEST(TrendsEndToEnd, TwelveMonthsArriveAFailingMonthIsAGapAndRetryFillsIt) {
+    LiveTrends t({QStringLiteral("--fail-status"),
+                  QStringLiteral("/api/results/monthly-breakdown?year=2025&month=2=500")});
+    t.open(2025, 3);
+    ASSERT_TRUE(t.done());
+    EXPECT_EQ(t.section->loader().failed(), 1);
+    ASSERT_NE(t.find<QLabel>("trendMissing"), nullptr);
+    const auto missingSaid = [&] { return t.find<QLabel>("trendMissing")->text() == u"1 month missing"; };
+    ASSERT_TRUE(waitUntil(missingSaid, 2000)) << t.section->loader().missing() << " missing";
+    ASSERT_FALSE(t.section->trends().isEmpty());
+    const IngredientTrend trend = t.section->trends().first();
+    t.choose(trend.itemName);
+    const auto* chart = t.find<TrendChart>("trendChart");
+    ASSERT_EQ(chart->bars().size(), 12);
+    EXPECT_TRUE(chart->bars().last().shown);
+    EXPECT_FALSE(chart->bars()[10].quantity.has_value()) << "February 2025, the failed month, is a gap";
+    EXPECT_TRUE(chart->bars()[9].quantity.has_value());
+    // The table says what the bars show: a header, then a row per month, the month shown chosen.
+    const GridReader table{t.find<QTableView>("weekGridTable")};
+    ASSERT_EQ(table.rows(), 13);
+    EXPECT_EQ(table.text(12, 0), QStringLiteral("March 2025"));
+    EXPECT_TRUE(table.spoken(11, 1).isEmpty()) << "nothing said for the gap";
+    EXPECT_TRUE(table.tinted(12));
+    EXPECT_TRUE(
+        t.find<QLabel>("trendForecast")->text().contains(QStringLiteral("next month · typical error ±")))
+        << t.find<QLabel>("trendForecast")->text().toStdString();
+    EXPECT_FALSE(t.find<QLabel>("trendMethod")->text().isEmpty());
+
+    // Retry asks for the failed month again; the server still fails it, so it stays counted.
+    auto* retry = t.find<QPushButton>("trendRetryButton");
+    ASSERT_TRUE(retry->isVisible());
+    retry->click();
+    ASSERT_TRUE(t.done());
+    EXPECT_EQ(t.section->loader().failed(), 1);
+    EXPECT_EQ(t.find<QLabel>("trendMissing")->text(), QStringLiteral("1 month missing"));
+}
+
+// The server gone: every month kept on this computer comes back under the offline banner.
+TEST(TrendsEndToEnd, TheServerGoneShowsTheKeptMonths) {
+    LiveTrends t;
+    t.open(2025, 3);
+    ASSERT_TRUE(t.done());
+    EXPECT_EQ(t.section->loader().missing(), 0);
+    platform::ServiceRegistry::instance().get<platform::FileCache>().waitForDone();
+    t.server.stop();
+    t.open(2025, 3);
+    ASSERT_TRUE(t.done());
+    EXPECT_EQ(t.section->loader().failed(), 0);
+    ASSERT_TRUE(t.section->loader().offlineSince().has_value());
+    EXPECT_NE(t.find("offlineBanner"), nullptr);
+    EXPECT_FALSE(t.section->trends().isEmpty());
+    // A month never loaded: a gap, and the failure counted.
+    t.section->setMonth(2025, 4);
+    ASSERT_TRUE(t.done());
+    EXPECT_EQ(t.section->loader().failed(), 1);
+}
+
+} // namespace
