@@ -8,12 +8,16 @@
 //               the longest gap of a 1 ms timer, and the month applied until painted
 //   drill-down  the machine-type section of a month at a large --scale: from the tap on its largest
 //               cell (about 5 000 machines at scale 700) until the machines have painted
+//   trends      the trends of March 2025: 24 months loaded until painted (the longest gap of a 1 ms
+//               timer), then choosing an ingredient until painted
 // Usage: section_bench [SCALE]  (the devserver's --scale for the first two; default 20)
 //        section_bench drill-down [SCALE]  (default 700)
+//        section_bench trends [SCALE]  (default 20)
 #include "app/domain/services/api_service.h"
 #include "app/interface/features/analyses/analysis_section.h"
 #include "app/interface/features/analyses/ingredient_panel.h"
 #include "app/interface/features/analyses/machine_list.h"
+#include "app/interface/features/analyses/trends_section.h"
 #include "app/interface/theme/theme_mode.h"
 #include "platform/core/credential_store.h"
 #include "platform/core/env_file.h"
@@ -35,6 +39,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cstdio>
@@ -133,6 +138,24 @@ void printRepaintAlone(QWidget& window) {
         paints.push_back(double(clock.nsecsElapsed()) / 1e6);
     }
     std::printf("a repaint of the whole window alone: median %.2f ms\n", median(paints));
+}
+
+// Each of 50 choices of an ingredient (in turn) until the window has painted, in milliseconds.
+std::vector<double> timeChoices(QWidget& section, QWidget& window) {
+    auto* panel = section.findChild<tessaro::IngredientPanel*>();
+    QStringList names;
+    for (int row = 0; row < panel->model()->rowCount(); ++row)
+        if (const auto* entry = panel->model()->entry(row))
+            names.append(entry->itemName);
+    std::vector<double> choices;
+    for (int i = 0; i < 50; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        emit panel->ingredientChosen(names[i % names.size()]);
+        paintNow(window);
+        choices.push_back(double(clock.nsecsElapsed()) / 1e6);
+    }
+    return choices;
 }
 
 // A client of the server, registered for the sections.
@@ -238,6 +261,66 @@ int drillDown(int scale, platform::CredentialStore& credentials, platform::Prefe
     return largest.machines > 0 ? 0 : 1;
 }
 
+// The trends of March 2025 at a --scale of the seasonal sample: 24 months loaded and painted (the
+// longest gap of a 1 ms timer from opening until every month is shown and painted), then choosing
+// an ingredient until the detail has painted.
+int trends(int scale, platform::CredentialStore& credentials, platform::PreferenceStore& preferences,
+           platform::HttpClient& http) {
+    Devserver server({QStringLiteral("--scale"), QString::number(scale)});
+    auto api = client(credentials, preferences, http, server.port);
+    QWidget window;
+    new QVBoxLayout(&window);
+    window.resize(1280, 800);
+    window.show();
+    std::vector<double> loads;
+    tessaro::TrendsSection* section = nullptr;
+    for (int i = 0; i < 5; ++i) {
+        delete section;
+        StallMeter stall;
+        stall.start();
+        section = new tessaro::TrendsSection(*tessaro::sectionKind(tessaro::DashboardSection::Trends), 2025,
+                                             3, true, {}, &window);
+        window.layout()->addWidget(section);
+        bool shown = false;
+        QObject::connect(section, &tessaro::TrendsSection::monthsShown,
+                         [&] { shown = section->loader().isDone(); });
+        waitFor([&] { return shown; });
+        paintNow(window);
+        loads.push_back(stall.stop());
+    }
+    std::printf(
+        "trends (scale %d): 24 months loaded and painted, longest gap of a 1 ms timer: median %.2f ms, "
+        "max %.2f ms over 5\n",
+        scale, median(loads), *std::max_element(loads.begin(), loads.end()));
+    // Each method's typical error over the sample's ingredients, and how often it was chosen.
+    const char* methodNames[] = {"mean of the last 3 months", "same month last year x trend",
+                                 "exponential smoothing"};
+    for (const tessaro::ForecastMethod method : tessaro::kForecastMethods) {
+        double sum = 0.0;
+        int tested = 0, chosen = 0;
+        for (const tessaro::IngredientTrend& trend : section->trends()) {
+            const tessaro::MonthSeries series = tessaro::seriesOf(trend);
+            if (const auto error = tessaro::backtest(method, series)) {
+                sum += error->typicalError;
+                ++tested;
+            }
+            const auto forecast = tessaro::forecastFor(series);
+            chosen += std::holds_alternative<tessaro::Forecast>(forecast) &&
+                              std::get<tessaro::Forecast>(forecast).method == method
+                          ? 1
+                          : 0;
+        }
+        std::printf("  %s: mean typical error %.1f %% over %d ingredients, chosen for %d\n",
+                    methodNames[int(method)], tested ? 100.0 * sum / tested : 0.0, tested, chosen);
+    }
+    const std::vector<double> choices = timeChoices(*section, window);
+    printRepaintAlone(window);
+    std::printf("trends: choosing an ingredient until painted: median %.2f ms, max %.2f ms over 50\n",
+                median(choices), *std::max_element(choices.begin(), choices.end()));
+    delete section;
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -245,7 +328,9 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const bool drillDownOnly = argc > 1 && qstrcmp(argv[1], "drill-down") == 0;
+    const bool trendsOnly = argc > 1 && qstrcmp(argv[1], "trends") == 0;
     const int scale = drillDownOnly ? (argc > 2 ? std::max(1, atoi(argv[2])) : 700)
+                      : trendsOnly  ? (argc > 2 ? std::max(1, atoi(argv[2])) : 20)
                                     : (argc > 1 ? std::max(1, atoi(argv[1])) : 20);
     tessaro::ThemeMode theme;
     theme.applyTheme(false);
@@ -255,6 +340,11 @@ int main(int argc, char** argv) {
         std::make_unique<QSettings>(settings.filePath(QStringLiteral("p.ini")), QSettings::IniFormat));
     finish(credentials.write(tessaro::ApiService::kApiKeyKey, QStringLiteral("bench")));
     platform::HttpClient http;
+    if (trendsOnly) {
+        const int status = trends(scale, credentials, preferences, http);
+        platform::ServiceRegistry::instance().clear();
+        return status;
+    }
     if (drillDownOnly) {
         const int status = drillDown(scale, credentials, preferences, http);
         platform::ServiceRegistry::instance().clear();
@@ -269,22 +359,13 @@ int main(int argc, char** argv) {
         waitFor([&] { return loaded(*section); });
         paintNow(window);
         auto* panel = section->findChild<tessaro::IngredientPanel*>();
-        QStringList names;
+        const std::vector<double> choices = timeChoices(*section, window);
+        qsizetype names = 0;
         for (int row = 0; row < panel->model()->rowCount(); ++row)
-            if (const auto* entry = panel->model()->entry(row))
-                names.append(entry->itemName);
-        std::vector<double> choices;
-        for (int i = 0; i < 50; ++i) {
-            QElapsedTimer clock;
-            clock.start();
-            emit panel->ingredientChosen(names[i % names.size()]);
-            paintNow(window);
-            choices.push_back(double(clock.nsecsElapsed()) / 1e6);
-        }
+            names += panel->model()->entry(row) ? 1 : 0;
         printRepaintAlone(window);
         std::printf("choose (scale %d, %lld ingredients): median %.2f ms, max %.2f ms over 50\n", scale,
-                    qlonglong(names.size()), median(choices),
-                    *std::max_element(choices.begin(), choices.end()));
+                    qlonglong(names), median(choices), *std::max_element(choices.begin(), choices.end()));
 
         // The interface thread's longest stall while a month reloads.
         StallMeter stall;

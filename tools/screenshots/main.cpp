@@ -98,7 +98,7 @@ bool saveSections(const QDir& out, const QString& suffix, QWidget& host) {
     if (first >= 0)
         emit panel->ingredientChosen(panel->model()->entry(first)->itemName);
     ok &= save(host, out.filePath(QStringLiteral("consumption") + suffix));
-    overview->setMonth(2024, 1); // no data on the sample server
+    overview->setMonth(2022, 1); // before the sample server's data
     ok &= waitFor([&] { return std::holds_alternative<tessaro::section::NoData>(overview->state()); });
     ok &= save(host, out.filePath(QStringLiteral("section_no_data") + suffix));
     delete overview;
@@ -241,7 +241,10 @@ bool saveInDashboard(const QDir& out, const QString& suffix) {
         dashboard.setSelectedSection(section);
         if (auto* trends = dashboard.findChild<tessaro::TrendsSection*>()) {
             // The trend of the first ingredient with the month before it, once every month came.
-            ok &= waitFor([&] { return trends->loader().isDone(); });
+            if (!waitFor([&] { return trends->loader().isDone(); })) {
+                std::printf("FAILED the trends' months did not all come\n");
+                ok = false;
+            }
             if (auto* panel = trends->findChild<tessaro::IngredientPanel*>();
                 panel && panel->model()->entry(1))
                 emit panel->ingredientChosen(panel->model()->entry(1)->itemName);
@@ -249,10 +252,13 @@ bool saveInDashboard(const QDir& out, const QString& suffix) {
             continue;
         }
         tessaro::AnalysisSection* shown = nullptr;
-        ok &= waitFor([&] {
-            shown = dashboard.findChild<tessaro::AnalysisSection*>();
-            return shown && std::holds_alternative<tessaro::section::Content>(shown->state());
-        });
+        if (!waitFor([&] {
+                shown = dashboard.findChild<tessaro::AnalysisSection*>();
+                return shown && std::holds_alternative<tessaro::section::Content>(shown->state());
+            })) {
+            std::printf("FAILED %s did not load\n", qPrintable(name));
+            ok = false;
+        }
         if (!shown || !std::holds_alternative<tessaro::section::Content>(shown->state()))
             continue;
         if (const auto cell = flaggedCell(*std::get<tessaro::section::Content>(shown->state()).month)) {

@@ -1,7 +1,6 @@
 #include "app/interface/features/analyses/analysis_section.h"
 
 #include "app/domain/services/api_service.h"
-#include "app/domain/utils/month_text.h"
 #include "app/interface/features/analyses/detail_panel.h"
 #include "app/interface/features/analyses/ingredient_panel.h"
 #include "app/interface/features/analyses/month_change.h"
@@ -33,7 +32,7 @@ constexpr int kRightShare = 5;
 AnalysisSection::AnalysisSection(const SectionKind& kind, std::optional<int> year, std::optional<int> month,
                                  bool isSidebarVisible, std::function<void()> onToggleSidebar,
                                  QWidget* parent)
-    : MonthSection(parent), m_kind(kind), m_year(year), m_month(month),
+    : MonthSection(year, month, parent), m_kind(kind),
       m_loader(kind.analysis, platform::ServiceRegistry::instance().get<ApiService>()),
       m_dark(AppTheme::isDark()),
       m_toolbar(new SectionToolbar(isSidebarVisible, std::move(onToggleSidebar), this)),
@@ -70,22 +69,6 @@ AnalysisSection::~AnalysisSection() = default;
 
 void AnalysisSection::setSidebarVisible(bool visible) {
     m_toolbar->setSidebarVisible(visible);
-}
-
-void AnalysisSection::setMonth(int year, int month) {
-    if (m_year == year && m_month == month)
-        return;
-    m_year = year;
-    m_month = month;
-    _loadData();
-}
-
-int AnalysisSection::_selectedYear() const {
-    return m_year.value_or(QDate::currentDate().year());
-}
-
-int AnalysisSection::_selectedMonth() const {
-    return m_month.value_or(QDate::currentDate().month());
 }
 
 void AnalysisSection::_loadData() {
@@ -255,8 +238,7 @@ void AnalysisSection::_exportCsv() {
 }
 
 QString AnalysisSection::printTitle() const {
-    return m_kind.title(AppLocalizations::of()) + QStringLiteral(" · ") +
-           monthYearText(_selectedYear(), _selectedMonth());
+    return monthTitle(m_kind.title(AppLocalizations::of()));
 }
 
 platform::PrintedDocument AnalysisSection::printedDocument() const {

@@ -31,15 +31,12 @@ public:
     ~AnalysisSection() override;
 
     void setSidebarVisible(bool visible) override;
-    void setMonth(int year, int month) override;
 
-    void _loadData();
+    void _loadData() override;
     void _exportCsv();
     // The print preview, from which the section prints or is saved as PDF.
     void _print();
     platform::PrintedDocument printedDocument() const;
-    int _selectedYear() const;
-    int _selectedMonth() const;
 
     const SectionKind& kind() const { return m_kind; }
     const SectionState& state() const { return m_loader.state(); }
@@ -77,8 +74,6 @@ private:
     std::function<void()> reload();
 
     const SectionKind& m_kind;
-    std::optional<int> m_year;
-    std::optional<int> m_month;
     SectionLoader m_loader;
     DetailSelection m_selection;
     bool m_compare = false;

@@ -47,6 +47,14 @@ QFrame* divider(QWidget* parent) {
 
 } // namespace
 
+void setHeadlineFont(QWidget* title, QWidget* total) {
+    QFont font = title->font();
+    font.setPixelSize(18);
+    font.setBold(true);
+    title->setFont(font);
+    total->setFont(font);
+}
+
 QWidget* buildSelectionPrompt(QWidget* parent) {
     auto* prompt = new QFrame(parent);
     prompt->setObjectName(QStringLiteral("selectionPrompt"));
@@ -104,15 +112,11 @@ DetailPanel::DetailPanel(Describe describe, QWidget* parent)
     m_title->setObjectName(QStringLiteral("detailTitle"));
     auto* layout = new QVBoxLayout(m_detail);
     layout->setContentsMargins(16, 16, 16, 16);
-    QFont titleFont = m_title->font();
-    titleFont.setPixelSize(18);
-    titleFont.setBold(true);
-    m_title->setFont(titleFont);
+    setHeadlineFont(m_title, m_total);
     m_headline->addWidget(m_title);
     m_titleDots = new StatusDots(QString(), m_detail);
     m_headline->addWidget(m_titleDots);
     m_headline->addStretch(1);
-    m_total->setFont(titleFont);
     m_headline->addWidget(m_total);
     layout->addLayout(m_headline);
     layout->addWidget(m_summary);

@@ -75,6 +75,8 @@ private:
     DetailSelection m_selection;
 };
 
+// A detail's headline: the ingredient's name and its figure, large and bold.
+void setHeadlineFont(QWidget* title, QWidget* total);
 // The prompt of a detail panel without a chosen ingredient.
 QWidget* buildSelectionPrompt(QWidget* parent);
 // The threshold legend of a week: "● ≥ 25 g/vis" and "●● ≥ 1.5 kg/vis".

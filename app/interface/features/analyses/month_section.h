@@ -2,17 +2,30 @@
 
 #include <QWidget>
 
+#include <optional>
+
 namespace tessaro {
 
-// A section the dashboard shows beside its sidebar for the month chosen there.
+// A section the dashboard shows beside its sidebar for the month chosen there: it keeps the month
+// and reloads when it changes. Without a year and month it shows the current month, read at each
+// load.
 class MonthSection : public QWidget {
     Q_OBJECT
 public:
-    using QWidget::QWidget;
+    MonthSection(std::optional<int> year, std::optional<int> month, QWidget* parent = nullptr);
     ~MonthSection() override;
     virtual void setSidebarVisible(bool visible) = 0;
     // Reloads only when the year or the month changed.
-    virtual void setMonth(int year, int month) = 0;
+    void setMonth(int year, int month);
+    virtual void _loadData() = 0;
+    int _selectedYear() const;
+    int _selectedMonth() const;
+    // "Analysis by Machine Type · March 2025", at the top of every printed page.
+    QString monthTitle(const QString& title) const;
+
+private:
+    std::optional<int> m_year;
+    std::optional<int> m_month;
 };
 
 } // namespace tessaro

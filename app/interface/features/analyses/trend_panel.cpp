@@ -39,11 +39,7 @@ TrendPanel::TrendPanel(QWidget* parent)
     m_title->setObjectName(QStringLiteral("detailTitle"));
     auto* layout = new QVBoxLayout(m_detail);
     layout->setContentsMargins(16, 16, 16, 16);
-    QFont titleFont = m_title->font();
-    titleFont.setPixelSize(18);
-    titleFont.setBold(true);
-    m_title->setFont(titleFont);
-    m_total->setFont(titleFont);
+    setHeadlineFont(m_title, m_total);
     m_total->setWordWrap(false);
     auto* headline = new QHBoxLayout;
     headline->addWidget(m_title, 1);

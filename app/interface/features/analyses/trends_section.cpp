@@ -28,7 +28,7 @@ namespace tessaro {
 
 TrendsSection::TrendsSection(const SectionKind& kind, std::optional<int> year, std::optional<int> month,
                              bool isSidebarVisible, std::function<void()> onToggleSidebar, QWidget* parent)
-    : MonthSection(parent), m_kind(kind), m_year(year), m_month(month),
+    : MonthSection(year, month, parent), m_kind(kind),
       m_loader(platform::ServiceRegistry::instance().get<ApiService>()), m_dark(AppTheme::isDark()),
       m_toolbar(new SectionToolbar(isSidebarVisible, std::move(onToggleSidebar), this)),
       m_body(new QVBoxLayout) {
@@ -64,22 +64,6 @@ TrendsSection::~TrendsSection() = default;
 
 void TrendsSection::setSidebarVisible(bool visible) {
     m_toolbar->setSidebarVisible(visible);
-}
-
-void TrendsSection::setMonth(int year, int month) {
-    if (m_year == year && m_month == month)
-        return;
-    m_year = year;
-    m_month = month;
-    _loadData();
-}
-
-int TrendsSection::_selectedYear() const {
-    return m_year.value_or(QDate::currentDate().year());
-}
-
-int TrendsSection::_selectedMonth() const {
-    return m_month.value_or(QDate::currentDate().month());
 }
 
 void TrendsSection::_loadData() {
@@ -226,8 +210,7 @@ void TrendsSection::_exportCsv() {
 }
 
 QString TrendsSection::printTitle() const {
-    return m_kind.title(AppLocalizations::of()) + QStringLiteral(" · ") +
-           monthYearText(_selectedYear(), _selectedMonth());
+    return monthTitle(m_kind.title(AppLocalizations::of()));
 }
 
 platform::PrintedDocument TrendsSection::printedDocument() const {

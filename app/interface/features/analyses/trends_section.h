@@ -31,13 +31,10 @@ public:
     ~TrendsSection() override;
 
     void setSidebarVisible(bool visible) override;
-    void setMonth(int year, int month) override;
-    void _loadData();
+    void _loadData() override;
     void _exportCsv();
     void _print();
     platform::PrintedDocument printedDocument() const;
-    int _selectedYear() const;
-    int _selectedMonth() const;
 
     const TrendsLoader& loader() const { return m_loader; }
     const QList<IngredientTrend>& trends() const { return m_trends; }
@@ -63,8 +60,6 @@ private:
     QString printTitle() const;
 
     const SectionKind& m_kind;
-    std::optional<int> m_year;
-    std::optional<int> m_month;
     TrendsLoader m_loader;
     QList<IngredientTrend> m_trends;
     std::optional<QString> m_selected;
