@@ -34,7 +34,7 @@ AnalysisSection::AnalysisSection(const SectionKind& kind, std::optional<int> yea
                                  QWidget* parent)
     : MonthSection(year, month, parent), m_kind(kind),
       m_loader(kind.analysis, platform::ServiceRegistry::instance().get<ApiService>()),
-      m_dark(AppTheme::isDark()),
+
       m_toolbar(new SectionToolbar(isSidebarVisible, std::move(onToggleSidebar), this)),
       m_body(new QVBoxLayout) {
     setObjectName(QStringLiteral("analysisSection"));
@@ -54,8 +54,6 @@ AnalysisSection::AnalysisSection(const SectionKind& kind, std::optional<int> yea
     connect(&m_loader, &SectionLoader::referenceChanged, this, &AnalysisSection::regroup);
     connect(&m_loader, &SectionLoader::comparisonChanged, this, &AnalysisSection::showComparison);
     m_toolbar->setTitle(m_kind.title(AppLocalizations::of()));
-    connect(&platform::LanguageSelection::instance(), &platform::LanguageSelection::changed, this,
-            &AnalysisSection::redraw);
     _loadData();
 }
 
@@ -118,7 +116,6 @@ void AnalysisSection::showState() {
     }
     m_ingredients = nullptr;
     m_detail = nullptr;
-    m_dark = AppTheme::isDark();
     if (std::holds_alternative<section::Loading>(shown))
         m_content = buildLoadingView(this);
     else if (const auto* failed = std::get_if<section::Failed>(&shown))
@@ -202,15 +199,6 @@ QList<IngredientGroup> AnalysisSection::groups() const {
 void AnalysisSection::regroup() {
     if (m_ingredients)
         m_ingredients->setGroups(groups(), m_selection.itemName);
-}
-
-void AnalysisSection::changeEvent(QEvent* event) {
-    MonthSection::changeEvent(event);
-    // A theme switch reaches every widget as a new palette: redrawn once, after it has.
-    if (event->type() == QEvent::PaletteChange && AppTheme::isDark() != m_dark) {
-        m_dark = AppTheme::isDark();
-        QMetaObject::invokeMethod(this, &AnalysisSection::redraw, Qt::QueuedConnection);
-    }
 }
 
 void AnalysisSection::redraw() {

@@ -55,9 +55,6 @@ signals:
     // The comparison with the month before applied: changes shown, or none.
     void comparisonShown();
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
     void setCompare(bool on);
     void showState();
@@ -68,8 +65,7 @@ private:
     void showDetail();
     QList<IngredientGroup> groups() const;
     void regroup();
-    // A switch of theme or language: what was built in the old colours or words is built again.
-    void redraw();
+    void redraw() override;
     QString printTitle() const;
     std::function<void()> reload();
 
@@ -77,7 +73,6 @@ private:
     SectionLoader m_loader;
     DetailSelection m_selection;
     bool m_compare = false;
-    bool m_dark;
 
     SectionToolbar* m_toolbar;
     QVBoxLayout* m_body;

@@ -1,13 +1,28 @@
 #include "app/interface/features/analyses/month_section.h"
 
 #include "app/domain/utils/month_text.h"
+#include "app/interface/theme/app_theme.h"
+#include "platform/core/language.h"
 
 #include <QDate>
+#include <QEvent>
 
 namespace tessaro {
 
 MonthSection::MonthSection(std::optional<int> year, std::optional<int> month, QWidget* parent)
-    : QWidget(parent), m_year(year), m_month(month) {}
+    : QWidget(parent), m_dark(AppTheme::isDark()), m_year(year), m_month(month) {
+    connect(&platform::LanguageSelection::instance(), &platform::LanguageSelection::changed, this,
+            &MonthSection::redraw);
+}
+
+void MonthSection::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // A theme switch reaches every widget as a new palette: redrawn once, after it has.
+    if (event->type() == QEvent::PaletteChange && AppTheme::isDark() != m_dark) {
+        m_dark = AppTheme::isDark();
+        QMetaObject::invokeMethod(this, &MonthSection::redraw, Qt::QueuedConnection);
+    }
+}
 
 MonthSection::~MonthSection() = default;
 

@@ -7,8 +7,8 @@
 namespace tessaro {
 
 // A section the dashboard shows beside its sidebar for the month chosen there: it keeps the month
-// and reloads when it changes. Without a year and month it shows the current month, read at each
-// load.
+// and reloads when it changes (without a year and month it shows the current month, read at each
+// load), and it is redrawn when the theme or the language changes.
 class MonthSection : public QWidget {
     Q_OBJECT
 public:
@@ -23,7 +23,13 @@ public:
     // "Analysis by Machine Type · March 2025", at the top of every printed page.
     QString monthTitle(const QString& title) const;
 
+protected:
+    // A switch of theme or language: what was built in the old colours or words is built again.
+    virtual void redraw() = 0;
+    void changeEvent(QEvent* event) override;
+
 private:
+    bool m_dark;
     std::optional<int> m_year;
     std::optional<int> m_month;
 };

@@ -29,7 +29,7 @@ namespace tessaro {
 TrendsSection::TrendsSection(const SectionKind& kind, std::optional<int> year, std::optional<int> month,
                              bool isSidebarVisible, std::function<void()> onToggleSidebar, QWidget* parent)
     : MonthSection(year, month, parent), m_kind(kind),
-      m_loader(platform::ServiceRegistry::instance().get<ApiService>()), m_dark(AppTheme::isDark()),
+      m_loader(platform::ServiceRegistry::instance().get<ApiService>()),
       m_toolbar(new SectionToolbar(isSidebarVisible, std::move(onToggleSidebar), this)),
       m_body(new QVBoxLayout) {
     setObjectName(QStringLiteral("trendsSection"));
@@ -55,8 +55,6 @@ TrendsSection::TrendsSection(const SectionKind& kind, std::optional<int> year, s
     };
     connect(&m_loader, &TrendsLoader::monthArrived, this, later);
     connect(&m_loader, &TrendsLoader::referenceChanged, this, later);
-    connect(&platform::LanguageSelection::instance(), &platform::LanguageSelection::changed, this,
-            &TrendsSection::redraw);
     _loadData();
 }
 
@@ -104,7 +102,6 @@ void TrendsSection::buildBody(Body body) {
         m_ingredients = nullptr;
         m_detail = nullptr;
         m_shown = body;
-        m_dark = AppTheme::isDark();
         const auto retry = [self = QPointer<TrendsSection>(this)] {
             if (self)
                 self->_loadData();
@@ -178,14 +175,6 @@ void TrendsSection::showDetail() {
         if (m_selected && trend.itemName == *m_selected)
             chosen = trend;
     m_detail->showTrend(chosen);
-}
-
-void TrendsSection::changeEvent(QEvent* event) {
-    MonthSection::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange && AppTheme::isDark() != m_dark) {
-        m_dark = AppTheme::isDark();
-        QMetaObject::invokeMethod(this, &TrendsSection::redraw, Qt::QueuedConnection);
-    }
 }
 
 void TrendsSection::redraw() {

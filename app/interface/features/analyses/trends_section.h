@@ -45,9 +45,6 @@ signals:
     // The months that arrived are on screen (for tests and measurements).
     void monthsShown();
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
     enum class Body { None, Loading, Panes, Failed, NoData };
     Body wantedBody() const;
@@ -56,7 +53,7 @@ private:
     void chooseIngredient(const QString& itemName);
     void showDetail();
     QList<IngredientGroup> groups() const;
-    void redraw();
+    void redraw() override;
     QString printTitle() const;
 
     const SectionKind& m_kind;
@@ -64,7 +61,6 @@ private:
     QList<IngredientTrend> m_trends;
     std::optional<QString> m_selected;
     bool m_showPending = false;
-    bool m_dark;
     Body m_shown = Body::None;
 
     SectionToolbar* m_toolbar;
