@@ -32,28 +32,16 @@ constexpr int kRightShare = 5;
 AnalysisSection::AnalysisSection(const SectionKind& kind, std::optional<int> year, std::optional<int> month,
                                  bool isSidebarVisible, std::function<void()> onToggleSidebar,
                                  QWidget* parent)
-    : MonthSection(year, month, parent), m_kind(kind),
-      m_loader(kind.analysis, platform::ServiceRegistry::instance().get<ApiService>()),
-
-      m_toolbar(new SectionToolbar(isSidebarVisible, std::move(onToggleSidebar), this)),
-      m_body(new QVBoxLayout) {
+    : MonthSection(year, month, isSidebarVisible, std::move(onToggleSidebar), parent), m_kind(kind),
+      m_loader(kind.analysis, platform::ServiceRegistry::instance().get<ApiService>()) {
     setObjectName(QStringLiteral("analysisSection"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 24, 24, 24);
-    layout->setSpacing(16);
-    layout->addWidget(m_toolbar);
-    m_body->setContentsMargins(0, 0, 0, 0);
-    layout->addLayout(m_body, 1);
 
-    connect(m_toolbar, &SectionToolbar::printRequested, this, &AnalysisSection::_print);
-    connect(m_toolbar, &SectionToolbar::downloadRequested, this, &AnalysisSection::_exportCsv);
-    connect(m_toolbar, &SectionToolbar::refreshRequested, this, &AnalysisSection::_loadData);
-    connect(m_toolbar, &SectionToolbar::compareChanged, this, &AnalysisSection::setCompare);
-    m_compare = m_toolbar->isComparing(); // the remembered choice may have been read already
+    connect(toolbar(), &SectionToolbar::compareChanged, this, &AnalysisSection::setCompare);
+    m_compare = toolbar()->isComparing(); // the remembered choice may have been read already
     connect(&m_loader, &SectionLoader::stateChanged, this, &AnalysisSection::showState);
     connect(&m_loader, &SectionLoader::referenceChanged, this, &AnalysisSection::regroup);
     connect(&m_loader, &SectionLoader::comparisonChanged, this, &AnalysisSection::showComparison);
-    m_toolbar->setTitle(m_kind.title(AppLocalizations::of()));
+    toolbar()->setTitle(m_kind.title(AppLocalizations::of()));
     _loadData();
 }
 
@@ -64,10 +52,6 @@ AnalysisSection::AnalysisSection(DashboardSection section, std::optional<int> ye
                       parent) {}
 
 AnalysisSection::~AnalysisSection() = default;
-
-void AnalysisSection::setSidebarVisible(bool visible) {
-    m_toolbar->setSidebarVisible(visible);
-}
 
 void AnalysisSection::_loadData() {
     m_selection = {};
@@ -108,9 +92,9 @@ void AnalysisSection::showState() {
     const SectionState& shown = state();
     const auto* content = std::get_if<section::Content>(&shown);
     const auto* empty = std::get_if<section::NoData>(&shown);
-    m_toolbar->setActions(content != nullptr, content || (empty && empty->month));
+    toolbar()->setActions(content != nullptr, content || (empty && empty->month));
     if (m_content) {
-        m_body->removeWidget(m_content);
+        body()->removeWidget(m_content);
         m_content->hide();
         m_content->deleteLater();
     }
@@ -124,7 +108,7 @@ void AnalysisSection::showState() {
         m_content = empty ? buildNoDataView(m_kind.noDataInCard, this) : buildPanes();
     if (const std::optional<QDateTime> savedAt = offlineSince())
         m_content = withOfflineBanner(m_content, *savedAt, reload(), this);
-    m_body->addWidget(m_content, 1);
+    body()->addWidget(m_content, 1);
     m_content->show();
     // The month before is asked for once this one is on screen, so the two never compete.
     if (m_compare && content)
@@ -202,7 +186,7 @@ void AnalysisSection::regroup() {
 }
 
 void AnalysisSection::redraw() {
-    m_toolbar->setTitle(m_kind.title(AppLocalizations::of()));
+    toolbar()->setTitle(m_kind.title(AppLocalizations::of()));
     if (!m_ingredients) {
         showState(); // the notices and cards, in the new colours and words
         return;

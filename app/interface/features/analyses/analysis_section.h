@@ -30,12 +30,9 @@ public:
                     bool isSidebarVisible, std::function<void()> onToggleSidebar, QWidget* parent = nullptr);
     ~AnalysisSection() override;
 
-    void setSidebarVisible(bool visible) override;
-
     void _loadData() override;
-    void _exportCsv();
-    // The print preview, from which the section prints or is saved as PDF.
-    void _print();
+    void _exportCsv() override;
+    void _print() override;
     platform::PrintedDocument printedDocument() const;
 
     const SectionKind& kind() const { return m_kind; }
@@ -74,8 +71,6 @@ private:
     DetailSelection m_selection;
     bool m_compare = false;
 
-    SectionToolbar* m_toolbar;
-    QVBoxLayout* m_body;
     QWidget* m_content = nullptr;
     IngredientPanel* m_ingredients = nullptr;
     DetailPanel* m_detail = nullptr;

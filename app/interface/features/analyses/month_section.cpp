@@ -1,16 +1,29 @@
 #include "app/interface/features/analyses/month_section.h"
 
 #include "app/domain/utils/month_text.h"
+#include "app/interface/features/analyses/section_toolbar.h"
 #include "app/interface/theme/app_theme.h"
 #include "platform/core/language.h"
 
 #include <QDate>
 #include <QEvent>
+#include <QVBoxLayout>
 
 namespace tessaro {
 
-MonthSection::MonthSection(std::optional<int> year, std::optional<int> month, QWidget* parent)
-    : QWidget(parent), m_dark(AppTheme::isDark()), m_year(year), m_month(month) {
+MonthSection::MonthSection(std::optional<int> year, std::optional<int> month, bool isSidebarVisible,
+                           std::function<void()> onToggleSidebar, QWidget* parent)
+    : QWidget(parent), m_toolbar(new SectionToolbar(isSidebarVisible, std::move(onToggleSidebar), this)),
+      m_body(new QVBoxLayout), m_dark(AppTheme::isDark()), m_year(year), m_month(month) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 24, 24, 24);
+    layout->setSpacing(16);
+    layout->addWidget(m_toolbar);
+    m_body->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(m_body, 1);
+    connect(m_toolbar, &SectionToolbar::printRequested, this, &MonthSection::_print);
+    connect(m_toolbar, &SectionToolbar::downloadRequested, this, &MonthSection::_exportCsv);
+    connect(m_toolbar, &SectionToolbar::refreshRequested, this, &MonthSection::_loadData);
     connect(&platform::LanguageSelection::instance(), &platform::LanguageSelection::changed, this,
             &MonthSection::redraw);
 }
@@ -25,6 +38,10 @@ void MonthSection::changeEvent(QEvent* event) {
 }
 
 MonthSection::~MonthSection() = default;
+
+void MonthSection::setSidebarVisible(bool visible) {
+    m_toolbar->setSidebarVisible(visible);
+}
 
 void MonthSection::setMonth(int year, int month) {
     if (m_year == year && m_month == month)

@@ -28,22 +28,11 @@ namespace tessaro {
 
 TrendsSection::TrendsSection(const SectionKind& kind, std::optional<int> year, std::optional<int> month,
                              bool isSidebarVisible, std::function<void()> onToggleSidebar, QWidget* parent)
-    : MonthSection(year, month, parent), m_kind(kind),
-      m_loader(platform::ServiceRegistry::instance().get<ApiService>()),
-      m_toolbar(new SectionToolbar(isSidebarVisible, std::move(onToggleSidebar), this)),
-      m_body(new QVBoxLayout) {
+    : MonthSection(year, month, isSidebarVisible, std::move(onToggleSidebar), parent), m_kind(kind),
+      m_loader(platform::ServiceRegistry::instance().get<ApiService>()) {
     setObjectName(QStringLiteral("trendsSection"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 24, 24, 24);
-    layout->setSpacing(16);
-    layout->addWidget(m_toolbar);
-    m_body->setContentsMargins(0, 0, 0, 0);
-    layout->addLayout(m_body, 1);
-    m_toolbar->hideComparison();
-    m_toolbar->setTitle(m_kind.title(AppLocalizations::of()));
-    connect(m_toolbar, &SectionToolbar::printRequested, this, &TrendsSection::_print);
-    connect(m_toolbar, &SectionToolbar::downloadRequested, this, &TrendsSection::_exportCsv);
-    connect(m_toolbar, &SectionToolbar::refreshRequested, this, &TrendsSection::_loadData);
+    toolbar()->hideComparison();
+    toolbar()->setTitle(m_kind.title(AppLocalizations::of()));
     // Months arriving together are shown once, at the next turn of the event loop.
     const auto later = [this] {
         if (std::exchange(m_showPending, true))
@@ -59,10 +48,6 @@ TrendsSection::TrendsSection(const SectionKind& kind, std::optional<int> year, s
 }
 
 TrendsSection::~TrendsSection() = default;
-
-void TrendsSection::setSidebarVisible(bool visible) {
-    m_toolbar->setSidebarVisible(visible);
-}
 
 void TrendsSection::_loadData() {
     m_loader.load(_selectedYear(), _selectedMonth());
@@ -92,10 +77,10 @@ void TrendsSection::showMonths() {
 void TrendsSection::buildBody(Body body) {
     const bool panes = body == Body::Panes && m_shown == Body::Panes && m_ingredients;
     const auto missing = m_loader.missing() - (m_loader.months().size() - m_loader.arrived());
-    m_toolbar->setActions(body == Body::Panes, body == Body::Panes);
+    toolbar()->setActions(body == Body::Panes, body == Body::Panes);
     if (!panes) {
         if (m_content) {
-            m_body->removeWidget(m_content);
+            MonthSection::body()->removeWidget(m_content);
             m_content->hide();
             m_content->deleteLater();
         }
@@ -143,7 +128,7 @@ void TrendsSection::buildBody(Body body) {
             if (const std::optional<QDateTime> since = m_loader.offlineSince())
                 m_content = withOfflineBanner(m_content, *since, retry, this);
         }
-        m_body->addWidget(m_content, 1);
+        MonthSection::body()->addWidget(m_content, 1);
         m_content->show();
     }
     if (body != Body::Panes)
@@ -178,7 +163,7 @@ void TrendsSection::showDetail() {
 }
 
 void TrendsSection::redraw() {
-    m_toolbar->setTitle(m_kind.title(AppLocalizations::of()));
+    toolbar()->setTitle(m_kind.title(AppLocalizations::of()));
     const Body body = m_shown;
     m_shown = Body::None;
     buildBody(body);

@@ -30,10 +30,9 @@ public:
                   bool isSidebarVisible, std::function<void()> onToggleSidebar, QWidget* parent = nullptr);
     ~TrendsSection() override;
 
-    void setSidebarVisible(bool visible) override;
     void _loadData() override;
-    void _exportCsv();
-    void _print();
+    void _exportCsv() override;
+    void _print() override;
     platform::PrintedDocument printedDocument() const;
 
     const TrendsLoader& loader() const { return m_loader; }
@@ -63,8 +62,6 @@ private:
     bool m_showPending = false;
     Body m_shown = Body::None;
 
-    SectionToolbar* m_toolbar;
-    QVBoxLayout* m_body;
     QWidget* m_content = nullptr;
     IngredientPanel* m_ingredients = nullptr;
     TrendPanel* m_detail = nullptr;
