@@ -82,11 +82,11 @@ TEST(TrendsEndToEnd, TwelveMonthsArriveAFailingMonthIsAGapAndRetryFillsIt) {
 
     // Retry asks for the failed month again; the server still fails it, so it stays counted.
     auto* retry = t.find<QPushButton>("trendRetryButton");
-    ASSERT_TRUE(retry->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return retry->isVisible(); }, 2000));
     retry->click();
     ASSERT_TRUE(t.done());
     EXPECT_EQ(t.section->loader().failed(), 1);
-    EXPECT_EQ(t.find<QLabel>("trendMissing")->text(), QStringLiteral("1 month missing"));
+    EXPECT_TRUE(waitUntil(missingSaid, 2000));
 }
 
 // The server gone: every month kept on this computer comes back under the offline banner.

@@ -69,6 +69,9 @@ TrendsSection::Body TrendsSection::wantedBody() const {
 void TrendsSection::showMonths() {
     m_trends = ingredientTrends(m_loader.months());
     const Body body = wantedBody();
+    // A month from a kept copy that came after the panes were made: the banner says so now.
+    if (body == Body::Panes && m_loader.offlineSince() != m_shownSince)
+        m_shown = Body::None;
     if (body != m_shown || body == Body::Panes)
         buildBody(body);
     emit monthsShown();
@@ -76,7 +79,7 @@ void TrendsSection::showMonths() {
 
 void TrendsSection::buildBody(Body body) {
     const bool panes = body == Body::Panes && m_shown == Body::Panes && m_ingredients;
-    const auto missing = m_loader.missing() - (m_loader.months().size() - m_loader.arrived());
+    const int missing = m_loader.missing();
     toolbar()->setActions(body == Body::Panes, body == Body::Panes);
     if (!panes) {
         if (m_content) {
@@ -125,8 +128,9 @@ void TrendsSection::buildBody(Body body) {
             row->addWidget(m_detail, 5);
             column->addLayout(row, 1);
             m_content = holder;
-            if (const std::optional<QDateTime> since = m_loader.offlineSince())
-                m_content = withOfflineBanner(m_content, *since, retry, this);
+            m_shownSince = m_loader.offlineSince();
+            if (m_shownSince)
+                m_content = withOfflineBanner(m_content, *m_shownSince, retry, this);
         }
         MonthSection::body()->addWidget(m_content, 1);
         m_content->show();

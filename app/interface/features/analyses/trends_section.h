@@ -61,6 +61,7 @@ private:
     std::optional<QString> m_selected;
     bool m_showPending = false;
     Body m_shown = Body::None;
+    std::optional<QDateTime> m_shownSince; // the banner's time, when the panes have one
 
     QWidget* m_content = nullptr;
     IngredientPanel* m_ingredients = nullptr;
