@@ -55,7 +55,6 @@ public:
     SectionLoader(MonthAnalysis analysis, ApiService& api, QObject* parent = nullptr);
     ~SectionLoader() override;
 
-    MonthAnalysis analysis() const { return m_analysis; }
     // Shows Loading, then the month's state.
     void load(int year, int month);
     // Calls off every load in flight: nothing more is applied (a logout, the section leaving).

@@ -25,7 +25,6 @@ public:
     explicit TrendPanel(QWidget* parent = nullptr);
     // None: the prompt to choose an ingredient.
     void showTrend(const std::optional<IngredientTrend>& trend);
-    const std::optional<TrendView>& view() const { return m_view; }
     QList<platform::PrintBlock> printBlocks() const;
 
 private:

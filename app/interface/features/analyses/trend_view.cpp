@@ -37,10 +37,6 @@ QString methodText(ForecastMethod method) {
 
 } // namespace
 
-QString trendQuantityText(const IngredientTrend& trend, double quantity) {
-    return formatQuantityString(trend.unit, quantity);
-}
-
 TrendView trendView(const IngredientTrend& trend) {
     const auto& l = AppLocalizations::of();
     TrendView view;
@@ -49,7 +45,7 @@ TrendView trendView(const IngredientTrend& trend) {
     if (count == 0)
         return view;
     const TrendMonth& shown = trend.months.last();
-    view.total = shown.quantity ? trendQuantityText(trend, *shown.quantity) : QStringLiteral("–");
+    view.total = shown.quantity ? formatQuantityString(trend.unit, *shown.quantity) : QStringLiteral("–");
 
     // Against the same month a year before, and against the mean of the twelve months shown.
     QStringList changes;
@@ -74,7 +70,7 @@ TrendView trendView(const IngredientTrend& trend) {
 
     const auto forecast = forecastFor(seriesOf(trend));
     if (const auto* next = std::get_if<Forecast>(&forecast)) {
-        view.forecast = l.forecastLine(trendQuantityText(trend, next->value),
+        view.forecast = l.forecastLine(formatQuantityString(trend.unit, next->value),
                                        int(std::lround(100.0 * next->error.typicalError)));
         view.method = l.forecastMethodLine(methodText(next->method), next->error.months);
     } else {
@@ -92,8 +88,8 @@ TrendView trendView(const IngredientTrend& trend) {
         const TrendMonth& month = trend.months[i];
         const bool isShown = i == count - 1;
         TrendBar bar{shortMonth(month.month), month.quantity,
-                     month.quantity ? trendQuantityText(trend, *month.quantity) : QString(), month.apart,
-                     isShown};
+                     month.quantity ? formatQuantityString(trend.unit, *month.quantity) : QString(),
+                     month.apart, isShown};
         view.bars.append(bar);
         QString quantity = bar.text;
         if (!month.apart.isEmpty())
@@ -113,8 +109,8 @@ QList<IngredientEntry> trendEntries(const QList<IngredientTrend>& trends) {
         IngredientEntry entry{trend.itemName, Figures{shown.quantity.value_or(0.0), trend.unit, shown.visits},
                               kStatusNormal, QString()};
         if (const auto forecast = forecastFor(seriesOf(trend)); std::holds_alternative<Forecast>(forecast))
-            entry.ending =
-                QStringLiteral(" · ≈ ") + trendQuantityText(trend, std::get<Forecast>(forecast).value);
+            entry.ending = QStringLiteral(" · ≈ ") +
+                           formatQuantityString(trend.unit, std::get<Forecast>(forecast).value);
         entries.append(entry);
     }
     return entries;

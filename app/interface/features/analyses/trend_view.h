@@ -33,7 +33,4 @@ TrendView trendView(const IngredientTrend& trend);
 // The ingredients as the panel lists them: the month shown, and next month's need after it.
 QList<IngredientEntry> trendEntries(const QList<IngredientTrend>& trends);
 
-// A quantity of the trend in its unit ("2.5 kg" for 2500 in grams).
-QString trendQuantityText(const IngredientTrend& trend, double quantity);
-
 } // namespace tessaro

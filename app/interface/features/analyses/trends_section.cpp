@@ -3,6 +3,7 @@
 #include "app/domain/services/api_service.h"
 #include "app/domain/services/csv_export_service.h"
 #include "app/domain/utils/month_text.h"
+#include "app/domain/utils/quantity_formatter.h"
 #include "app/interface/features/analyses/ingredient_panel.h"
 #include "app/interface/features/analyses/section_output.h"
 #include "app/interface/features/analyses/section_toolbar.h"
@@ -198,14 +199,14 @@ platform::PrintedDocument TrendsSection::printedDocument() const {
         {l.ingredient()}, {l.nextMonthNeed()}, {monthYearText(_selectedYear(), _selectedMonth())}});
     for (const PurchaseLine& line : purchaseLines()) {
         const auto* forecast = std::get_if<Forecast>(&line.forecast);
-        IngredientTrend unit{line.item, line.unit, {}};
         purchases.table.append(platform::PrintRow{
             {line.item},
             {forecast
-                 ? QStringLiteral("≈ ") + trendQuantityText(unit, forecast->value) + QStringLiteral(" ±") +
-                       QString::number(qRound(100.0 * forecast->error.typicalError)) + QStringLiteral(" %")
+                 ? QStringLiteral("≈ ") + formatQuantityString(line.unit, forecast->value) +
+                       QStringLiteral(" ±") + QString::number(qRound(100.0 * forecast->error.typicalError)) +
+                       QStringLiteral(" %")
                  : QStringLiteral("–")},
-            {line.lastMonth ? trendQuantityText(unit, *line.lastMonth) : QStringLiteral("–")}});
+            {line.lastMonth ? formatQuantityString(line.unit, *line.lastMonth) : QStringLiteral("–")}});
     }
     QList<platform::PrintBlock> blocks{purchases};
     if (m_detail)
