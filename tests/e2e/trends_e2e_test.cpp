@@ -13,6 +13,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -87,6 +88,45 @@ TEST(TrendsEndToEnd, TwelveMonthsArriveAFailingMonthIsAGapAndRetryFillsIt) {
     ASSERT_TRUE(t.done());
     EXPECT_EQ(t.section->loader().failed(), 1);
     EXPECT_TRUE(waitUntil(missingSaid, 2000));
+}
+
+// A month change while the months are on their way: the months of the month left are called off
+// (the server is asked for no more of them) and none of their answers is applied.
+TEST(TrendsEndToEnd, AMonthChangeCallsOffTheMonthsOnTheirWay) {
+    LiveTrends t({QStringLiteral("--latency-ms"), QStringLiteral("150")});
+    t.open(2025, 3);
+    settle(); // the first four months asked for
+    ASSERT_FALSE(t.section->loader().isDone());
+    QSignalSpy arrivals(&t.section->loader(), &TrendsLoader::monthArrived);
+    t.section->setMonth(2024, 3);
+    ASSERT_TRUE(t.done());
+    settle();
+    EXPECT_EQ(arrivals.count(), TrendsLoader::kMonths) << "only March 2024's months arrive";
+    const QList<TrendsLoader::Month>& months = t.section->loader().months();
+    EXPECT_EQ(months.last().year, 2024);
+    EXPECT_EQ(months.last().month, 3);
+    // April to December 2022 come before the sample's history: no data, counted missing.
+    EXPECT_EQ(t.section->loader().missing(), 9);
+    EXPECT_EQ(t.section->loader().failed(), 0);
+    // The server was asked for no more than the four months of March 2025 then on their way and
+    // March 2024's 24 (it notes a request once answered, so fewer may be counted yet).
+    const auto asked = QString::fromUtf8(t.server.process.readAllStandardError())
+                           .count(QStringLiteral("GET /api/results/monthly-breakdown -> "));
+    EXPECT_LE(asked, TrendsLoader::kMonths + TrendsLoader::kInFlight);
+    // What is shown is what March 2024 opened afresh shows.
+    const QList<IngredientTrend> changed = t.section->trends();
+    t.open(2024, 3);
+    ASSERT_TRUE(t.done());
+    const QList<IngredientTrend> fresh = t.section->trends();
+    ASSERT_EQ(changed.size(), fresh.size());
+    for (qsizetype i = 0; i < fresh.size(); ++i) {
+        EXPECT_EQ(changed[i].itemName, fresh[i].itemName);
+        ASSERT_EQ(changed[i].months.size(), fresh[i].months.size());
+        for (qsizetype m = 0; m < fresh[i].months.size(); ++m)
+            EXPECT_TRUE(changed[i].months[m].quantity == fresh[i].months[m].quantity &&
+                        changed[i].months[m].visits == fresh[i].months[m].visits)
+                << fresh[i].itemName.toStdString() << " month " << m;
+    }
 }
 
 // The server gone: every month kept on this computer comes back under the offline banner.
