@@ -1,5 +1,6 @@
 // Interface timings of the analysis sections, offscreen, against tessaro-devserver:
-//   choose      choosing an ingredient until the detail panel has painted (50 choices)
+//   choose      choosing an ingredient until the detail panel has painted (50 choices), the
+//               application's own paints alone and with a forced repaint of the whole window after
 //   refresh     the longest gap of a 1 ms timer from Refresh until both panes have painted
 //   large       a month of 5 000 more ingredients: from the month's state being applied until both
 //               panes have painted, and the longest frame while scrolling the ingredient list
@@ -9,10 +10,13 @@
 //   drill-down  the machine-type section of a month at a large --scale: from the tap on its largest
 //               cell (about 5 000 machines at scale 700) until the machines have painted
 //   trends      the trends of March 2025: 24 months loaded until painted (the longest gap of a 1 ms
-//               timer), then choosing an ingredient until painted
+//               timer, and the longest events the interface thread handled meanwhile), then choosing
+//               an ingredient until painted
 // Usage: section_bench [SCALE]  (the devserver's --scale for the first two; default 20)
 //        section_bench drill-down [SCALE]  (default 700)
 //        section_bench trends [SCALE]  (default 20)
+#include "event_meter.h"
+
 #include "app/domain/services/api_service.h"
 #include "app/interface/features/analyses/analysis_section.h"
 #include "app/interface/features/analyses/ingredient_panel.h"
@@ -140,20 +144,37 @@ void printRepaintAlone(QWidget& window) {
     std::printf("a repaint of the whole window alone: median %.2f ms\n", median(paints));
 }
 
-// Each of 50 choices of an ingredient (in turn) until the window has painted, in milliseconds.
-std::vector<double> timeChoices(QWidget& section, QWidget& window) {
+// Each of 50 choices of an ingredient (in turn): until the application's own layout and paints
+// are done (what it posted, delivered as its event loop does), and until a forced repaint of the
+// whole window after that (the figure measured before), in milliseconds.
+struct Choices {
+    std::vector<double> painted, forced;
+    void print(const char* what) const {
+        std::printf("%s: choosing an ingredient until painted: median %.2f ms, max %.2f ms over 50, the "
+                    "first %.2f ms (with a forced repaint of the whole window after: median %.2f ms, max "
+                    "%.2f ms)\n",
+                    what, median(painted), *std::max_element(painted.begin(), painted.end()), painted.front(),
+                    median(forced), *std::max_element(forced.begin(), forced.end()));
+    }
+};
+
+Choices timeChoices(QWidget& section, QWidget& window) {
     auto* panel = section.findChild<tessaro::IngredientPanel*>();
     QStringList names;
     for (int row = 0; row < panel->model()->rowCount(); ++row)
         if (const auto* entry = panel->model()->entry(row))
             names.append(entry->itemName);
-    std::vector<double> choices;
+    Choices choices;
     for (int i = 0; i < 50; ++i) {
         QElapsedTimer clock;
         clock.start();
         emit panel->ingredientChosen(names[i % names.size()]);
-        paintNow(window);
-        choices.push_back(double(clock.nsecsElapsed()) / 1e6);
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        choices.painted.push_back(double(clock.nsecsElapsed()) / 1e6);
+        window.repaint();
+        choices.forced.push_back(double(clock.nsecsElapsed()) / 1e6);
     }
     return choices;
 }
@@ -264,20 +285,26 @@ int drillDown(int scale, platform::CredentialStore& credentials, platform::Prefe
 // The trends of March 2025 at a --scale of the seasonal sample: 24 months loaded and painted (the
 // longest gap of a 1 ms timer from opening until every month is shown and painted), then choosing
 // an ingredient until the detail has painted.
-int trends(int scale, platform::CredentialStore& credentials, platform::PreferenceStore& preferences,
-           platform::HttpClient& http) {
+int trends(int scale, MeteredApplication& app, platform::CredentialStore& credentials,
+           platform::PreferenceStore& preferences, platform::HttpClient& http) {
     Devserver server({QStringLiteral("--scale"), QString::number(scale)});
     auto api = client(credentials, preferences, http, server.port);
     QWidget window;
     new QVBoxLayout(&window);
     window.resize(1280, 800);
     window.show();
-    std::vector<double> loads;
+    paintNow(window); // the window's first paint, made before any section opens in the application
+    // The first opening in this process makes its fonts, styles and glyphs for the first time
+    // (in the application the home screen has made most of them already); it is told apart.
+    std::vector<double> loads, longestEvents;
+    std::vector<EventMeter::Event> longest;
     tessaro::TrendsSection* section = nullptr;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 6; ++i) {
         delete section;
         StallMeter stall;
+        EventMeter events(app);
         stall.start();
+        events.start();
         section = new tessaro::TrendsSection(*tessaro::sectionKind(tessaro::DashboardSection::Trends), 2025,
                                              3, true, {}, &window);
         window.layout()->addWidget(section);
@@ -285,13 +312,28 @@ int trends(int scale, platform::CredentialStore& credentials, platform::Preferen
         QObject::connect(section, &tessaro::TrendsSection::monthsShown,
                          [&] { shown = section->loader().isDone(); });
         waitFor([&] { return shown; });
-        paintNow(window);
-        loads.push_back(stall.stop());
+        events.timeOutside("the last repaint", [&] { paintNow(window); });
+        const double gap = stall.stop();
+        const auto& run = events.stop();
+        if (i == 0) {
+            std::printf("trends (scale %d): 24 months loaded and painted, first opening in this process: "
+                        "longest gap of a 1 ms timer %.2f ms, longest event %.2f ms (%s)\n",
+                        scale, gap, run.front().ms, qPrintable(run.front().what));
+            continue;
+        }
+        loads.push_back(gap);
+        longestEvents.push_back(run.front().ms);
+        if (longest.empty() || run.front().ms > longest.front().ms)
+            longest = run;
     }
     std::printf(
-        "trends (scale %d): 24 months loaded and painted, longest gap of a 1 ms timer: median %.2f ms, "
-        "max %.2f ms over 5\n",
-        scale, median(loads), *std::max_element(loads.begin(), loads.end()));
+        "trends (scale %d): 24 months loaded and painted, the 5 openings after: longest gap of a 1 ms "
+        "timer median %.2f ms, max %.2f ms; longest event median %.2f ms, max %.2f ms\n",
+        scale, median(loads), *std::max_element(loads.begin(), loads.end()), median(longestEvents),
+        *std::max_element(longestEvents.begin(), longestEvents.end()));
+    std::printf("  the longest events of the interface thread in the opening with the longest:\n");
+    for (const EventMeter::Event& event : longest)
+        std::printf("    %6.2f ms  %s\n", event.ms, qPrintable(event.what));
     // Each method's typical error over the sample's ingredients, and how often it was chosen.
     const char* methodNames[] = {"mean of the last 3 months", "same month last year x trend",
                                  "exponential smoothing"};
@@ -313,10 +355,9 @@ int trends(int scale, platform::CredentialStore& credentials, platform::Preferen
         std::printf("  %s: mean typical error %.1f %% over %d ingredients, chosen for %d\n",
                     methodNames[int(method)], tested ? 100.0 * sum / tested : 0.0, tested, chosen);
     }
-    const std::vector<double> choices = timeChoices(*section, window);
+    const Choices choices = timeChoices(*section, window);
     printRepaintAlone(window);
-    std::printf("trends: choosing an ingredient until painted: median %.2f ms, max %.2f ms over 50\n",
-                median(choices), *std::max_element(choices.begin(), choices.end()));
+    choices.print("trends");
     delete section;
     return 0;
 }
@@ -326,7 +367,7 @@ int trends(int scale, platform::CredentialStore& credentials, platform::Preferen
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    MeteredApplication app(argc, argv);
     const bool drillDownOnly = argc > 1 && qstrcmp(argv[1], "drill-down") == 0;
     const bool trendsOnly = argc > 1 && qstrcmp(argv[1], "trends") == 0;
     const int scale = drillDownOnly ? (argc > 2 ? std::max(1, atoi(argv[2])) : 700)
@@ -341,7 +382,7 @@ int main(int argc, char** argv) {
     finish(credentials.write(tessaro::ApiService::kApiKeyKey, QStringLiteral("bench")));
     platform::HttpClient http;
     if (trendsOnly) {
-        const int status = trends(scale, credentials, preferences, http);
+        const int status = trends(scale, app, credentials, preferences, http);
         platform::ServiceRegistry::instance().clear();
         return status;
     }
@@ -359,13 +400,12 @@ int main(int argc, char** argv) {
         waitFor([&] { return loaded(*section); });
         paintNow(window);
         auto* panel = section->findChild<tessaro::IngredientPanel*>();
-        const std::vector<double> choices = timeChoices(*section, window);
+        const Choices choices = timeChoices(*section, window);
         qsizetype names = 0;
         for (int row = 0; row < panel->model()->rowCount(); ++row)
             names += panel->model()->entry(row) ? 1 : 0;
         printRepaintAlone(window);
-        std::printf("choose (scale %d, %lld ingredients): median %.2f ms, max %.2f ms over 50\n", scale,
-                    qlonglong(names), median(choices), *std::max_element(choices.begin(), choices.end()));
+        choices.print(qPrintable(QStringLiteral("choose (scale %1, %2 ingredients)").arg(scale).arg(names)));
 
         // The interface thread's longest stall while a month reloads.
         StallMeter stall;

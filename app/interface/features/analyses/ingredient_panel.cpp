@@ -232,9 +232,11 @@ void IngredientListModel::setFilter(const QString& text) {
 }
 
 void IngredientListModel::setSelected(std::optional<QString> selected) {
-    m_selected = std::move(selected);
-    if (!m_rows.isEmpty())
-        emit dataChanged(index(0), index(int(m_rows.size()) - 1), {SelectedRole, Qt::AccessibleTextRole});
+    // Only the tiles chosen before and now change, so only they are painted again.
+    const std::optional<QString> before = std::exchange(m_selected, std::move(selected));
+    for (const std::optional<QString>& name : {before, m_selected})
+        if (const int row = name ? rowOf(*name) : -1; row >= 0)
+            emit dataChanged(index(row), index(row), {SelectedRole, Qt::AccessibleTextRole});
 }
 
 void IngredientListModel::setChanges(QHash<QString, double> changes) {
@@ -398,7 +400,6 @@ void IngredientPanel::setChanges(QHash<QString, double> changes) {
 
 void IngredientPanel::setSelected(std::optional<QString> selected) {
     m_model->setSelected(std::move(selected));
-    m_list->viewport()->update();
 }
 
 void IngredientPanel::choose(const QModelIndex& index) {

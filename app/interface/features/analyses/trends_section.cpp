@@ -30,7 +30,7 @@ namespace tessaro {
 TrendsSection::TrendsSection(const SectionKind& kind, std::optional<int> year, std::optional<int> month,
                              bool isSidebarVisible, std::function<void()> onToggleSidebar, QWidget* parent)
     : MonthSection(year, month, isSidebarVisible, std::move(onToggleSidebar), parent), m_kind(kind),
-      m_loader(platform::ServiceRegistry::instance().get<ApiService>()) {
+      m_loader(platform::ServiceRegistry::instance().get<ApiService>()), m_preparing(new QTimer(this)) {
     setObjectName(QStringLiteral("trendsSection"));
     toolbar()->hideComparison();
     toolbar()->setTitle(m_kind.title(AppLocalizations::of()));
@@ -45,6 +45,13 @@ TrendsSection::TrendsSection(const SectionKind& kind, std::optional<int> year, s
     };
     connect(&m_loader, &TrendsLoader::monthArrived, this, later);
     connect(&m_loader, &TrendsLoader::referenceChanged, this, later);
+    m_preparing->setInterval(0);
+    connect(m_preparing, &QTimer::timeout, this, [this] {
+        if (m_panesMade < kPanesParts)
+            makePanesPart();
+        if (m_panesMade == kPanesParts)
+            m_preparing->stop();
+    });
     _loadData();
 }
 
@@ -54,6 +61,59 @@ void TrendsSection::_loadData() {
     m_loader.load(_selectedYear(), _selectedMonth());
     m_trends.clear();
     buildBody(Body::Loading);
+    preparePanes();
+}
+
+// Made whole in one go, the panes would hold up the frame in which the first month arrives; made a
+// part per turn of the event loop while the months are on their way (a zero timer fires once per
+// turn, after what is waiting, paints included), no part does.
+void TrendsSection::preparePanes() {
+    if (m_panesMade < kPanesParts)
+        m_preparing->start();
+}
+
+void TrendsSection::makePanesPart() {
+    if (m_panesMade == 0) {
+        m_panes = new QWidget(this);
+        m_panes->hide();
+        auto* column = new QVBoxLayout(m_panes);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(12);
+        auto* notice = new QHBoxLayout;
+        m_missing = new platform::PlainLabel(m_panes);
+        m_missing->setObjectName(QStringLiteral("trendMissing"));
+        m_retry = newRetryButton(
+            QStringLiteral("trendRetryButton"), [this] { m_loader.retryFailed(); }, m_panes);
+        m_retry->setText(morvel::AppSharedLocalizations::of().retry());
+        notice->addWidget(m_missing, 1);
+        notice->addWidget(m_retry);
+        column->addLayout(notice);
+        m_panesRow = new QHBoxLayout;
+        m_panesRow->setSpacing(16);
+        m_ingredients = new IngredientPanel(m_panes);
+        connect(m_ingredients, &IngredientPanel::ingredientChosen, this, &TrendsSection::chooseIngredient);
+        m_panesRow->addWidget(m_ingredients, 2);
+        column->addLayout(m_panesRow, 1);
+    } else if (m_panesMade == 1) {
+        m_detail = new TrendPanel(m_panes);
+        m_panesRow->addWidget(m_detail, 5);
+    } else {
+        m_panes->ensurePolished();
+    }
+    ++m_panesMade;
+}
+
+// The panes go: with what held them, or made ahead in words and colours no longer in use.
+void TrendsSection::forgetPanes() {
+    if (m_panes)
+        m_panes->deleteLater();
+    m_panes = nullptr;
+    m_panesRow = nullptr;
+    m_panesMade = 0;
+    m_ingredients = nullptr;
+    m_detail = nullptr;
+    m_missing = nullptr;
+    m_retry = nullptr;
 }
 
 TrendsSection::Body TrendsSection::wantedBody() const {
@@ -87,9 +147,9 @@ void TrendsSection::buildBody(Body body) {
             MonthSection::body()->removeWidget(m_content);
             m_content->hide();
             m_content->deleteLater();
+            if (m_panes && (m_content == m_panes || m_content->isAncestorOf(m_panes)))
+                forgetPanes();
         }
-        m_ingredients = nullptr;
-        m_detail = nullptr;
         m_shown = body;
         const auto retry = [self = QPointer<TrendsSection>(this)] {
             if (self)
@@ -106,29 +166,9 @@ void TrendsSection::buildBody(Body body) {
                                         : LoadError{};
             m_content = buildErrorView(error, false, retry, this);
         } else {
-            auto* holder = new QWidget(this);
-            auto* column = new QVBoxLayout(holder);
-            column->setContentsMargins(0, 0, 0, 0);
-            column->setSpacing(12);
-            auto* notice = new QHBoxLayout;
-            m_missing = new platform::PlainLabel(holder);
-            m_missing->setObjectName(QStringLiteral("trendMissing"));
-            m_retry = newRetryButton(
-                QStringLiteral("trendRetryButton"), [this] { m_loader.retryFailed(); }, holder);
-            m_retry->setText(morvel::AppSharedLocalizations::of().retry());
-            notice->addWidget(m_missing, 1);
-            notice->addWidget(m_retry);
-            column->addLayout(notice);
-            auto* row = new QHBoxLayout;
-            row->setSpacing(16);
-            m_ingredients = new IngredientPanel(holder);
-            connect(m_ingredients, &IngredientPanel::ingredientChosen, this,
-                    &TrendsSection::chooseIngredient);
-            m_detail = new TrendPanel(holder);
-            row->addWidget(m_ingredients, 2);
-            row->addWidget(m_detail, 5);
-            column->addLayout(row, 1);
-            m_content = holder;
+            while (m_panesMade < kPanesParts)
+                makePanesPart();
+            m_content = m_panes;
             m_shownSince = m_loader.offlineSince();
             if (m_shownSince)
                 m_content = withOfflineBanner(m_content, *m_shownSince, retry, this);
@@ -171,7 +211,10 @@ void TrendsSection::redraw() {
     toolbar()->setTitle(m_kind.title(AppLocalizations::of()));
     const Body body = m_shown;
     m_shown = Body::None;
+    forgetPanes(); // shown or made ahead, in the words and colours of before
     buildBody(body);
+    if (body == Body::Loading)
+        preparePanes();
 }
 
 QList<PurchaseLine> TrendsSection::purchaseLines() const {

@@ -9,8 +9,10 @@
 #include <functional>
 #include <optional>
 
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
+class QTimer;
 class QVBoxLayout;
 
 namespace tessaro {
@@ -49,6 +51,9 @@ private:
     Body wantedBody() const;
     void showMonths();
     void buildBody(Body body);
+    void preparePanes();
+    void makePanesPart();
+    void forgetPanes();
     void chooseIngredient(const QString& itemName);
     void showDetail();
     QList<IngredientGroup> groups() const;
@@ -64,6 +69,13 @@ private:
     std::optional<QDateTime> m_shownSince; // the banner's time, when the panes have one
 
     QWidget* m_content = nullptr;
+    // The panes, made ahead a part at a time while the months load (kPanesParts when whole), then
+    // shown; the four below live in them.
+    static constexpr int kPanesParts = 3;
+    QWidget* m_panes = nullptr;
+    QHBoxLayout* m_panesRow = nullptr;
+    int m_panesMade = 0;
+    QTimer* m_preparing;
     IngredientPanel* m_ingredients = nullptr;
     TrendPanel* m_detail = nullptr;
     QLabel* m_missing = nullptr;

@@ -1,0 +1,58 @@
+#include "event_meter.h"
+
+#include <QEvent>
+#include <QMetaEnum>
+
+#include <algorithm>
+
+namespace {
+
+QString describe(const QObject* receiver, const QEvent* event) {
+    const QMetaEnum types = QMetaEnum::fromType<QEvent::Type>();
+    const char* type = types.valueToKey(event->type());
+    QString what = type ? QString::fromLatin1(type) : QString::number(int(event->type()));
+    what += QStringLiteral(" → ") + QString::fromLatin1(receiver->metaObject()->className());
+    if (!receiver->objectName().isEmpty())
+        what += QStringLiteral(" \"%1\"").arg(receiver->objectName());
+    if (const QObject* parent = receiver->parent())
+        what += QStringLiteral(" in ") + QString::fromLatin1(parent->metaObject()->className());
+    return what;
+}
+
+} // namespace
+
+bool MeteredApplication::notify(QObject* receiver, QEvent* event) {
+    if (!m_meter || m_depth > 0)
+        return QApplication::notify(receiver, event);
+    // Described before it is handled: handling may delete the receiver.
+    const QString what = describe(receiver, event);
+    QElapsedTimer clock;
+    clock.start();
+    ++m_depth;
+    const bool handled = QApplication::notify(receiver, event);
+    --m_depth;
+    if (m_meter)
+        m_meter->note(double(clock.nsecsElapsed()) / 1e6, what);
+    return handled;
+}
+
+void EventMeter::start() {
+    m_longest.clear();
+    m_app.m_meter = this;
+}
+
+const std::vector<EventMeter::Event>& EventMeter::stop() {
+    if (m_app.m_meter == this)
+        m_app.m_meter = nullptr;
+    return m_longest;
+}
+
+void EventMeter::note(double ms, const QString& what) {
+    if (m_longest.size() == kKept && ms <= m_longest.back().ms)
+        return;
+    const auto at =
+        std::find_if(m_longest.begin(), m_longest.end(), [ms](const Event& e) { return e.ms < ms; });
+    m_longest.insert(at, Event{ms, what});
+    if (m_longest.size() > kKept)
+        m_longest.pop_back();
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QString>
+
+#include <vector>
+
+// The interface thread's events timed one by one: an application whose notify() times every event
+// handled at the top of the event loop (events sent from inside one count as part of it). While a
+// meter runs it keeps the longest events with what they were and what received them.
+class EventMeter;
+
+class MeteredApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override;
+
+private:
+    friend class EventMeter;
+    EventMeter* m_meter = nullptr;
+    int m_depth = 0;
+};
+
+class EventMeter {
+public:
+    struct Event {
+        double ms = 0.0;
+        QString what; // the event's type and its receiver's class and name
+    };
+
+    explicit EventMeter(MeteredApplication& app) : m_app(app) {}
+    ~EventMeter() { stop(); }
+    void start();
+    // Stops it; the longest events timed since start(), the longest first.
+    const std::vector<Event>& stop();
+    // Times a stretch of work outside any event (a repaint the bench forces) as if it were one.
+    template <typename Work>
+    void timeOutside(const char* what, Work&& work) {
+        QElapsedTimer clock;
+        clock.start();
+        work();
+        note(double(clock.nsecsElapsed()) / 1e6, QString::fromLatin1(what));
+    }
+
+private:
+    friend class MeteredApplication;
+    void note(double ms, const QString& what);
+    static constexpr std::size_t kKept = 5;
+    MeteredApplication& m_app;
+    std::vector<Event> m_longest;
+};
