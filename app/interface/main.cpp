@@ -9,7 +9,10 @@
 #include "platform/core/http_client.h"
 #include "platform/core/preference_store.h"
 #include "platform/core/service_registry.h"
+#include "platform/core/single_instance.h"
 #include "platform/widgets/first_frame.h"
+#include "platform/widgets/window_geometry.h"
+#include "tessaro/version.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -19,7 +22,9 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -36,12 +41,57 @@ void reportStartupFailure(const QString& text) {
     box.exec();
 }
 
+// --version and --help answer before anything needs a screen; the exit status when one was asked.
+std::optional<int> answerInformationFlags(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("Tessaro %s\n", tessaro::kVersion);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--help") == 0) {
+            std::printf("usage: tessaro [--version] [--help]\n"
+                        "Opens Tessaro, the monthly ingredient consumption of the coffee machines. A second\n"
+                        "start brings the running window forward instead of opening another.\n"
+                        "  --version  print the version and exit\n"
+                        "  --help     print this text and exit\n");
+            return 0;
+        }
+    }
+    return std::nullopt;
+}
+
+// The running window comes forward, also from the taskbar.
+void bringForward(QWidget* window) {
+    if (!window)
+        return;
+    window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (const std::optional<int> status = answerInformationFlags(argc, argv))
+        return *status;
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Tessaro"));
     QApplication::setApplicationName(QStringLiteral("Tessaro"));
+    QApplication::setApplicationVersion(QString::fromLatin1(tessaro::kVersion));
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.tessaro.Tessaro"));
+
+    // Two copies would share the kept months and the settings: a second start raises the first.
+    platform::SingleInstance instance(QStringLiteral("tessaro.socket"));
+    if (!instance.claim()) {
+        std::fprintf(stderr, "Tessaro is already running: its window was brought forward.\n");
+        return 0;
+    }
+    std::unique_ptr<tessaro::TessaroApp> frame;
+    QObject::connect(&instance, &platform::SingleInstance::anotherStart, &app, [&frame] {
+        std::fprintf(stderr, "Tessaro: another start brought this window forward.\n");
+        bringForward(frame ? frame->window() : nullptr);
+    });
 
     // Fonts and colours are prepared beside start-up, which mostly waits for the credential store.
     QFuture<void> warmUp = QtConcurrent::run(&tessaro::AppTheme::warmUp);
@@ -72,12 +122,12 @@ int main(int argc, char** argv) {
         return std::make_shared<platform::HttpClient>(limits);
     });
 
-    std::unique_ptr<tessaro::TessaroApp> frame;
     int failure = 0;
     auto start = [&]() -> QCoro::Task<> {
         try {
             co_await tessaro::runStartup();
             frame = std::make_unique<tessaro::TessaroApp>(tessaro::SplashScreen::kDelay, themeMode);
+            new platform::WindowGeometry(frame->window(), QStringLiteral("window_geometry"));
             if (qEnvironmentVariableIsSet("TESSARO_EXIT_AFTER_FIRST_FRAME"))
                 platform::quitAfterFirstFrame(frame->window());
             frame->show();

@@ -12,8 +12,9 @@ struct ProcessRun {
 };
 
 ProcessRun runTessaro(const QProcessEnvironment& extra) {
-    QTemporaryDir config;
+    QTemporaryDir config, runtime; // its own runtime folder: no other copy runs there
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("TESSARO_EXIT_AFTER_FIRST_FRAME"), QStringLiteral("1"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());

@@ -1,6 +1,7 @@
 // tessaro-cli: scheduled and scripted CSV exports with the application's own client and export code.
 //   tessaro-cli export consumption|by-machine-type|by-operator --year Y --month M --output PATH [--api-url
 //   URL] [--timeout SECONDS] [--spreadsheet-safe]
+//   tessaro-cli --version | --help
 // The API key comes from TESSARO_API_KEY, else from the credential store of an activated installation.
 #include "app/domain/analyses/month_analyses.h"
 #include "app/domain/services/api_exception.h"
@@ -12,6 +13,7 @@
 #include "platform/core/http_client.h"
 #include "platform/core/preference_store.h"
 #include "platform/core/server_address.h"
+#include "tessaro/version.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -32,6 +34,7 @@ QString usageText() {
         kinds.append(info.name.toString());
     return QStringLiteral("usage: tessaro-cli export %1 --year Y --month M --output PATH [--api-url URL]\n"
                           "       [--timeout SECONDS] [--spreadsheet-safe]\n"
+                          "       tessaro-cli --version | --help\n"
                           "  --timeout: give up when the server sends nothing for that long (default 30).\n"
                           "  --spreadsheet-safe: a text starting with = + - @ or a tab is written after a '\n"
                           "    so that a spreadsheet does not run it as a formula.\n"
@@ -168,7 +171,16 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Tessaro"));
     QCoreApplication::setApplicationName(QStringLiteral("Tessaro"));
-    const std::optional<Request> request = parse(QCoreApplication::arguments().mid(1));
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    if (arguments == QStringList{QStringLiteral("--version")}) {
+        std::printf("tessaro-cli %s\n", tessaro::kVersion);
+        return 0;
+    }
+    if (arguments == QStringList{QStringLiteral("--help")}) {
+        std::fputs(qPrintable(usageText()), stdout);
+        return 0;
+    }
+    const std::optional<Request> request = parse(arguments);
     if (!request) {
         std::fputs(qPrintable(usageText()), stderr);
         return kUsage;

@@ -105,6 +105,11 @@ AboutContent::AboutContent(Text applicationName, Text subtitle, Text description
     m_subtitleLabel = new platform::PlainLabel(identity);
     m_subtitleLabel->setObjectName(QStringLiteral("aboutSubtitle"));
     identityLayout->addWidget(m_subtitleLabel, 0, Qt::AlignHCenter);
+    m_versionLabel = new platform::PlainLabel(identity);
+    m_versionLabel->setObjectName(QStringLiteral("aboutVersion"));
+    m_versionLabel->setStyleSheet(QStringLiteral("color: palette(placeholder-text);"));
+    m_versionLabel->hide();
+    identityLayout->addWidget(m_versionLabel, 0, Qt::AlignHCenter);
     m_descriptionLabel = new platform::PlainLabel(identity);
     m_descriptionLabel->setObjectName(QStringLiteral("aboutDescription"));
     m_descriptionLabel->setWordWrap(true);
@@ -178,11 +183,18 @@ void AboutContent::setSidebarVisible(bool visible) {
     m_header->setSidebarVisible(visible);
 }
 
+void AboutContent::setVersion(QString version) {
+    m_version = std::move(version);
+    m_versionLabel->setText(AppSharedLocalizations::of().version(m_version));
+    m_versionLabel->setVisible(!m_version.isEmpty());
+}
+
 void AboutContent::retranslate() {
     const auto& l = AppSharedLocalizations::of();
     m_header->setTitle(l.about());
     m_name->setText(m_applicationName());
     m_subtitleLabel->setText(m_subtitle());
+    m_versionLabel->setText(l.version(m_version));
     m_descriptionLabel->setText(m_description());
     m_contactHeading->setText(l.contact());
     m_copy->setText(l.copy());

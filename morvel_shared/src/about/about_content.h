@@ -35,6 +35,8 @@ public:
                  Platform platform = Platform::system(), QWidget* parent = nullptr);
 
     void setSidebarVisible(bool visible);
+    // The program's version, shown under the subtitle.
+    void setVersion(QString version);
     // The two actions of the contact card.
     QCoro::Task<> copyEmail();
     void sendEmail();
@@ -54,6 +56,8 @@ private:
     platform::SymbolLabel* m_icon;
     QLabel* m_name;
     QLabel* m_subtitleLabel;
+    QLabel* m_versionLabel;
+    QString m_version;
     QLabel* m_descriptionLabel;
     QLabel* m_contactHeading;
     QPushButton* m_copy;

@@ -14,6 +14,7 @@ public:
     virtual QString showMenu() const = 0;
     virtual QString about() const = 0;
     virtual QString contact() const = 0;
+    virtual QString version(const QString& number) const = 0;
     virtual QString copy() const = 0;
     virtual QString send() const = 0;
     virtual QString emailCopied() const = 0;
@@ -30,6 +31,7 @@ public:
     QString showMenu() const override { return QStringLiteral("Show menu"); }
     QString about() const override { return QStringLiteral("About"); }
     QString contact() const override { return QStringLiteral("Contact"); }
+    QString version(const QString& number) const override { return QStringLiteral("Version ") + number; }
     QString copy() const override { return QStringLiteral("Copy"); }
     QString send() const override { return QStringLiteral("Send"); }
     QString emailCopied() const override { return QStringLiteral("Email copied"); }
@@ -43,6 +45,7 @@ public:
     QString showMenu() const override { return QStringLiteral("Afficher le menu"); }
     QString about() const override { return QStringLiteral("À propos"); }
     QString contact() const override { return QStringLiteral("Contact"); }
+    QString version(const QString& number) const override { return QStringLiteral("Version ") + number; }
     QString copy() const override { return QStringLiteral("Copier"); }
     QString send() const override { return QStringLiteral("Envoyer"); }
     QString emailCopied() const override { return QStringLiteral("Email copié"); }

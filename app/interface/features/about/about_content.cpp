@@ -2,6 +2,7 @@
 
 #include "app/interface/l10n/app_localizations.h"
 #include "platform/widgets/material_symbols.h"
+#include "tessaro/version.h"
 
 #include <QVBoxLayout>
 
@@ -13,7 +14,9 @@ AboutContent::AboutContent(bool isSidebarVisible, std::function<void()> onToggle
                            [] { return AppLocalizations::of().appSubtitle(); },
                            [] { return AppLocalizations::of().aboutDescription(); },
                            platform::symbols::analytics, QStringLiteral("Tessaro"), isSidebarVisible,
-                           std::move(onToggleSidebar), std::move(platform), parent) {}
+                           std::move(onToggleSidebar), std::move(platform), parent) {
+    setVersion(QString::fromLatin1(kVersion));
+}
 
 AboutScreen::AboutScreen(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("aboutScreen"));
