@@ -28,9 +28,13 @@ bool MeteredApplication::notify(QObject* receiver, QEvent* event) {
     const QString what = describe(receiver, event);
     QElapsedTimer clock;
     clock.start();
-    ++m_depth;
+    // Counted down however handling ends, so that one event thrown out of cannot stop the meter.
+    struct Depth {
+        int& depth;
+        explicit Depth(int& d) : depth(++d) {}
+        ~Depth() { --depth; }
+    } depth(m_depth);
     const bool handled = QApplication::notify(receiver, event);
-    --m_depth;
     if (m_meter)
         m_meter->note(double(clock.nsecsElapsed()) / 1e6, what);
     return handled;

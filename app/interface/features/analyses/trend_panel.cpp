@@ -31,9 +31,7 @@ QLabel* label(QWidget* parent, const char* name, bool grey) {
 TrendPanel::TrendPanel(QWidget* parent)
     : QWidget(parent), m_pages(new QStackedLayout(this)), m_prompt(buildSelectionPrompt(this)),
       m_detail(new QFrame(this)), m_title(new platform::ElidedLabel(m_detail)),
-      m_total(label(m_detail, "detailTotal", false)), m_changes(label(m_detail, "trendChanges", true)),
-      m_forecast(label(m_detail, "trendForecast", false)), m_method(label(m_detail, "trendMethod", true)),
-      m_chart(new TrendChart), m_table(new WeekGrid) {
+      m_total(label(m_detail, "detailTotal", false)), m_changes(label(m_detail, "trendChanges", true)) {
     m_detail->setObjectName(QStringLiteral("trendDetail"));
     m_detail->setProperty("card", true);
     m_title->setObjectName(QStringLiteral("detailTitle"));
@@ -49,9 +47,21 @@ TrendPanel::TrendPanel(QWidget* parent)
     auto* divider = new QFrame(m_detail);
     divider->setFrameShape(QFrame::HLine);
     layout->addWidget(divider);
+    m_pages->addWidget(m_prompt);
+    m_pages->addWidget(m_detail);
+}
+
+void TrendPanel::makeBody() {
+    if (m_table)
+        return;
+    m_forecast = label(m_detail, "trendForecast", false);
+    m_method = label(m_detail, "trendMethod", true);
     QFont bold = m_forecast->font();
     bold.setBold(true);
     m_forecast->setFont(bold);
+    m_chart = new TrendChart;
+    m_table = new WeekGrid;
+    m_table->setObjectName(QStringLiteral("trendTable"));
 
     // The body scrolls; the headline stays.
     auto* scroll = new QScrollArea(m_detail);
@@ -66,13 +76,10 @@ TrendPanel::TrendPanel(QWidget* parent)
     body->addWidget(m_forecast);
     body->addWidget(m_method);
     body->addWidget(m_chart);
-    m_table->setObjectName(QStringLiteral("trendTable"));
     body->addWidget(m_table);
     body->addStretch(1);
     scroll->setWidget(column);
-    layout->addWidget(scroll, 1);
-    m_pages->addWidget(m_prompt);
-    m_pages->addWidget(m_detail);
+    static_cast<QVBoxLayout*>(m_detail->layout())->addWidget(scroll, 1);
 }
 
 void TrendPanel::showTrend(const std::optional<IngredientTrend>& trend) {
@@ -82,6 +89,7 @@ void TrendPanel::showTrend(const std::optional<IngredientTrend>& trend) {
         return;
     }
     m_view = trendView(*trend);
+    makeBody();
     m_title->setFullText(m_view->name);
     m_total->setText(m_view->total);
     m_changes->setText(m_view->changes);

@@ -22,7 +22,10 @@ class WeekGrid;
 class TrendPanel : public QWidget {
     Q_OBJECT
 public:
+    // Makes the prompt and the detail's headline; the rest of the detail comes with makeBody().
     explicit TrendPanel(QWidget* parent = nullptr);
+    // The forecast, chart and table, made here (a part of their own) or with the first trend shown.
+    void makeBody();
     // None: the prompt to choose an ingredient.
     void showTrend(const std::optional<IngredientTrend>& trend);
     QList<platform::PrintBlock> printBlocks() const;
@@ -34,10 +37,10 @@ private:
     platform::ElidedLabel* m_title;
     QLabel* m_total;
     QLabel* m_changes;
-    QLabel* m_forecast;
-    QLabel* m_method;
-    TrendChart* m_chart;
-    WeekGrid* m_table;
+    QLabel* m_forecast = nullptr;
+    QLabel* m_method = nullptr;
+    TrendChart* m_chart = nullptr;
+    WeekGrid* m_table = nullptr;
     std::optional<TrendView> m_view;
 };
 

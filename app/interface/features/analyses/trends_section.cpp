@@ -97,6 +97,8 @@ void TrendsSection::makePanesPart() {
     } else if (m_panesMade == 1) {
         m_detail = new TrendPanel(m_panes);
         m_panesRow->addWidget(m_detail, 5);
+    } else if (m_panesMade == 2) {
+        m_detail->makeBody();
     } else {
         m_panes->ensurePolished();
     }

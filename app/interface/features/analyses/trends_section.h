@@ -71,7 +71,7 @@ private:
     QWidget* m_content = nullptr;
     // The panes, made ahead a part at a time while the months load (kPanesParts when whole), then
     // shown; the four below live in them.
-    static constexpr int kPanesParts = 3;
+    static constexpr int kPanesParts = 4;
     QWidget* m_panes = nullptr;
     QHBoxLayout* m_panesRow = nullptr;
     int m_panesMade = 0;
