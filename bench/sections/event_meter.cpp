@@ -4,6 +4,7 @@
 #include <QMetaEnum>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -40,8 +41,9 @@ bool MeteredApplication::notify(QObject* receiver, QEvent* event) {
     return handled;
 }
 
-void EventMeter::start() {
-    m_longest.clear();
+void EventMeter::start(bool fresh) {
+    if (fresh)
+        m_longest.clear();
     m_app.m_meter = this;
 }
 
@@ -49,6 +51,12 @@ const std::vector<EventMeter::Event>& EventMeter::stop() {
     if (m_app.m_meter == this)
         m_app.m_meter = nullptr;
     return m_longest;
+}
+
+void EventMeter::print(const char* title) const {
+    std::printf("  %s:\n", title);
+    for (const Event& event : m_longest)
+        std::printf("    %6.2f ms  %s\n", event.ms, qPrintable(event.what));
 }
 
 void EventMeter::note(double ms, const QString& what) {

@@ -31,10 +31,13 @@ public:
 
     explicit EventMeter(MeteredApplication& app) : m_app(app) {}
     ~EventMeter() { stop(); }
-    void start();
+    // Starts it afresh, or with the events kept so far (runs measured as one).
+    void start(bool fresh = true);
     // Stops it; the longest events timed since start(), the longest first.
     const std::vector<Event>& stop();
     // Times a stretch of work outside any event (a repaint the bench forces) as if it were one.
+    // The longest events kept, one per line under `title`.
+    void print(const char* title) const;
     template <typename Work>
     void timeOutside(const char* what, Work&& work) {
         QElapsedTimer clock;

@@ -95,6 +95,14 @@ void paintNow(QWidget& window) {
     window.repaint();
 }
 
+// paintNow() with each event it delivers timed as the event loop's are, and the whole window's
+// repaint it forces timed as one more.
+void paintMetered(QWidget& window, EventMeter& events) {
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    events.timeOutside("the whole window's repaint the bench forces", [&] { window.repaint(); });
+}
+
 // The interface thread's longest stall while it runs: the longest gap between two ticks of a 1 ms
 // timer, from start() to stop().
 class StallMeter {
@@ -312,7 +320,7 @@ int trends(int scale, MeteredApplication& app, platform::CredentialStore& creden
         QObject::connect(section, &tessaro::TrendsSection::monthsShown,
                          [&] { shown = section->loader().isDone(); });
         waitFor([&] { return shown; });
-        events.timeOutside("the last repaint", [&] { paintNow(window); });
+        paintMetered(window, events);
         const double gap = stall.stop();
         const auto& run = events.stop();
         if (i == 0) {
@@ -407,19 +415,23 @@ int main(int argc, char** argv) {
         printRepaintAlone(window);
         choices.print(qPrintable(QStringLiteral("choose (scale %1, %2 ingredients)").arg(scale).arg(names)));
 
-        // The interface thread's longest stall while a month reloads.
+        // The interface thread's longest stall while a month reloads, and its longest events.
         StallMeter stall;
+        EventMeter events(app);
         std::vector<double> stalls;
         for (int i = 0; i < 10; ++i) {
             section->_loadData();
             stall.start();
+            events.start(i == 0);
             waitFor([&] { return loaded(*section); });
-            paintNow(window);
+            paintMetered(window, events);
             stalls.push_back(stall.stop());
+            events.stop();
         }
         std::printf(
             "refresh: longest gap of a 1 ms timer until painted: median %.2f ms, max %.2f ms over 10\n",
             median(stalls), *std::max_element(stalls.begin(), stalls.end()));
+        events.print("the longest events of the interface thread over the 10");
 
         // The first paint of a loaded month with the comparison against the month before off and
         // on (the month before loads only after that paint), and the interface thread's longest
@@ -487,16 +499,19 @@ int main(int argc, char** argv) {
             }
         });
         // The same month from the server and from the disk, 10 refreshes each.
+        EventMeter events(app);
         const auto refreshes = [&](const char* what) {
             std::vector<double> stalls, paints;
             for (int i = 0; i < 10; ++i) {
                 shown = false;
                 section->_loadData();
                 stall.start();
+                events.start(i == 0);
                 waitFor([&] { return shown; });
-                paintNow(window);
+                paintMetered(window, events);
                 paints.push_back(double(clock.nsecsElapsed()) / 1e6);
                 stalls.push_back(stall.stop());
+                events.stop();
             }
             std::printf(
                 "%s (scale %d, machine types, %.1f MB answer): longest gap of a 1 ms timer from Refresh "
@@ -509,6 +524,7 @@ int main(int argc, char** argv) {
                     1e6,
                 median(stalls), *std::max_element(stalls.begin(), stalls.end()), median(paints),
                 *std::max_element(paints.begin(), paints.end()));
+            events.print("the longest events of the interface thread over the 10");
         };
         refreshes("online ");
         cache->waitForDone();
