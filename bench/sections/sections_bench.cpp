@@ -9,17 +9,21 @@
 //               the longest gap of a 1 ms timer, and the month applied until painted
 //   drill-down  the machine-type section of a month at a large --scale: from the tap on its largest
 //               cell (about 5 000 machines at scale 700) until the machines have painted
+//   cancel      the machine-type month at a large --scale called off half-way (as Escape does): the
+//               resident memory before the load, half-way and once it is called off
 //   trends      the trends of March 2025: 24 months loaded until painted (the longest gap of a 1 ms
 //               timer, and the longest events the interface thread handled meanwhile), then choosing
 //               an ingredient until painted
 // Usage: section_bench [SCALE]  (the devserver's --scale for the first two; default 20)
 //        section_bench drill-down [SCALE]  (default 700)
 //        section_bench trends [SCALE]  (default 20)
+//        section_bench cancel [SCALE]  (default 200)
 #include "event_meter.h"
 
 #include "app/domain/services/api_service.h"
 #include "app/interface/features/analyses/analysis_section.h"
 #include "app/interface/features/analyses/ingredient_panel.h"
+#include "app/interface/features/analyses/loading_view.h"
 #include "app/interface/features/analyses/machine_list.h"
 #include "app/interface/features/analyses/trends_section.h"
 #include "app/interface/theme/theme_mode.h"
@@ -33,8 +37,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QListView>
+#include <QProgressBar>
 #include <QProcess>
 #include <QScrollBar>
 #include <QSettings>
@@ -290,6 +296,54 @@ int drillDown(int scale, platform::CredentialStore& credentials, platform::Prefe
     return largest.machines > 0 ? 0 : 1;
 }
 
+// The resident set of this process now, in megabytes (VmRSS).
+double residentMegabytes() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return -1;
+}
+
+// The machine-type month of a large --scale, called off when half of it has come.
+int cancelHalfWay(int scale, platform::CredentialStore& credentials, platform::PreferenceStore& preferences,
+                  platform::HttpClient& http) {
+    Devserver server({QStringLiteral("--scale"), QString::number(scale)});
+    auto api = client(credentials, preferences, http, server.port);
+    // The answer made once by the server first, so that the load measured is the transfer alone.
+    finish(api->getMonth(tessaro::MonthAnalysis::ByMachineType, 2025, 3));
+    QWidget window;
+    window.resize(1280, 800);
+    window.show();
+    paintNow(window);
+    const double before = residentMegabytes();
+    auto* section =
+        new tessaro::AnalysisSection(tessaro::DashboardSection::ByMachineType, 2025, 3, true, {}, &window);
+    section->resize(window.size());
+    section->show();
+    auto* view = section->findChild<tessaro::LoadingView*>();
+    QProgressBar* bar = nullptr;
+    waitFor([&] {
+        bar = view->progressBar();
+        return bar && bar->value() >= bar->maximum() / 2;
+    });
+    const double halfWay = residentMegabytes();
+    QElapsedTimer clock;
+    clock.start();
+    emit view->cancelRequested();
+    paintNow(window);
+    const double cancelMs = double(clock.nsecsElapsed()) / 1e6;
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const double after = residentMegabytes();
+    std::printf("cancel (scale %d, machine types, %s): resident memory before the load %.1f MB, half-way %.1f MB, "
+                "once called off %.1f MB; the call until painted %.2f ms\n",
+                scale, qPrintable(bar->accessibleDescription()), before, halfWay, after, cancelMs);
+    delete section;
+    return 0;
+}
+
 // The trends of March 2025 at a --scale of the seasonal sample: 24 months loaded and painted (the
 // longest gap of a 1 ms timer from opening until every month is shown and painted), then choosing
 // an ingredient until the detail has painted.
@@ -378,8 +432,10 @@ int main(int argc, char** argv) {
     MeteredApplication app(argc, argv);
     const bool drillDownOnly = argc > 1 && qstrcmp(argv[1], "drill-down") == 0;
     const bool trendsOnly = argc > 1 && qstrcmp(argv[1], "trends") == 0;
+    const bool cancelOnly = argc > 1 && qstrcmp(argv[1], "cancel") == 0;
     const int scale = drillDownOnly ? (argc > 2 ? std::max(1, atoi(argv[2])) : 700)
                       : trendsOnly  ? (argc > 2 ? std::max(1, atoi(argv[2])) : 20)
+                      : cancelOnly  ? (argc > 2 ? std::max(1, atoi(argv[2])) : 200)
                                     : (argc > 1 ? std::max(1, atoi(argv[1])) : 20);
     tessaro::ThemeMode theme;
     theme.applyTheme(false);
@@ -389,6 +445,11 @@ int main(int argc, char** argv) {
         std::make_unique<QSettings>(settings.filePath(QStringLiteral("p.ini")), QSettings::IniFormat));
     finish(credentials.write(tessaro::ApiService::kApiKeyKey, QStringLiteral("bench")));
     platform::HttpClient http;
+    if (cancelOnly) {
+        const int status = cancelHalfWay(scale, credentials, preferences, http);
+        platform::ServiceRegistry::instance().clear();
+        return status;
+    }
     if (trendsOnly) {
         const int status = trends(scale, app, credentials, preferences, http);
         platform::ServiceRegistry::instance().clear();

@@ -101,12 +101,13 @@ HttpClient::~HttpClient() {
         m_manager.release()->deleteLater();
 }
 
-QCoro::Task<HttpResponse> HttpClient::get(QUrl url, HttpHeaders headers, Cancellation cancel) {
-    return send("GET", std::move(url), std::move(headers), {}, std::move(cancel));
+QCoro::Task<HttpResponse> HttpClient::get(QUrl url, HttpHeaders headers, Cancellation cancel,
+                                          DownloadProgress progress) {
+    return send("GET", std::move(url), std::move(headers), {}, std::move(cancel), std::move(progress));
 }
 
 QCoro::Task<HttpResponse> HttpClient::post(QUrl url, HttpHeaders headers, QString body, Cancellation cancel) {
-    return send("POST", std::move(url), std::move(headers), body.toUtf8(), std::move(cancel));
+    return send("POST", std::move(url), std::move(headers), body.toUtf8(), std::move(cancel), {});
 }
 
 AnswerTooLargeException::AnswerTooLargeException(qint64 limitBytes)
@@ -114,7 +115,7 @@ AnswerTooLargeException::AnswerTooLargeException(qint64 limitBytes)
                 .arg(limitBytes / (1024 * 1024))) {}
 
 QCoro::Task<HttpResponse> HttpClient::send(QByteArray verb, QUrl url, HttpHeaders headers, QByteArray body,
-                                           Cancellation cancel) {
+                                           Cancellation cancel, DownloadProgress progress) {
     cancel.throwIfCancelled();
     QNetworkRequest request(url);
     // Our own timers below tell a connection that never comes from one that stalls.
@@ -140,6 +141,7 @@ QCoro::Task<HttpResponse> HttpClient::send(QByteArray verb, QUrl url, HttpHeader
     enum class Stop { None, ConnectTimeout, Inactive, TooLarge };
     Stop stop = Stop::None;
     QByteArray received;
+    qint64 announcedSize = -1;
     // Declared after the reply, so its connections go before the reply does.
     QObject watch;
     QTimer timer;
@@ -166,6 +168,7 @@ QCoro::Task<HttpResponse> HttpClient::send(QByteArray verb, QUrl url, HttpHeader
         if (!length.isValid())
             return;
         const qint64 announced = length.toLongLong();
+        announcedSize = announced;
         if (announced > limits.maxBodyBytes)
             halt(Stop::TooLarge);
         else if (announced > 0)
@@ -181,6 +184,8 @@ QCoro::Task<HttpResponse> HttpClient::send(QByteArray verb, QUrl url, HttpHeader
             return;
         }
         received.append(reply->read(available));
+        if (progress)
+            progress(received.size(), announcedSize);
     });
 
     // Aborting closes the connection at once; the reply then finishes with an error.

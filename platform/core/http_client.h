@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include <chrono>
+#include <functional>
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -66,6 +67,10 @@ struct HttpLimits {
     qint64 maxBodyBytes = qint64(1) << 30;
 };
 
+// How much of an answer's body has come, as it comes: the bytes so far and the whole as the
+// server announced it (-1 when it announced none).
+using DownloadProgress = std::function<void(qint64 received, qint64 total)>;
+
 // GET and POST over QNetworkAccessManager. Every status is an answer; only a failure to get one
 // raises TransportException, also a transfer that breaks after the status line. No retry of its
 // own; the waits and the size of an answer are bounded by HttpLimits. A request given a
@@ -77,7 +82,8 @@ public:
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
-    QCoro::Task<HttpResponse> get(QUrl url, HttpHeaders headers, Cancellation cancel = {});
+    QCoro::Task<HttpResponse> get(QUrl url, HttpHeaders headers, Cancellation cancel = {},
+                                  DownloadProgress progress = {});
     QCoro::Task<HttpResponse> post(QUrl url, HttpHeaders headers, QString body, Cancellation cancel = {});
 
     // Applies to requests sent from now on.
@@ -86,7 +92,7 @@ public:
 
 private:
     QCoro::Task<HttpResponse> send(QByteArray verb, QUrl url, HttpHeaders headers, QByteArray body,
-                                   Cancellation cancel);
+                                   Cancellation cancel, DownloadProgress progress);
     std::unique_ptr<QNetworkAccessManager> m_manager;
     HttpLimits m_limits;
 };

@@ -2,7 +2,9 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
+#include <memory>
 #include <thread>
 
 struct FixtureServer::Impl {
@@ -11,6 +13,7 @@ struct FixtureServer::Impl {
     mutable std::mutex mutex;
     QMap<QString, QList<Answer>> answers; // "METHOD path"
     QList<Request> requests;
+    int abandoned = 0;
 };
 
 FixtureServer::FixtureServer(int port) : m_impl(std::make_unique<Impl>()) {
@@ -34,6 +37,22 @@ FixtureServer::FixtureServer(int port) : m_impl(std::make_unique<Impl>()) {
         if (answer.delayMs > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(answer.delayMs));
         res.status = answer.status;
+        if (answer.pieceDelayMs > 0) {
+            auto body = std::make_shared<std::string>(answer.body.toStdString());
+            const auto pause = std::chrono::milliseconds(answer.pieceDelayMs);
+            res.set_content_provider(
+                body->size(), answer.contentType.toStdString(),
+                [body, pause, impl](size_t offset, size_t length, httplib::DataSink& sink) {
+                    std::this_thread::sleep_for(pause);
+                    if (sink.is_writable() &&
+                        sink.write(body->data() + offset, std::min(length, body->size() / 8 + 1)))
+                        return true;
+                    std::lock_guard lock(impl->mutex);
+                    ++impl->abandoned;
+                    return false;
+                });
+            return;
+        }
         res.set_content(answer.body.toStdString(), answer.contentType.toStdString());
     };
     m_impl->server.Get(".*", handler);
@@ -59,6 +78,11 @@ void FixtureServer::scriptSequence(const QString& method, const QString& path, Q
 
 QString FixtureServer::baseUrl() const {
     return QStringLiteral("http://127.0.0.1:%1").arg(m_port);
+}
+
+int FixtureServer::abandoned() const {
+    std::lock_guard lock(m_impl->mutex);
+    return m_impl->abandoned;
 }
 
 QList<FixtureServer::Request> FixtureServer::requests() const {

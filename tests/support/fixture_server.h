@@ -16,7 +16,8 @@ public:
         int status = 200;
         QByteArray body;
         QByteArray contentType = "application/json";
-        int delayMs = 0; // answered only after this long
+        int delayMs = 0;      // answered only after this long
+        int pieceDelayMs = 0; // the body sent in eight pieces this far apart (its length announced)
     };
     struct Request {
         QString method;
@@ -38,6 +39,8 @@ public:
     QList<Request> requests() const;
     // The requests whose path (query ignored) is the one given.
     QList<Request> requestsTo(const QString& method, const QString& path) const;
+    // Answers sent in pieces whose client closed the connection before the last piece.
+    int abandoned() const;
 
 private:
     struct Impl;

@@ -5,6 +5,7 @@
 #include "app/interface/features/analyses/analysis_section.h"
 #include "app/interface/features/analyses/day_chart.h"
 #include "app/interface/features/analyses/ingredient_panel.h"
+#include "app/interface/features/analyses/loading_view.h"
 #include "app/interface/features/analyses/machine_list.h"
 #include "app/interface/features/analyses/trends_section.h"
 #include "app/interface/features/auth/controllers/auth_controller.h"
@@ -90,6 +91,16 @@ bool saveSections(const QDir& out, const QString& suffix, QWidget& host) {
     host.layout()->addWidget(overview);
     ok &= save(host, out.filePath(QStringLiteral("section_loading") + suffix));
     ok &= waitFor([&] { return std::holds_alternative<tessaro::section::Content>(overview->state()); });
+    overview->hide();
+    // A load of a large month past its first half second: the bytes received of those announced.
+    auto* slow = new tessaro::LoadingView(&host);
+    host.layout()->addWidget(slow);
+    slow->allowCancel();
+    slow->setProgress({3'200'000, 8'600'000, false});
+    ok &= waitFor([&] { return slow->progressBar() != nullptr; });
+    ok &= save(host, out.filePath(QStringLiteral("section_loading_progress") + suffix));
+    delete slow;
+    overview->show();
     auto* panel = overview->findChild<tessaro::IngredientPanel*>();
     const int first =
         panel

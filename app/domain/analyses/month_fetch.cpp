@@ -19,10 +19,10 @@ SectionState monthState(MonthAnalysis analysis, std::shared_ptr<const MonthData>
 } // namespace
 
 QCoro::Task<SectionState> fetchMonthState(ApiService& api, MonthAnalysis analysis, int year, int month,
-                                          platform::Cancellation cancel) {
+                                          platform::Cancellation cancel, LoadProgressHandler progress) {
     std::optional<LoadError> failure;
     try {
-        auto loading = api.getMonth(analysis, year, month, cancel);
+        auto loading = api.getMonth(analysis, year, month, cancel, std::move(progress));
         co_return monthState(analysis, std::make_shared<const MonthData>(co_await std::move(loading)),
                              std::nullopt);
     } catch (const platform::CancelledException&) {

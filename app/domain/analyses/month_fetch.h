@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/domain/analyses/section_loader.h"
+#include "app/domain/services/load_progress.h"
 
 namespace tessaro {
 
@@ -11,7 +12,7 @@ namespace tessaro {
 // ingredients, a 404 answer); when the server cannot be reached, the copy kept on this computer
 // (saying when it was loaded); else the failure.
 QCoro::Task<SectionState> fetchMonthState(ApiService& api, MonthAnalysis analysis, int year, int month,
-                                          platform::Cancellation cancel);
+                                          platform::Cancellation cancel, LoadProgressHandler progress = {});
 
 // The categories and items, both or neither; the kept lists when the server cannot be reached.
 struct ReferenceAnswer {

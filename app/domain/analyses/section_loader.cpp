@@ -59,7 +59,11 @@ QCoro::Task<> SectionLoader::runMonthLoad(quint64 generation, int year, int mont
                                           platform::Cancellation cancel) {
     QPointer<SectionLoader> self(this);
     try {
-        auto fetching = fetchMonthState(m_api, m_analysis, year, month, cancel);
+        auto fetching = fetchMonthState(m_api, m_analysis, year, month, cancel,
+                                        [self, generation](const LoadProgress& p) {
+                                            if (self && generation == self->m_generation)
+                                                emit self->progressed(p);
+                                        });
         SectionState state = co_await std::move(fetching);
         if (self && generation == m_generation)
             setState(std::move(state));

@@ -3,6 +3,7 @@
 #include "app/domain/analyses/month_analyses.h"
 #include "app/domain/models/category.h"
 #include "app/domain/services/load_error.h"
+#include "app/domain/services/load_progress.h"
 #include "platform/core/cancellation.h"
 
 #include <QCoroTask>
@@ -77,6 +78,8 @@ public:
 
 signals:
     void stateChanged();
+    // How far the month being loaded has come (never for a load called off).
+    void progressed(const tessaro::LoadProgress& progress);
     void referenceChanged();
     void comparisonChanged();
 

@@ -78,10 +78,11 @@ QUrl ApiService::_url(const QString& path, std::optional<std::pair<int, int>> mo
     return QUrl(text);
 }
 
-QCoro::Task<platform::HttpResponse> ApiService::_get(QUrl url, platform::Cancellation cancel) {
+QCoro::Task<platform::HttpResponse> ApiService::_get(QUrl url, platform::Cancellation cancel,
+                                                     platform::DownloadProgress progress) {
     // The headers are taken now: a key set or cleared meanwhile applies to later requests.
     platform::HttpHeaders headers = _headers();
-    co_return co_await m_http.get(std::move(url), std::move(headers), std::move(cancel));
+    co_return co_await m_http.get(std::move(url), std::move(headers), std::move(cancel), std::move(progress));
 }
 
 namespace {
@@ -194,12 +195,17 @@ QString ApiService::_cacheKey(const QString& path, int year, int month) {
 }
 
 QCoro::Task<MonthData> ApiService::getMonth(MonthAnalysis analysis, int year, int month,
-                                            platform::Cancellation cancel) {
+                                            platform::Cancellation cancel, LoadProgressHandler progress) {
     const MonthAnalysisInfo& info = monthAnalysisInfo(analysis);
     const QString path = info.path.toString();
     const quint64 session = m_session;
-    const auto response = co_await _get(_url(path, std::pair{year, month}), cancel);
+    platform::DownloadProgress bytes;
+    if (progress)
+        bytes = [progress](qint64 received, qint64 total) { progress({received, total, false}); };
+    const auto response = co_await _get(_url(path, std::pair{year, month}), cancel, std::move(bytes));
     QByteArray json = _handleResponse(response);
+    if (progress)
+        progress({json.size(), json.size(), true});
     // A month called off before its decode starts skips it; one already decoding is dropped after.
     auto decoding = platform::offThread([json, cancel, decode = info.decode] {
         cancel.throwIfCancelled();

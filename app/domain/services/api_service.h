@@ -3,6 +3,7 @@
 #include "app/domain/analyses/month_analyses.h"
 #include "app/domain/models/category.h"
 #include "app/domain/services/cached.h"
+#include "app/domain/services/load_progress.h"
 #include "platform/core/http_client.h"
 
 #include <QCoroTask>
@@ -58,9 +59,9 @@ public:
     QCoro::Task<QList<Category>> getCategories(platform::Cancellation cancel = {});
     QCoro::Task<QList<ItemWithCategory>> getItems(platform::Cancellation cancel = {});
     // A month of an analysis; month answers can be tens of megabytes: they are decoded off the
-    // interface thread.
+    // interface thread. `progress` hears of the bytes as they arrive and of the decode starting.
     QCoro::Task<MonthData> getMonth(MonthAnalysis analysis, int year, int month,
-                                    platform::Cancellation cancel = {});
+                                    platform::Cancellation cancel = {}, LoadProgressHandler progress = {});
 
     // A month as it was last loaded from the server, for when the server cannot be reached; nothing
     // when none is kept (or what is kept is unreadable).
@@ -81,7 +82,8 @@ public:
     QUrl _url(const QString& path, std::optional<std::pair<int, int>> month = std::nullopt) const;
 
 private:
-    QCoro::Task<platform::HttpResponse> _get(QUrl url, platform::Cancellation cancel);
+    QCoro::Task<platform::HttpResponse> _get(QUrl url, platform::Cancellation cancel,
+                                             platform::DownloadProgress progress = {});
     // Keeps an answer for offline use, unless the session it was asked in has ended.
     void _keep(quint64 session, const QString& key, QByteArray json);
     // What the cache keeps under the key, decoded off the interface thread; a damaged entry is

@@ -60,6 +60,15 @@ public:
     virtual QString daySat() const = 0;
     virtual QString daySun() const = 0;
     virtual QString loading() const = 0;
+    // A load under way: "Received 3.2 MB of 8.6 MB", without the whole when unknown.
+    virtual QString loadReceived(const QString& received, const QString& total) const = 0;
+    virtual QString loadReceivedSoFar(const QString& received) const = 0;
+    virtual QString loadDecoding() const = 0;
+    virtual QString loadCancelled() const = 0;
+    // "12 KB", "3.2 MB": the units of the interface's language; the figure never follows the
+    // system's.
+    virtual QString kilobytes(const QString& figure) const = 0;
+    virtual QString megabytes(const QString& figure) const = 0;
     virtual QString noNetworkTitle() const = 0;
     virtual QString noNetworkMessage() const = 0;
     virtual QString serverUnavailableTitle() const = 0;

@@ -69,6 +69,16 @@ public:
     QString daySat() const override { return QStringLiteral("Sat"); }
     QString daySun() const override { return QStringLiteral("Sun"); }
     QString loading() const override { return QStringLiteral("Loading"); }
+    QString loadReceived(const QString& received, const QString& total) const override {
+        return QStringLiteral("Received %1 of %2").arg(received, total);
+    }
+    QString loadReceivedSoFar(const QString& received) const override {
+        return QStringLiteral("Received %1").arg(received);
+    }
+    QString loadDecoding() const override { return QStringLiteral("Decoding…"); }
+    QString loadCancelled() const override { return QStringLiteral("Loading called off."); }
+    QString kilobytes(const QString& figure) const override { return figure + QStringLiteral(" KB"); }
+    QString megabytes(const QString& figure) const override { return figure + QStringLiteral(" MB"); }
     QString noNetworkTitle() const override { return QStringLiteral("No network connection"); }
     QString noNetworkMessage() const override {
         return QStringLiteral("Check your internet connection and try again.");

@@ -72,6 +72,16 @@ public:
     QString daySat() const override { return QStringLiteral("Sam"); }
     QString daySun() const override { return QStringLiteral("Dim"); }
     QString loading() const override { return QStringLiteral("Chargement"); }
+    QString loadReceived(const QString& received, const QString& total) const override {
+        return QStringLiteral("%1 reçus sur %2").arg(received, total);
+    }
+    QString loadReceivedSoFar(const QString& received) const override {
+        return QStringLiteral("%1 reçus").arg(received);
+    }
+    QString loadDecoding() const override { return QStringLiteral("Décodage…"); }
+    QString loadCancelled() const override { return QStringLiteral("Chargement annulé."); }
+    QString kilobytes(const QString& figure) const override { return figure + QStringLiteral(" ko"); }
+    QString megabytes(const QString& figure) const override { return figure + QStringLiteral(" Mo"); }
     QString noNetworkTitle() const override { return QStringLiteral("Pas de connexion réseau"); }
     QString noNetworkMessage() const override {
         return QStringLiteral("Vérifiez votre connexion internet et réessayez.");

@@ -251,3 +251,56 @@ TEST(SectionLoader, TheMonthBeforeComesWhenAskedAndALoadCallsItOff) {
 }
 
 } // namespace
+
+namespace {
+
+// March's month padded with spaces to about 80 KB, so that it comes in pieces.
+QByteArray paddedMarch() {
+    return kMarch + QByteArray(80'000, ' ');
+}
+
+// A month sent in pieces: its bytes as they come, up to the size announced, then its decoding.
+TEST(SectionLoader, ProgressTellsTheBytesAsTheyComeThenTheDecoding) {
+    Loader l;
+    const QByteArray body = paddedMarch();
+    l.month({200, body, "application/json", 0, 20});
+    QList<LoadProgress> heard;
+    QObject::connect(l.loader.get(), &SectionLoader::progressed,
+                     [&](const LoadProgress& progress) { heard.append(progress); });
+    l.loader->load(2025, 3);
+    ASSERT_TRUE(waitUntil([&] { return l.published.size() == 2; }));
+    ASSERT_TRUE(std::holds_alternative<section::Content>(l.loader->state()));
+    ASSERT_GE(heard.size(), 3) << "several pieces, then the decoding";
+    for (qsizetype i = 0; i + 1 < heard.size(); ++i) {
+        EXPECT_FALSE(heard[i].decoding);
+        EXPECT_EQ(heard[i].total, body.size());
+        EXPECT_GT(heard[i].received, 0);
+        if (i > 0) {
+            EXPECT_GE(heard[i].received, heard[i - 1].received);
+        }
+    }
+    EXPECT_EQ(heard[heard.size() - 2].received, body.size());
+    EXPECT_TRUE(heard.last().decoding);
+}
+
+// Called off while its bytes come: the connection closes, nothing is decoded, applied or kept.
+TEST(SectionLoader, ALoadCalledOffClosesItsConnectionAndKeepsNothing) {
+    Loader l;
+    l.month({200, paddedMarch(), "application/json", 0, 100});
+    QList<LoadProgress> heard;
+    QObject::connect(l.loader.get(), &SectionLoader::progressed,
+                     [&](const LoadProgress& progress) { heard.append(progress); });
+    l.loader->load(2025, 3);
+    ASSERT_TRUE(waitUntil([&] { return !heard.isEmpty(); }));
+    l.loader->cancel();
+    ASSERT_TRUE(waitUntil([&] { return l.server.abandoned() == 1; }))
+        << "the server saw the connection close";
+    settle();
+    EXPECT_EQ(l.published.size(), 1) << "only Loading was ever published";
+    EXPECT_TRUE(std::none_of(heard.begin(), heard.end(), [](const LoadProgress& p) { return p.decoding; }));
+    l.cache->waitForDone();
+    const QStringList kept = QDir(l.cache->folder()).entryList(QDir::Files);
+    EXPECT_TRUE(kept.filter(QStringLiteral("monthly-breakdown")).isEmpty()) << kept.join(u' ').toStdString();
+}
+
+} // namespace

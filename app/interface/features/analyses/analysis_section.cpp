@@ -3,6 +3,7 @@
 #include "app/domain/services/api_service.h"
 #include "app/interface/features/analyses/detail_panel.h"
 #include "app/interface/features/analyses/ingredient_panel.h"
+#include "app/interface/features/analyses/loading_view.h"
 #include "app/interface/features/analyses/month_change.h"
 #include "app/interface/features/analyses/section_output.h"
 #include "app/interface/features/analyses/section_toolbar.h"
@@ -41,6 +42,10 @@ AnalysisSection::AnalysisSection(const SectionKind& kind, std::optional<int> yea
     connect(&m_loader, &SectionLoader::stateChanged, this, &AnalysisSection::showState);
     connect(&m_loader, &SectionLoader::referenceChanged, this, &AnalysisSection::regroup);
     connect(&m_loader, &SectionLoader::comparisonChanged, this, &AnalysisSection::showComparison);
+    connect(&m_loader, &SectionLoader::progressed, this, [this](const LoadProgress& progress) {
+        if (m_loading)
+            m_loading->setProgress(progress);
+    });
     toolbar()->setTitle(m_kind.title(AppLocalizations::of()));
     _loadData();
 }
@@ -100,9 +105,13 @@ void AnalysisSection::showState() {
     }
     m_ingredients = nullptr;
     m_detail = nullptr;
-    if (std::holds_alternative<section::Loading>(shown))
-        m_content = buildLoadingView(this);
-    else if (const auto* failed = std::get_if<section::Failed>(&shown))
+    m_loading = nullptr;
+    if (std::holds_alternative<section::Loading>(shown)) {
+        m_loading = buildLoadingView(this);
+        m_loading->allowCancel();
+        connect(m_loading, &LoadingView::cancelRequested, this, &AnalysisSection::cancelLoad);
+        m_content = m_loading;
+    } else if (const auto* failed = std::get_if<section::Failed>(&shown))
         m_content = buildErrorView(failed->error, m_kind.errorCardForOtherErrors, reload(), this);
     else
         m_content = empty ? buildNoDataView(m_kind.noDataInCard, this) : buildPanes();
@@ -117,6 +126,21 @@ void AnalysisSection::showState() {
             if (m_compare && now && now->month == month)
                 m_loader.loadPreviousMonth();
         });
+    emit stateShown();
+}
+
+// Escape or Cancel while the month loads: its connection closes and its bytes go at once, nothing
+// of it is decoded or applied; Retry loads it again.
+void AnalysisSection::cancelLoad() {
+    m_loader.cancel();
+    body()->removeWidget(m_content);
+    m_content->hide();
+    m_content->deleteLater();
+    m_loading = nullptr;
+    m_content = buildCancelledView(reload(), this);
+    body()->addWidget(m_content, 1);
+    m_content->show();
+    toolbar()->setActions(false, false);
     emit stateShown();
 }
 

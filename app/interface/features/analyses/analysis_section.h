@@ -14,6 +14,7 @@ namespace tessaro {
 
 class DetailPanel;
 class IngredientPanel;
+class LoadingView;
 class SectionToolbar;
 
 // An analysis section on screen: its toolbar, and below it what its loader holds (loading, error,
@@ -55,6 +56,7 @@ signals:
 private:
     void setCompare(bool on);
     void showState();
+    void cancelLoad();
     void showComparison();
     void chooseIngredient(const QString& itemName);
     QWidget* buildPanes();
@@ -72,6 +74,7 @@ private:
     bool m_compare = false;
 
     QWidget* m_content = nullptr;
+    LoadingView* m_loading = nullptr; // the content while the month loads
     IngredientPanel* m_ingredients = nullptr;
     DetailPanel* m_detail = nullptr;
 };

@@ -1,11 +1,12 @@
 #include "app/interface/features/analyses/section_views.h"
 
+#include "app/interface/features/analyses/loading_view.h"
+
 #include "app/interface/l10n/app_localizations.h"
 #include "app/interface/theme/app_theme.h"
 #include "app/interface/widgets/activation_refused_widget.h"
 #include "app/interface/widgets/connection_error_widget.h"
 #include "app/interface/widgets/offline_banner.h"
-#include "app/interface/widgets/spinner.h"
 #include "morvel_shared/src/l10n/app_shared_localizations.h"
 #include "platform/widgets/material_symbols.h"
 #include "platform/widgets/plain_text.h"
@@ -68,14 +69,23 @@ QWidget* buildErrorCard(const LoadError& error, std::function<void()> retry, QWi
 
 } // namespace
 
-QWidget* buildLoadingView(QWidget* parent) {
-    auto* centre = new QWidget(parent);
-    centre->setObjectName(QStringLiteral("sectionLoading"));
-    auto* layout = new QVBoxLayout(centre);
-    auto* spinner = new Spinner(40, centre);
-    spinner->setAccessibleName(AppLocalizations::of().loading());
-    layout->addWidget(spinner, 0, Qt::AlignCenter);
-    return centre;
+LoadingView* buildLoadingView(QWidget* parent) {
+    return new LoadingView(parent);
+}
+
+QWidget* buildCancelledView(std::function<void()> retry, QWidget* parent) {
+    auto* holder = new QWidget(parent);
+    holder->setObjectName(QStringLiteral("sectionCancelled"));
+    auto* layout = new QVBoxLayout(holder);
+    layout->addStretch();
+    auto* text = new platform::PlainLabel(AppLocalizations::of().loadCancelled(), holder);
+    text->setStyleSheet(QStringLiteral("color: palette(placeholder-text);"));
+    layout->addWidget(text, 0, Qt::AlignCenter);
+    auto* button = newRetryButton(QStringLiteral("retryButton"), std::move(retry), holder);
+    button->setText(morvel::AppSharedLocalizations::of().retry());
+    layout->addWidget(button, 0, Qt::AlignCenter);
+    layout->addStretch();
+    return holder;
 }
 
 QWidget* buildErrorView(const LoadError& error, bool errorCardForOtherErrors, std::function<void()> retry,

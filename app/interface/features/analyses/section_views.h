@@ -12,8 +12,12 @@ namespace tessaro {
 
 // The states of a section that are not its month, each a widget that fills the section's body.
 
-// A spinner, named "Loading" for a screen reader.
-QWidget* buildLoadingView(QWidget* parent);
+class LoadingView;
+
+// A spinner, named "Loading" for a screen reader; the load's progress when it takes long.
+LoadingView* buildLoadingView(QWidget* parent);
+// A load called off: says so, with Retry.
+QWidget* buildCancelledView(std::function<void()> retry, QWidget* parent);
 // A key the server refuses: "Activate again". A connection failure (or any failure, unless the
 // section shows its own card for the others): the connection notice with Retry. Else a card in
 // the theme's error colours with the error's own words and Retry.

@@ -5,6 +5,7 @@
 #include "app/domain/utils/month_text.h"
 #include "app/domain/utils/quantity_formatter.h"
 #include "app/interface/features/analyses/ingredient_panel.h"
+#include "app/interface/features/analyses/loading_view.h"
 #include "app/interface/features/analyses/section_output.h"
 #include "app/interface/features/analyses/section_toolbar.h"
 #include "app/interface/features/analyses/section_views.h"
