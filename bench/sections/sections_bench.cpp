@@ -40,8 +40,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QListView>
-#include <QProgressBar>
 #include <QProcess>
+#include <QProgressBar>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTableView>
@@ -337,9 +337,10 @@ int cancelHalfWay(int scale, platform::CredentialStore& credentials, platform::P
     const double cancelMs = double(clock.nsecsElapsed()) / 1e6;
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const double after = residentMegabytes();
-    std::printf("cancel (scale %d, machine types, %s): resident memory before the load %.1f MB, half-way %.1f MB, "
-                "once called off %.1f MB; the call until painted %.2f ms\n",
-                scale, qPrintable(bar->accessibleDescription()), before, halfWay, after, cancelMs);
+    std::printf(
+        "cancel (scale %d, machine types, %s): resident memory before the load %.1f MB, half-way %.1f MB, "
+        "once called off %.1f MB; the call until painted %.2f ms\n",
+        scale, qPrintable(bar->accessibleDescription()), before, halfWay, after, cancelMs);
     delete section;
     return 0;
 }
