@@ -48,8 +48,11 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -307,41 +310,62 @@ double residentMegabytes() {
     return -1;
 }
 
-// The machine-type month of a large --scale, called off when half of it has come.
+// Delivers what is posted until nothing is (a coroutine resumed by a finished future, say).
+void settleEvents() {
+    for (int round = 0; round < 5; ++round) {
+        QApplication::sendPostedEvents();
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The machine-type month of a large --scale called off twice: when half of its bytes have come,
+// and while it is decoded.
 int cancelHalfWay(int scale, platform::CredentialStore& credentials, platform::PreferenceStore& preferences,
                   platform::HttpClient& http) {
     Devserver server({QStringLiteral("--scale"), QString::number(scale)});
     auto api = client(credentials, preferences, http, server.port);
     // The answer made once by the server first, so that the load measured is the transfer alone.
     finish(api->getMonth(tessaro::MonthAnalysis::ByMachineType, 2025, 3));
+    QThreadPool::globalInstance()->waitForDone();
+    malloc_trim(0);
     QWidget window;
     window.resize(1280, 800);
     window.show();
     paintNow(window);
-    const double before = residentMegabytes();
-    auto* section =
-        new tessaro::AnalysisSection(tessaro::DashboardSection::ByMachineType, 2025, 3, true, {}, &window);
-    section->resize(window.size());
-    section->show();
-    auto* view = section->findChild<tessaro::LoadingView*>();
-    QProgressBar* bar = nullptr;
-    waitFor([&] {
-        bar = view->progressBar();
-        return bar && bar->value() >= bar->maximum() / 2;
-    });
-    const double halfWay = residentMegabytes();
-    QElapsedTimer clock;
-    clock.start();
-    emit view->cancelRequested();
-    paintNow(window);
-    const double cancelMs = double(clock.nsecsElapsed()) / 1e6;
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    const double after = residentMegabytes();
-    std::printf(
-        "cancel (scale %d, machine types, %s): resident memory before the load %.1f MB, half-way %.1f MB, "
-        "once called off %.1f MB; the call until painted %.2f ms\n",
-        scale, qPrintable(bar->accessibleDescription()), before, halfWay, after, cancelMs);
-    delete section;
+    for (const bool whileDecoding : {false, true}) {
+        const double before = residentMegabytes();
+        auto* section = new tessaro::AnalysisSection(tessaro::DashboardSection::ByMachineType, 2025, 3, true,
+                                                     {}, &window);
+        section->resize(window.size());
+        section->show();
+        auto* view = section->findChild<tessaro::LoadingView*>();
+        waitFor([&] {
+            const auto& p = view->progress();
+            return p && (whileDecoding ? p->decoding : !p->decoding && p->received * 2 >= p->total);
+        });
+        const double at = residentMegabytes();
+        const QString said = tessaro::loadProgressText(*view->progress());
+        QElapsedTimer clock;
+        clock.start();
+        emit view->cancelRequested();
+        paintNow(window);
+        const double cancelMs = double(clock.nsecsElapsed()) / 1e6;
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const double after = residentMegabytes();
+        QThreadPool::globalInstance()->waitForDone(); // a decode under way ends, then is dropped
+        settleEvents();
+        const double settled = residentMegabytes();
+        malloc_trim(0);
+        const double trimmed = residentMegabytes();
+        std::printf(
+            "cancel (scale %d, machine types) at \"%s\": resident memory before the load %.1f MB, then %.1f "
+            "MB; once called off %.1f MB, after any decode under way %.1f MB, after malloc_trim %.1f "
+            "MB; the call until painted %.2f ms\n",
+            scale, qPrintable(said), before, at, after, settled, trimmed, cancelMs);
+        delete section;
+        paintNow(window);
+    }
     return 0;
 }
 

@@ -212,10 +212,11 @@ QCoro::Task<MonthData> ApiService::getMonth(MonthAnalysis analysis, int year, in
         return decode(json);
     });
     MonthData record = co_await std::move(decoding);
+    // A load called off while it decoded keeps nothing either: its bytes and records go now.
+    cancel.throwIfCancelled();
     // Only an answer that decoded is kept: the cache never holds what could not be shown; nor one
     // that arrives after a logout.
     _keep(session, _cacheKey(path, year, month), std::move(json));
-    cancel.throwIfCancelled();
     co_return record;
 }
 

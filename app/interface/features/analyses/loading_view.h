@@ -28,6 +28,8 @@ public:
     void setProgress(const LoadProgress& progress);
     // The bar, once shown; else none.
     QProgressBar* progressBar() const;
+    // What was last heard of the load, shown or not yet.
+    const std::optional<LoadProgress>& progress() const { return m_progress; }
 
 signals:
     void cancelRequested();
