@@ -17,6 +17,7 @@
 #include <QDate>
 #include <QHBoxLayout>
 #include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tessaro {
@@ -111,6 +112,7 @@ void AnalysisSection::showState() {
         m_loading->allowCancel();
         connect(m_loading, &LoadingView::cancelRequested, this, &AnalysisSection::cancelLoad);
         m_content = m_loading;
+        prepareDetailPanel();
     } else if (const auto* failed = std::get_if<section::Failed>(&shown))
         m_content = buildErrorView(failed->error, m_kind.errorCardForOtherErrors, reload(), this);
     else
@@ -162,7 +164,11 @@ QWidget* AnalysisSection::buildPanes() {
 // when the theme or the language changes.
 void AnalysisSection::addDetailPanel() {
     auto* row = static_cast<QHBoxLayout*>(m_ingredients->parentWidget()->layout());
-    auto* panel = new DetailPanel(m_kind.describe, m_ingredients->parentWidget());
+    DetailPanel* panel = std::exchange(m_preparedDetail, nullptr);
+    if (panel)
+        panel->setParent(m_ingredients->parentWidget());
+    else
+        panel = new DetailPanel(m_kind.describe, m_ingredients->parentWidget());
     panel->onDrillDown = [this](std::optional<QString> rowKey, std::optional<qint64> week) {
         setDrillDown(std::move(rowKey), week);
     };
@@ -174,6 +180,18 @@ void AnalysisSection::addDetailPanel() {
     }
     m_detail = panel;
     showDetail();
+}
+
+// Made whole when the month arrives, the detail panel would hold up the frame that shows it; made
+// while the month is on its way (at the next idle turn of the event loop), it does not.
+void AnalysisSection::prepareDetailPanel() {
+    if (m_preparedDetail)
+        return;
+    QTimer::singleShot(0, this, [this] {
+        // A child never shown: it stays out of sight until the panes take it.
+        if (!m_preparedDetail && std::holds_alternative<section::Loading>(state()))
+            m_preparedDetail = new DetailPanel(m_kind.describe, this);
+    });
 }
 
 void AnalysisSection::chooseIngredient(const QString& itemName) {
@@ -211,6 +229,7 @@ void AnalysisSection::regroup() {
 
 void AnalysisSection::redraw() {
     toolbar()->setTitle(m_kind.title(AppLocalizations::of()));
+    delete std::exchange(m_preparedDetail, nullptr); // made in the words and colours of before
     if (!m_ingredients) {
         showState(); // the notices and cards, in the new colours and words
         return;

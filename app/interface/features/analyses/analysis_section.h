@@ -61,6 +61,7 @@ private:
     void chooseIngredient(const QString& itemName);
     QWidget* buildPanes();
     void addDetailPanel();
+    void prepareDetailPanel();
     void showDetail();
     QList<IngredientGroup> groups() const;
     void regroup();
@@ -77,6 +78,7 @@ private:
     LoadingView* m_loading = nullptr; // the content while the month loads
     IngredientPanel* m_ingredients = nullptr;
     DetailPanel* m_detail = nullptr;
+    DetailPanel* m_preparedDetail = nullptr; // made while the month loads, hidden until it comes
 };
 
 } // namespace tessaro
