@@ -1,4 +1,5 @@
-// Interface timings of the analysis sections, offscreen, against tessaro-devserver:
+// Interface timings of the analysis sections, offscreen, against tessaro-devserver (which runs on
+// the machine's last core alone):
 //   choose      choosing an ingredient until the detail panel has painted (50 choices), the
 //               application's own paints alone and with a forced repaint of the whole window after
 //   refresh     the longest gap of a 1 ms timer from Refresh until both panes have painted
@@ -48,11 +49,13 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QThreadPool>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <malloc.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -71,6 +74,16 @@ struct Devserver {
         const quint16 pairing = b.serverPort();
         a.close();
         b.close();
+        // On the last core alone, so that it never takes the interface thread's core from it (the
+        // application's threads may still use every core).
+        // (Only async-signal-safe calls after the fork: the core is chosen before.)
+        if (const int cores = QThread::idealThreadCount(); cores > 1)
+            process.setChildProcessModifier([last = cores - 1] {
+                cpu_set_t set;
+                CPU_ZERO(&set);
+                CPU_SET(last, &set);
+                sched_setaffinity(0, sizeof set, &set);
+            });
         process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/tessaro-devserver"),
                       QStringList{QStringLiteral("--data-port"), QString::number(port),
                                   QStringLiteral("--pairing-port"), QString::number(pairing),
