@@ -143,6 +143,8 @@ TEST(TrendsEndToEnd, TheServerGoneShowsTheKeptMonths) {
     ASSERT_TRUE(t.section->loader().offlineSince().has_value());
     EXPECT_NE(t.find("offlineBanner"), nullptr);
     EXPECT_FALSE(t.section->trends().isEmpty());
+    settle();
+    EXPECT_TRUE(t.section->findChild<IngredientPanel*>()->isVisible()) << "the months under the banner";
     // A month never loaded: a gap, and the failure counted.
     t.section->setMonth(2025, 4);
     ASSERT_TRUE(t.done());

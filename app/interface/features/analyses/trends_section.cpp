@@ -75,8 +75,8 @@ void TrendsSection::preparePanes() {
 
 void TrendsSection::makePanesPart() {
     if (m_panesMade == 0) {
+        // Never shown until a layout takes it (not hidden explicitly, which a layout would keep).
         m_panes = new QWidget(this);
-        m_panes->hide();
         auto* column = new QVBoxLayout(m_panes);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(12);
