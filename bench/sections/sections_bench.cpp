@@ -110,19 +110,16 @@ void waitFor(const std::function<bool()>& condition) {
         QApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
-// The section's window painted now, with every pending layout and deletion done first.
-void paintNow(QWidget& window) {
+// The section's window painted now, with every pending layout and deletion done first. With a
+// meter, the events delivered are timed as the event loop's are, and the whole window's repaint it
+// forces as one more.
+void paintNow(QWidget& window, EventMeter* events = nullptr) {
     QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    window.repaint();
-}
-
-// paintNow() with each event it delivers timed as the event loop's are, and the whole window's
-// repaint it forces timed as one more.
-void paintMetered(QWidget& window, EventMeter& events) {
-    QApplication::processEvents();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    events.timeOutside("the whole window's repaint the bench forces", [&] { window.repaint(); });
+    if (events)
+        events->timeOutside("the whole window's repaint the bench forces", [&] { window.repaint(); });
+    else
+        window.repaint();
 }
 
 // The interface thread's longest stall while it runs: the longest gap between two ticks of a 1 ms
@@ -412,7 +409,7 @@ int trends(int scale, MeteredApplication& app, platform::CredentialStore& creden
         QObject::connect(section, &tessaro::TrendsSection::monthsShown,
                          [&] { shown = section->loader().isDone(); });
         waitFor([&] { return shown; });
-        paintMetered(window, events);
+        paintNow(window, &events);
         const double gap = stall.stop();
         const auto& run = events.stop();
         if (i == 0) {
@@ -523,7 +520,7 @@ int main(int argc, char** argv) {
             stall.start();
             events.start(i == 0);
             waitFor([&] { return loaded(*section); });
-            paintMetered(window, events);
+            paintNow(window, &events);
             stalls.push_back(stall.stop());
             events.stop();
         }
@@ -607,7 +604,7 @@ int main(int argc, char** argv) {
                 stall.start();
                 events.start(i == 0);
                 waitFor([&] { return shown; });
-                paintMetered(window, events);
+                paintNow(window, &events);
                 paints.push_back(double(clock.nsecsElapsed()) / 1e6);
                 stalls.push_back(stall.stop());
                 events.stop();

@@ -99,28 +99,23 @@ void AnalysisSection::showState() {
     const auto* content = std::get_if<section::Content>(&shown);
     const auto* empty = std::get_if<section::NoData>(&shown);
     toolbar()->setActions(content != nullptr, content || (empty && empty->month));
-    if (m_content) {
-        body()->removeWidget(m_content);
-        m_content->hide();
-        m_content->deleteLater();
-    }
     m_ingredients = nullptr;
     m_detail = nullptr;
     m_loading = nullptr;
+    QWidget* next = nullptr;
     if (std::holds_alternative<section::Loading>(shown)) {
         m_loading = buildLoadingView(this);
         m_loading->allowCancel();
         connect(m_loading, &LoadingView::cancelRequested, this, &AnalysisSection::cancelLoad);
-        m_content = m_loading;
+        next = m_loading;
         prepareDetailPanel();
     } else if (const auto* failed = std::get_if<section::Failed>(&shown))
-        m_content = buildErrorView(failed->error, m_kind.errorCardForOtherErrors, reload(), this);
+        next = buildErrorView(failed->error, m_kind.errorCardForOtherErrors, reload(), this);
     else
-        m_content = empty ? buildNoDataView(m_kind.noDataInCard, this) : buildPanes();
+        next = empty ? buildNoDataView(m_kind.noDataInCard, this) : buildPanes();
     if (const std::optional<QDateTime> savedAt = offlineSince())
-        m_content = withOfflineBanner(m_content, *savedAt, reload(), this);
-    body()->addWidget(m_content, 1);
-    m_content->show();
+        next = withOfflineBanner(next, *savedAt, reload(), this);
+    replaceContent(next);
     // The month before is asked for once this one is on screen, so the two never compete.
     if (m_compare && content)
         platform::afterNextPaint(m_content, [this, month = content->month] {
@@ -135,15 +130,22 @@ void AnalysisSection::showState() {
 // of it is decoded or applied; Retry loads it again.
 void AnalysisSection::cancelLoad() {
     m_loader.cancel();
-    body()->removeWidget(m_content);
-    m_content->hide();
-    m_content->deleteLater();
     m_loading = nullptr;
-    m_content = buildCancelledView(reload(), this);
-    body()->addWidget(m_content, 1);
-    m_content->show();
+    replaceContent(buildCancelledView(reload(), this));
     toolbar()->setActions(false, false);
     emit stateShown();
+}
+
+// The section's body shows `next` in place of what it showed.
+void AnalysisSection::replaceContent(QWidget* next) {
+    if (m_content) {
+        body()->removeWidget(m_content);
+        m_content->hide();
+        m_content->deleteLater();
+    }
+    m_content = next;
+    body()->addWidget(m_content, 1);
+    m_content->show();
 }
 
 QWidget* AnalysisSection::buildPanes() {

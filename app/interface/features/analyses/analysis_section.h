@@ -57,6 +57,7 @@ private:
     void setCompare(bool on);
     void showState();
     void cancelLoad();
+    void replaceContent(QWidget* next);
     void showComparison();
     void chooseIngredient(const QString& itemName);
     QWidget* buildPanes();
