@@ -4,6 +4,9 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QHash>
+#include <QPainter>
+#include <QPixmap>
+#include <QPixmapCache>
 
 namespace platform {
 
@@ -42,6 +45,29 @@ bool hasGlyphs(const QString& text, const QFont& font) {
     }
     known.insert(key, all);
     return all;
+}
+
+int drawIcon(QPainter* painter, const QRect& rect, const QString& icon) {
+    const QFontMetrics metrics = painter->fontMetrics();
+    const QSize size(metrics.horizontalAdvance(icon), metrics.height());
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    const QString key = QStringLiteral("tessaro-icon\n%1\n%2\n%3\n%4")
+                            .arg(icon, painter->font().key(), painter->pen().color().name(QColor::HexArgb))
+                            .arg(ratio);
+    QPixmap picture;
+    if (!QPixmapCache::find(key, &picture)) {
+        picture = QPixmap(size * ratio);
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(Qt::transparent);
+        QPainter onPicture(&picture);
+        onPicture.setFont(painter->font());
+        onPicture.setPen(painter->pen());
+        onPicture.drawText(QRect(QPoint(0, 0), size), Qt::AlignVCenter | Qt::AlignLeft, icon);
+        onPicture.end();
+        QPixmapCache::insert(key, picture);
+    }
+    painter->drawPixmap(rect.left(), rect.center().y() - size.height() / 2, picture);
+    return size.width();
 }
 
 } // namespace platform

@@ -3,6 +3,8 @@
 #include <QString>
 
 class QFont;
+class QPainter;
+class QRect;
 
 namespace platform {
 
@@ -10,5 +12,10 @@ namespace platform {
 // colour emoji font of the system. Without one it would draw as an empty box, and showing nothing
 // is better. Answers are kept per text.
 bool hasGlyphs(const QString& text, const QFont& font);
+
+// Draws a short text (a category's emoji) left in `rect`, centred vertically, in the painter's
+// font and pen, from a picture made once: a colour emoji is a compressed bitmap that the font
+// engine would decode again at every paint. Returns the width drawn.
+int drawIcon(QPainter* painter, const QRect& rect, const QString& icon);
 
 } // namespace platform

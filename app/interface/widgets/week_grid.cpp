@@ -83,8 +83,10 @@ public:
             noteText(text, index);
         QColor line = option.palette.color(QPalette::Mid);
         line.setAlpha(90);
-        painter->setPen(line);
-        painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+        // A one-pixel fill, not a line: a translucent line is blended pixel by pixel, which the
+        // raster engine hands out to its thread pool at every cell.
+        const QRect& cell = option.rect;
+        painter->fillRect(QRect(cell.left(), cell.bottom(), cell.width(), 1), line);
     }
 
 protected:

@@ -20,6 +20,8 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tessaro {
 
 namespace {
@@ -43,6 +45,20 @@ public:
 protected:
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex&, const QEvent*) const override {
         return QItemSelectionModel::NoUpdate;
+    }
+
+    // A tile keeps its size when it is chosen or its change figure comes, so such a change
+    // repaints that tile alone: the list view would lay every row out again and repaint them all.
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                     const QList<int>& roles) override {
+        const bool sizeKept = !roles.isEmpty() && std::all_of(roles.begin(), roles.end(), [](int role) {
+            return role == IngredientListModel::SelectedRole || role == IngredientListModel::ChangeRole ||
+                   role == Qt::AccessibleTextRole;
+        });
+        if (sizeKept)
+            QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
+        else
+            QListView::dataChanged(topLeft, bottomRight, roles);
     }
 };
 
@@ -86,8 +102,7 @@ private:
         painter->setFont(font);
         // An icon no font of the system can draw would be an empty box: none then.
         if (!group.icon.isEmpty() && platform::hasGlyphs(group.icon, font)) {
-            painter->drawText(text, Qt::AlignVCenter | Qt::AlignLeft, group.icon);
-            text.setLeft(text.left() + painter->fontMetrics().horizontalAdvance(group.icon) + 8);
+            text.setLeft(text.left() + platform::drawIcon(painter, text, group.icon) + 8);
         }
         font.setBold(true);
         painter->setFont(font);
