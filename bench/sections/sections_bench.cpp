@@ -19,7 +19,11 @@
 //        section_bench drill-down [SCALE]  (default 700)
 //        section_bench trends [SCALE]  (default 20)
 //        section_bench cancel [SCALE]  (default 200)
+//        section_bench scale [SCALE]  (default 470: answers of about 200 MB; see scale_bench.h, then
+//                                      drill-down at the same scale)
+#include "bench_support.h"
 #include "event_meter.h"
+#include "scale_bench.h"
 
 #include "app/domain/services/api_service.h"
 #include "app/interface/features/analyses/analysis_section.h"
@@ -63,114 +67,6 @@
 
 namespace {
 
-struct Devserver {
-    QProcess process;
-    quint16 port = 0;
-    Devserver(QStringList extra) {
-        QTcpServer a, b;
-        a.listen(QHostAddress::LocalHost);
-        b.listen(QHostAddress::LocalHost);
-        port = a.serverPort();
-        const quint16 pairing = b.serverPort();
-        a.close();
-        b.close();
-        // On the last core alone, so that it never takes the interface thread's core from it (the
-        // application's threads may still use every core).
-        // (Only async-signal-safe calls after the fork: the core is chosen before.)
-        if (const int cores = QThread::idealThreadCount(); cores > 1)
-            process.setChildProcessModifier([last = cores - 1] {
-                cpu_set_t set;
-                CPU_ZERO(&set);
-                CPU_SET(last, &set);
-                sched_setaffinity(0, sizeof set, &set);
-            });
-        process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/tessaro-devserver"),
-                      QStringList{QStringLiteral("--data-port"), QString::number(port),
-                                  QStringLiteral("--pairing-port"), QString::number(pairing),
-                                  QStringLiteral("--api-key"), QStringLiteral("bench")} +
-                          extra);
-        process.setReadChannel(QProcess::StandardError);
-        process.waitForStarted();
-        process.waitForReadyRead(10000);
-    }
-    ~Devserver() {
-        process.kill();
-        process.waitForFinished();
-    }
-};
-
-template <typename Task>
-void finish(Task&& task) {
-    while (!task.isReady())
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-}
-
-void waitFor(const std::function<bool()>& condition) {
-    while (!condition())
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
-// The section's window painted now, with every pending layout and deletion done first. With a
-// meter, the events delivered are timed as the event loop's are, and the whole window's repaint it
-// forces as one more.
-void paintNow(QWidget& window, EventMeter* events = nullptr) {
-    QApplication::processEvents();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    if (events)
-        events->timeOutside("the whole window's repaint the bench forces", [&] { window.repaint(); });
-    else
-        window.repaint();
-}
-
-// The interface thread's longest stall while it runs: the longest gap between two ticks of a 1 ms
-// timer, from start() to stop().
-class StallMeter {
-public:
-    StallMeter() {
-        m_tick.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&m_tick, &QTimer::timeout, [this] { mark(); });
-    }
-    void start() {
-        m_clock.start();
-        m_last = 0;
-        m_longest = 0;
-        m_tick.start(1);
-    }
-    // The longest stall, in milliseconds.
-    double stop() {
-        mark();
-        m_tick.stop();
-        return double(m_longest) / 1e6;
-    }
-
-private:
-    void mark() {
-        const qint64 now = m_clock.nsecsElapsed();
-        m_longest = std::max(m_longest, now - m_last);
-        m_last = now;
-    }
-    QElapsedTimer m_clock;
-    QTimer m_tick;
-    qint64 m_last = 0, m_longest = 0;
-};
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-// What a repaint of the whole window costs with nothing changed: the floor of every timing.
-void printRepaintAlone(QWidget& window) {
-    std::vector<double> paints;
-    for (int i = 0; i < 20; ++i) {
-        QElapsedTimer clock;
-        clock.start();
-        paintNow(window);
-        paints.push_back(double(clock.nsecsElapsed()) / 1e6);
-    }
-    std::printf("a repaint of the whole window alone: median %.2f ms\n", median(paints));
-}
-
 // Each of 50 choices of an ingredient (in turn): until the application's own layout and paints
 // are done (what it posted, delivered as its event loop does), and until a forced repaint of the
 // whole window after that (the figure measured before), in milliseconds.
@@ -204,19 +100,6 @@ Choices timeChoices(QWidget& section, QWidget& window) {
         choices.forced.push_back(double(clock.nsecsElapsed()) / 1e6);
     }
     return choices;
-}
-
-// A client of the server, registered for the sections.
-std::shared_ptr<tessaro::ApiService> client(platform::CredentialStore& credentials,
-                                            platform::PreferenceStore& preferences,
-                                            platform::HttpClient& http, quint16 port,
-                                            std::shared_ptr<platform::FileCache> cache = nullptr) {
-    platform::EnvSettings::set(
-        {{QStringLiteral("TESSARO_API_URL"), QStringLiteral("http://127.0.0.1:%1/api").arg(port)}});
-    auto api = std::make_shared<tessaro::ApiService>(credentials, preferences, http, std::move(cache));
-    finish(api->init());
-    platform::ServiceRegistry::instance().registerInstance<tessaro::ApiService>(api);
-    return api;
 }
 
 // The overview of March 2025 in a shown window of the default size.
@@ -307,26 +190,6 @@ int drillDown(int scale, platform::CredentialStore& credentials, platform::Prefe
     time(smallest);
     printRepaintAlone(window);
     return largest.machines > 0 ? 0 : 1;
-}
-
-// The resident set of this process now, in megabytes (VmRSS).
-double residentMegabytes() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    return -1;
-}
-
-// Delivers what is posted until nothing is (a coroutine resumed by a finished future, say).
-void settleEvents() {
-    for (int round = 0; round < 5; ++round) {
-        QApplication::sendPostedEvents();
-        QApplication::processEvents();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
 }
 
 // The machine-type month of a large --scale called off twice: when half of its bytes have come,
@@ -468,9 +331,11 @@ int main(int argc, char** argv) {
     const bool drillDownOnly = argc > 1 && qstrcmp(argv[1], "drill-down") == 0;
     const bool trendsOnly = argc > 1 && qstrcmp(argv[1], "trends") == 0;
     const bool cancelOnly = argc > 1 && qstrcmp(argv[1], "cancel") == 0;
+    const bool scaleOnly = argc > 1 && qstrcmp(argv[1], "scale") == 0;
     const int scale = drillDownOnly ? (argc > 2 ? std::max(1, atoi(argv[2])) : 700)
                       : trendsOnly  ? (argc > 2 ? std::max(1, atoi(argv[2])) : 20)
                       : cancelOnly  ? (argc > 2 ? std::max(1, atoi(argv[2])) : 200)
+                      : scaleOnly   ? (argc > 2 ? std::max(1, atoi(argv[2])) : 470)
                                     : (argc > 1 ? std::max(1, atoi(argv[1])) : 20);
     tessaro::ThemeMode theme;
     theme.applyTheme(false);
@@ -480,6 +345,12 @@ int main(int argc, char** argv) {
         std::make_unique<QSettings>(settings.filePath(QStringLiteral("p.ini")), QSettings::IniFormat));
     finish(credentials.write(tessaro::ApiService::kApiKeyKey, QStringLiteral("bench")));
     platform::HttpClient http;
+    if (scaleOnly) {
+        int status = scaleBench(scale, app, credentials, preferences, http);
+        status |= drillDown(scale, credentials, preferences, http);
+        platform::ServiceRegistry::instance().clear();
+        return status;
+    }
     if (cancelOnly) {
         const int status = cancelHalfWay(scale, credentials, preferences, http);
         platform::ServiceRegistry::instance().clear();

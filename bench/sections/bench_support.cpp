@@ -1,0 +1,151 @@
+#include "bench_support.h"
+
+#include "app/domain/services/api_service.h"
+#include "platform/core/env_file.h"
+#include "platform/core/service_registry.h"
+
+#include <QFile>
+#include <QTcpServer>
+#include <QThread>
+#include <QWidget>
+
+#include <sched.h>
+
+#include <algorithm>
+#include <cstdio>
+
+Devserver::Devserver(QStringList extra) {
+    QTcpServer a, b;
+    a.listen(QHostAddress::LocalHost);
+    b.listen(QHostAddress::LocalHost);
+    port = a.serverPort();
+    const quint16 pairing = b.serverPort();
+    a.close();
+    b.close();
+    // On the last core alone, so that it never takes the interface thread's core from it (the
+    // application's threads may still use every core).
+    // (Only async-signal-safe calls after the fork: the core is chosen before.)
+    if (const int cores = QThread::idealThreadCount(); cores > 1)
+        process.setChildProcessModifier([last = cores - 1] {
+            cpu_set_t set;
+            CPU_ZERO(&set);
+            CPU_SET(last, &set);
+            sched_setaffinity(0, sizeof set, &set);
+        });
+    process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/tessaro-devserver"),
+                  QStringList{QStringLiteral("--data-port"), QString::number(port),
+                              QStringLiteral("--pairing-port"), QString::number(pairing),
+                              QStringLiteral("--api-key"), QStringLiteral("bench")} +
+                      extra);
+    process.setReadChannel(QProcess::StandardError);
+    process.waitForStarted();
+    process.waitForReadyRead(10000);
+}
+
+Devserver::~Devserver() {
+    process.kill();
+    process.waitForFinished();
+}
+
+void waitFor(const std::function<bool()>& condition) {
+    while (!condition())
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+void paintNow(QWidget& window, EventMeter* events) {
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (events)
+        events->timeOutside("the whole window's repaint the bench forces", [&] { window.repaint(); });
+    else
+        window.repaint();
+}
+
+StallMeter::StallMeter() {
+    m_tick.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&m_tick, &QTimer::timeout, [this] { mark(); });
+}
+
+void StallMeter::start() {
+    m_clock.start();
+    m_last = 0;
+    m_longest = 0;
+    m_tick.start(1);
+}
+
+double StallMeter::stop() {
+    mark();
+    m_tick.stop();
+    return double(m_longest) / 1e6;
+}
+
+void StallMeter::mark() {
+    const qint64 now = m_clock.nsecsElapsed();
+    m_longest = std::max(m_longest, now - m_last);
+    m_last = now;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+void printRepaintAlone(QWidget& window) {
+    std::vector<double> paints;
+    for (int i = 0; i < 20; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        paintNow(window);
+        paints.push_back(double(clock.nsecsElapsed()) / 1e6);
+    }
+    std::printf("a repaint of the whole window alone: median %.2f ms\n", median(paints));
+}
+
+std::shared_ptr<tessaro::ApiService> client(platform::CredentialStore& credentials,
+                                            platform::PreferenceStore& preferences,
+                                            platform::HttpClient& http, quint16 port,
+                                            std::shared_ptr<platform::FileCache> cache) {
+    platform::EnvSettings::set(
+        {{QStringLiteral("TESSARO_API_URL"), QStringLiteral("http://127.0.0.1:%1/api").arg(port)}});
+    auto api = std::make_shared<tessaro::ApiService>(credentials, preferences, http, std::move(cache));
+    finish(api->init());
+    platform::ServiceRegistry::instance().registerInstance<tessaro::ApiService>(api);
+    return api;
+}
+
+namespace {
+
+double statusMegabytes(const char* field) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').first().toDouble() / 1024.0;
+    return -1;
+}
+
+} // namespace
+
+double residentMegabytes() {
+    return statusMegabytes("VmRSS:");
+}
+
+double peakResidentMegabytes() {
+    return statusMegabytes("VmHWM:");
+}
+
+void resetPeakResident() {
+    // Linux: 5 written to clear_refs starts the peak over.
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+void settleEvents() {
+    for (int round = 0; round < 5; ++round) {
+        QApplication::sendPostedEvents();
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+// What the section benches share: the devserver they run against, the client of it, waiting,
+// painting and measuring on the interface thread, and the process's memory.
+#include "event_meter.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStringList>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QWidget;
+
+namespace platform {
+class CredentialStore;
+class FileCache;
+class HttpClient;
+class PreferenceStore;
+} // namespace platform
+
+namespace tessaro {
+class ApiService;
+}
+
+// tessaro-devserver on free ports, with the API key "bench", on the machine's last core alone.
+struct Devserver {
+    QProcess process;
+    quint16 port = 0;
+    explicit Devserver(QStringList extra);
+    ~Devserver();
+};
+
+template <typename Task>
+void finish(Task&& task) {
+    while (!task.isReady())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+}
+
+void waitFor(const std::function<bool()>& condition);
+
+// The section's window painted now, with every pending layout and deletion done first. With a
+// meter, the events delivered are timed as the event loop's are, and the whole window's repaint it
+// forces as one more.
+void paintNow(QWidget& window, EventMeter* events = nullptr);
+
+// The interface thread's longest stall while it runs: the longest gap between two ticks of a 1 ms
+// timer, from start() to stop().
+class StallMeter {
+public:
+    StallMeter();
+    void start();
+    // The longest stall, in milliseconds.
+    double stop();
+
+private:
+    void mark();
+    QElapsedTimer m_clock;
+    QTimer m_tick;
+    qint64 m_last = 0, m_longest = 0;
+};
+
+double median(std::vector<double> values);
+
+// What a repaint of the whole window costs with nothing changed: the floor of every timing.
+void printRepaintAlone(QWidget& window);
+
+// A client of the server, registered for the sections.
+std::shared_ptr<tessaro::ApiService> client(platform::CredentialStore& credentials,
+                                            platform::PreferenceStore& preferences,
+                                            platform::HttpClient& http, quint16 port,
+                                            std::shared_ptr<platform::FileCache> cache = nullptr);
+
+// The resident set of this process now (VmRSS), and its peak (VmHWM), in megabytes.
+double residentMegabytes();
+double peakResidentMegabytes();
+// Starts the peak over from the resident set now.
+void resetPeakResident();
+
+// Delivers what is posted until nothing is (a coroutine resumed by a finished future, say).
+void settleEvents();
