@@ -139,8 +139,9 @@ int measure(DashboardSection kind, const char* name, const QString& path, int sc
         const auto& run = events.stop();
         const double peak = peakResidentMegabytes() - idle;
         if (i == 0) {
-            std::printf("  first opening until painted %.0f ms, peak resident above the idle window %.0f MB\n",
-                        ms, peak);
+            std::printf(
+                "  first opening until painted %.0f ms, peak resident above the idle window %.0f MB\n", ms,
+                peak);
             continue;
         }
         refreshes.push_back(ms);
@@ -152,13 +153,15 @@ int measure(DashboardSection kind, const char* name, const QString& path, int sc
     settleEvents();
     malloc_trim(0);
     const double held = residentMegabytes() - idle;
-    std::printf("  Refresh until painted: median %.0f ms, max %.0f ms over 3 = %.2f x the floors (goal <= 1.5)\n",
-                median(refreshes), *std::max_element(refreshes.begin(), refreshes.end()),
-                median(refreshes) / floorMs);
-    std::printf("  peak resident above the idle window (%.0f MB): max %.0f MB = %.2f x the answer (goal <= 3); "
-                "the month held afterwards %.0f MB\n",
-                idle, *std::max_element(peaks.begin(), peaks.end()),
-                *std::max_element(peaks.begin(), peaks.end()) / floors.megabytes, held);
+    std::printf(
+        "  Refresh until painted: median %.0f ms, max %.0f ms over 3 = %.2f x the floors (goal <= 1.5)\n",
+        median(refreshes), *std::max_element(refreshes.begin(), refreshes.end()),
+        median(refreshes) / floorMs);
+    std::printf(
+        "  peak resident above the idle window (%.0f MB): max %.0f MB = %.2f x the answer (goal <= 3); "
+        "the month held afterwards %.0f MB\n",
+        idle, *std::max_element(peaks.begin(), peaks.end()),
+        *std::max_element(peaks.begin(), peaks.end()) / floors.megabytes, held);
     const std::vector<EventMeter::Event> loadEvents = events.stop();
     std::printf("  longest interface-thread event over the opening and the Refreshes: %.2f ms (goal <= 16); "
                 "the longest:\n",
@@ -170,9 +173,10 @@ int measure(DashboardSection kind, const char* name, const QString& path, int sc
     const std::vector<double> keys = typeTimed(window, panel->filter(), QStringLiteral("coffee"));
     panel->filter()->clear();
     paintNow(window);
-    std::printf("  typing \"coffee\" in the filter, each key until painted: median %.2f ms, max %.2f ms (goal "
-                "<= 16)\n",
-                median(keys), *std::max_element(keys.begin(), keys.end()));
+    std::printf(
+        "  typing \"coffee\" in the filter, each key until painted: median %.2f ms, max %.2f ms (goal "
+        "<= 16)\n",
+        median(keys), *std::max_element(keys.begin(), keys.end()));
 
     // The CSV export, written as it is made: its peak above what was resident before it.
     {
@@ -180,8 +184,8 @@ int measure(DashboardSection kind, const char* name, const QString& path, int sc
         QTemporaryDir out;
         const QString file = out.filePath(QStringLiteral("month.csv"));
         malloc_trim(0);
-        const double before = residentMegabytes();
         resetPeakResident();
+        const double before = residentMegabytes();
         QElapsedTimer clock;
         clock.start();
         tessaro::CsvExportService::writeFile(file, [&](tessaro::CsvWriter& csv) {
@@ -233,8 +237,8 @@ int measure(DashboardSection kind, const char* name, const QString& path, int sc
 int scaleBench(int scale, MeteredApplication& app, platform::CredentialStore& credentials,
                platform::PreferenceStore& preferences, platform::HttpClient& http) {
     int status = measure(DashboardSection::ByMachineType, "machine types",
-                         QStringLiteral("/results/monthly-breakdown-by-machine-type"), scale, app, credentials,
-                         preferences, http);
+                         QStringLiteral("/results/monthly-breakdown-by-machine-type"), scale, app,
+                         credentials, preferences, http);
     status |= measure(DashboardSection::ByOperator, "operators",
                       QStringLiteral("/results/monthly-breakdown-by-operator"), scale, app, credentials,
                       preferences, http);

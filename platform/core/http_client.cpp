@@ -3,6 +3,7 @@
 #include "platform/core/json/json_reader.h"
 
 #include <QCoroNetworkReply>
+#include <QCoroTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -11,6 +12,9 @@
 #include <QStringDecoder>
 #include <QTimer>
 
+#include <algorithm>
+#include <chrono>
+#include <functional>
 #include <memory>
 
 namespace platform {
@@ -20,6 +24,10 @@ namespace {
 QString endpointOf(const QUrl& url) {
     return QStringLiteral("%1:%2").arg(url.host()).arg(url.port(url.scheme() == u"https" ? 443 : 80));
 }
+
+// What the interface thread copies of an answer in one turn of its event loop (about a
+// millisecond's work).
+constexpr qint64 kReadSliceBytes = 4 * 1024 * 1024;
 
 bool isSuccessOrRedirect(int status) {
     return status >= 200 && status < 400;
@@ -137,6 +145,9 @@ QCoro::Task<HttpResponse> HttpClient::send(QByteArray verb, QUrl url, HttpHeader
                                            : m_manager->sendCustomRequest(request, verb, body);
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(
         sent, [](QNetworkReply* r) { r->deleteLater(); });
+    // The connection is read on this thread: unbounded, one wake-up of its socket would take all
+    // the kernel holds (tens of megabytes of a large answer) in one go.
+    reply->setReadBufferSize(2 * kReadSliceBytes);
 
     enum class Stop { None, ConnectTimeout, Inactive, TooLarge };
     Stop stop = Stop::None;
@@ -174,18 +185,37 @@ QCoro::Task<HttpResponse> HttpClient::send(QByteArray verb, QUrl url, HttpHeader
         else if (announced > 0)
             received.reserve(qsizetype(announced) + qsizetype(json::kJsonPadding));
     });
-    // Taken as it arrives, so the body is held once, not once by Qt and once more by us.
-    QObject::connect(reply.get(), &QNetworkReply::readyRead, &watch, [&] {
-        alive();
+    // Taken as it arrives, so the body is held once, not once by Qt and once more by us: read
+    // straight into its place, a slice per turn of the event loop. What arrived while the thread
+    // was busy comes as one readyRead; taken whole it would hold the window up for as long as it
+    // takes to copy, and more would pile up meanwhile.
+    bool sliceQueued = false;
+    std::function<void()> takeSlice = [&] {
         const qint64 available = reply->bytesAvailable();
+        if (available <= 0 || stop != Stop::None)
+            return;
         if (received.size() + available > limits.maxBodyBytes) {
             received = QByteArray();
             halt(Stop::TooLarge);
             return;
         }
-        received.append(reply->read(available));
+        const qint64 slice = std::min(available, kReadSliceBytes);
+        const qsizetype at = received.size();
+        received.resize(at + qsizetype(slice));
+        received.resize(at + qsizetype(std::max<qint64>(0, reply->read(received.data() + at, slice))));
         if (progress)
             progress(received.size(), announcedSize);
+        if (available > slice && !sliceQueued) {
+            sliceQueued = true;
+            QTimer::singleShot(0, &watch, [&] {
+                sliceQueued = false;
+                takeSlice();
+            });
+        }
+    };
+    QObject::connect(reply.get(), &QNetworkReply::readyRead, &watch, [&] {
+        alive();
+        takeSlice();
     });
 
     // Aborting closes the connection at once; the reply then finishes with an error.
@@ -228,9 +258,16 @@ QCoro::Task<HttpResponse> HttpClient::send(QByteArray verb, QUrl url, HttpHeader
     response.statusCode = status.toInt();
     for (const auto& [name, value] : reply->rawHeaderPairs())
         response.headers.insert(QString::fromLatin1(name).toLower(), QString::fromLatin1(value));
-    received.append(reply->readAll());
-    if (received.size() > limits.maxBodyBytes)
-        throw AnswerTooLargeException(limits.maxBodyBytes);
+    // What is left, a slice a turn as well.
+    while (reply->bytesAvailable() > 0) {
+        if (received.size() + reply->bytesAvailable() > limits.maxBodyBytes)
+            throw AnswerTooLargeException(limits.maxBodyBytes);
+        takeSlice();
+        if (reply->bytesAvailable() > 0) {
+            co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+            cancel.throwIfCancelled();
+        }
+    }
     // Room to spare behind the body, so a JSON answer is parsed where it lies.
     if (received.capacity() - received.size() < qsizetype(json::kJsonPadding))
         received.reserve(received.size() + qsizetype(json::kJsonPadding));

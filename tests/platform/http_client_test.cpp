@@ -7,7 +7,16 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 #include <optional>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -243,6 +252,81 @@ TEST(HttpClient, AConnectionNeverMadeTimesOut) {
     // the failure is immediate instead, which is a transport error as well).
     const QString outcome = outcomeOf(client, QUrl(QStringLiteral("http://192.0.2.1:9/api")));
     EXPECT_TRUE(outcome.startsWith(QStringLiteral("transport:"))) << outcome.toStdString();
+}
+
+// A server on a thread of its own that answers one request with a body as fast as the connection
+// takes it, so that a client whose thread is busy finds much of it waiting at once.
+struct BulkServer {
+    QByteArray answer;
+    int listening = -1;
+    quint16 port = 0;
+    std::thread thread;
+    explicit BulkServer(const QByteArray& body)
+        : answer("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
+                 QByteArray::number(body.size()) + "\r\n\r\n" + body) {
+        listening = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(listening, 1);
+        socklen_t length = sizeof address;
+        ::getsockname(listening, reinterpret_cast<sockaddr*>(&address), &length);
+        port = ntohs(address.sin_port);
+        thread = std::thread([this] {
+            const int connection = ::accept(listening, nullptr, nullptr);
+            if (connection < 0)
+                return;
+            QByteArray request;
+            char buffer[4096];
+            while (!request.contains("\r\n\r\n")) {
+                const ssize_t got = ::recv(connection, buffer, sizeof buffer, 0);
+                if (got <= 0)
+                    break;
+                request.append(buffer, got);
+            }
+            for (qsizetype sent = 0; sent < answer.size();) {
+                const ssize_t put =
+                    ::send(connection, answer.constData() + sent, size_t(answer.size() - sent), MSG_NOSIGNAL);
+                if (put <= 0)
+                    break;
+                sent += put;
+            }
+            ::close(connection);
+        });
+    }
+    ~BulkServer() {
+        ::shutdown(listening, SHUT_RDWR);
+        thread.join();
+        ::close(listening);
+    }
+    QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/api").arg(port)); }
+};
+
+TEST(HttpClient, ALargeAnswerPiledUpIsTakenExactlyAFewMegabytesAtATime) {
+    // Bytes that differ from their neighbours, so a piece put in the wrong place shows.
+    QByteArray body(24 << 20, Qt::Uninitialized);
+    for (qsizetype i = 0; i < body.size(); ++i)
+        body[i] = char((i * 31 + i / 4096) % 251);
+    BulkServer server(body);
+    platform::HttpClient client;
+    std::vector<qint64> seen;
+    const auto response = runSync(client.get(server.url(), {}, {}, [&](qint64 received, qint64 total) {
+        EXPECT_EQ(total, body.size());
+        // Busy at the first news, as the window is while it paints: the rest piles up meanwhile.
+        if (seen.empty())
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        seen.push_back(received);
+    }));
+    EXPECT_TRUE(response.bytes == body) << "the body arrives whole and in order";
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back(), body.size());
+    qint64 before = 0, largest = 0;
+    for (const qint64 received : seen) {
+        largest = std::max(largest, received - before);
+        before = received;
+    }
+    EXPECT_LE(largest, 4 << 20) << "what piled up is taken a slice per turn of the event loop";
 }
 
 TEST(DecodeBody, FallsBackToUtf8) {
