@@ -156,18 +156,21 @@ ApiService::_readCache(QString key, std::function<Record(const QByteArray&)> dec
         co_return std::nullopt;
     // Named before it is awaited: g++ 12 mishandles temporaries inside a co_await expression.
     auto reading = m_cache->get(key);
-    const std::optional<platform::FileCache::Entry> entry = co_await std::move(reading);
+    std::optional<platform::FileCache::Entry> entry = co_await std::move(reading);
     cancel.throwIfCancelled();
     if (!entry)
         co_return std::nullopt;
-    auto decoding = platform::offThread([bytes = entry->bytes, decode, cancel]() -> std::optional<Record> {
-        cancel.throwIfCancelled();
-        try {
-            return decode(bytes);
-        } catch (const platform::Error&) {
-            return std::nullopt;
-        }
-    });
+    // The bytes go with the decode and are freed on its thread: giving a copy of hundreds of
+    // megabytes back to the system takes the thread that does it tens of milliseconds.
+    auto decoding =
+        platform::offThread([bytes = std::move(entry->bytes), decode, cancel]() -> std::optional<Record> {
+            cancel.throwIfCancelled();
+            try {
+                return decode(bytes);
+            } catch (const platform::Error&) {
+                return std::nullopt;
+            }
+        });
     std::optional<Record> record = co_await std::move(decoding);
     cancel.throwIfCancelled();
     if (!record) {

@@ -17,6 +17,7 @@
 #include "morvel_shared/src/l10n/app_shared_localizations.h"
 #include "platform/core/language.h"
 #include "platform/core/service_registry.h"
+#include "platform/widgets/glyphs.h"
 #include "platform/widgets/plain_text.h"
 
 #include <QDate>
@@ -48,9 +49,15 @@ TrendsSection::TrendsSection(const SectionKind& kind, std::optional<int> year, s
     connect(&m_loader, &TrendsLoader::referenceChanged, this, later);
     m_preparing->setInterval(0);
     connect(m_preparing, &QTimer::timeout, this, [this] {
-        if (m_panesMade < kPanesParts)
+        if (m_panesMade < kPanesParts) {
             makePanesPart();
-        if (m_panesMade == kPanesParts)
+            if (m_panesMade == kPanesParts)
+                m_unwarmed = platform::unwarmedFonts(m_panes);
+        } else if (!m_unwarmed.isEmpty()) {
+            // Then the fonts the panes paint with, one a turn, so that their first paint is quick.
+            platform::warmFont(m_unwarmed.takeFirst());
+        }
+        if (m_panesMade == kPanesParts && m_unwarmed.isEmpty())
             m_preparing->stop();
     });
     _loadData();
@@ -113,6 +120,7 @@ void TrendsSection::forgetPanes() {
     m_panes = nullptr;
     m_panesRow = nullptr;
     m_panesMade = 0;
+    m_unwarmed.clear();
     m_ingredients = nullptr;
     m_detail = nullptr;
     m_missing = nullptr;

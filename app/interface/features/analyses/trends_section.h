@@ -6,6 +6,9 @@
 #include "app/interface/features/analyses/section_kinds.h"
 #include "platform/widgets/printed_document.h"
 
+#include <QFont>
+#include <QList>
+
 #include <functional>
 #include <optional>
 
@@ -76,6 +79,7 @@ private:
     QHBoxLayout* m_panesRow = nullptr;
     int m_panesMade = 0;
     QTimer* m_preparing;
+    QList<QFont> m_unwarmed; // the fonts of the panes made ahead, not yet drawn in this run
     IngredientPanel* m_ingredients = nullptr;
     TrendPanel* m_detail = nullptr;
     QLabel* m_missing = nullptr;
