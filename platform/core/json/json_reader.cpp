@@ -263,9 +263,26 @@ struct ThreadParser {
     simdjson::ondemand::parser parser;
     std::vector<char> buffer;
     bool busy = false;
+    size_t size = 0; // of the document being read
 };
 
 thread_local ThreadParser threadParser;
+
+// The parser keeps room for the largest document it has read: an index entry per structural
+// character and a copy of every text, together about the document's own size. Kept for the
+// next small answer, given back after a large one (a pool thread would otherwise hold hundreds
+// of megabytes until it ends).
+constexpr size_t kKeptParserBytes = 32 * 1024 * 1024;
+
+void endDocument() {
+    readingDocument = false;
+    threadParser.busy = false;
+    if (threadParser.size > kKeptParserBytes) {
+        threadParser.parser = simdjson::ondemand::parser();
+        std::vector<char>().swap(threadParser.buffer);
+    }
+    threadParser.size = 0;
+}
 
 } // namespace
 
@@ -274,6 +291,7 @@ Document::Document(const QByteArray& utf8) {
     if (threadParser.busy)
         throw Error(QStringLiteral("A JSON document is already being read on this thread"));
     threadParser.busy = true;
+    threadParser.size = size_t(utf8.size());
     readingDocument = true;
     threadTexts.startDocument();
     // Bytes that already have the parser's padding behind them are read where they are; others
@@ -294,15 +312,13 @@ Document::Document(const QByteArray& utf8) {
         m_document = threadParser.parser.iterate(input);
     } catch (const simdjson::simdjson_error& error) {
         // No destructor runs for a document that was never made.
-        readingDocument = false;
-        threadParser.busy = false;
+        endDocument();
         rethrow(error, Path());
     }
 }
 
 Document::~Document() {
-    readingDocument = false;
-    threadParser.busy = false;
+    endDocument();
 }
 
 void Document::finish(const Path& root) {
