@@ -25,9 +25,9 @@ QString endpointOf(const QUrl& url) {
     return QStringLiteral("%1:%2").arg(url.host()).arg(url.port(url.scheme() == u"https" ? 443 : 80));
 }
 
-// What the interface thread copies of an answer in one turn of its event loop (about a
-// millisecond's work).
-constexpr qint64 kReadSliceBytes = 4 * 1024 * 1024;
+// What the interface thread copies of an answer in one turn of its event loop (a fraction of a
+// millisecond's work); the connection's read buffer holds twice that.
+constexpr qint64 kReadSliceBytes = 1024 * 1024;
 
 bool isSuccessOrRedirect(int status) {
     return status >= 200 && status < 400;
@@ -146,7 +146,7 @@ QCoro::Task<HttpResponse> HttpClient::send(QByteArray verb, QUrl url, HttpHeader
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(
         sent, [](QNetworkReply* r) { r->deleteLater(); });
     // The connection is read on this thread: unbounded, one wake-up of its socket would take all
-    // the kernel holds (tens of megabytes of a large answer) in one go.
+    // the kernel holds (tens of megabytes of a large answer) and parse it in one go.
     reply->setReadBufferSize(2 * kReadSliceBytes);
 
     enum class Stop { None, ConnectTimeout, Inactive, TooLarge };

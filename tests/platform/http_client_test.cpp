@@ -303,7 +303,7 @@ struct BulkServer {
     QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/api").arg(port)); }
 };
 
-TEST(HttpClient, ALargeAnswerPiledUpIsTakenExactlyAFewMegabytesAtATime) {
+TEST(HttpClient, ALargeAnswerPiledUpIsTakenExactlyAMegabyteAtATime) {
     // Bytes that differ from their neighbours, so a piece put in the wrong place shows.
     QByteArray body(24 << 20, Qt::Uninitialized);
     for (qsizetype i = 0; i < body.size(); ++i)
@@ -326,7 +326,7 @@ TEST(HttpClient, ALargeAnswerPiledUpIsTakenExactlyAFewMegabytesAtATime) {
         largest = std::max(largest, received - before);
         before = received;
     }
-    EXPECT_LE(largest, 4 << 20) << "what piled up is taken a slice per turn of the event loop";
+    EXPECT_LE(largest, 1 << 20) << "what piled up is taken a slice per turn of the event loop";
 }
 
 TEST(DecodeBody, FallsBackToUtf8) {
