@@ -45,6 +45,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QListView>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QProgressBar>
 #include <QScrollBar>
@@ -160,12 +162,16 @@ int drillDown(int scale, platform::CredentialStore& credentials, platform::Prefe
     const auto text = [grid](int r, int c) { return grid->model()->index(r, c).data().toString(); };
     const auto* list = section->findChild<tessaro::MachineList*>();
     // Taps the cell open (timed until painted) and closed again, 30 times.
-    const auto time = [&](const Cell& target) {
+    const auto centreOf = [&](const Cell& target) {
         QPoint centre;
         for (int r = 1; r < grid->model()->rowCount(); ++r)
             for (int c = 1; c < grid->model()->columnCount(); ++c)
                 if (text(r, 0) == target.type && text(0, c).mid(1) == QString::number(target.week))
                     centre = grid->visualRect(grid->model()->index(r, c)).center();
+        return centre;
+    };
+    const auto time = [&](const Cell& target) {
+        const QPoint centre = centreOf(target);
         std::vector<double> opens;
         qsizetype made = 0;
         for (int i = 0; i < 30; ++i) {
@@ -189,6 +195,26 @@ int drillDown(int scale, platform::CredentialStore& credentials, platform::Prefe
     time(largest);
     time(smallest);
     printRepaintAlone(window);
+
+    // The print preview with the largest cell open: from the call until the preview has painted.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centreOf(largest));
+    paintNow(window);
+    QElapsedTimer clock;
+    clock.start();
+    section->_print();
+    QPrintPreviewDialog* preview = nullptr;
+    waitFor([&] {
+        preview = section->findChild<QPrintPreviewDialog*>();
+        return preview && preview->isVisible();
+    });
+    paintNow(*preview);
+    const double previewMs = double(clock.nsecsElapsed()) / 1e6;
+    const auto* pages = preview->findChild<QPrintPreviewWidget*>();
+    std::printf(
+        "print preview with the %lld machines open: shown and painted after %.0f ms (goal <= 2000), %d "
+        "pages\n",
+        qlonglong(largest.machines), previewMs, pages ? pages->pageCount() : -1);
+    preview->close();
     return largest.machines > 0 ? 0 : 1;
 }
 
