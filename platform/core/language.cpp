@@ -3,13 +3,15 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLocale>
-#include <QRegularExpression>
 
 namespace platform {
 
 QString languageCode(const QString& localeName) {
-    const qsizetype cut = localeName.indexOf(QRegularExpression(QStringLiteral("[-_.@]")));
-    return (cut < 0 ? localeName : localeName.left(cut)).toLower();
+    // Asked at every catalogue lookup, so at every paint of a translated text: a plain scan.
+    qsizetype cut = 0;
+    while (cut < localeName.size() && !QStringView(u"-_.@").contains(localeName[cut]))
+        ++cut;
+    return localeName.left(cut).toLower();
 }
 
 bool isSupportedLanguage(const QString& localeName) {

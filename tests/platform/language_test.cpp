@@ -31,7 +31,9 @@ INSTANTIATE_TEST_SUITE_P(
         LanguageCase{{QStringLiteral("fr_CH")}, "fr"}, LanguageCase{{QStringLiteral("de")}, "en"},
         LanguageCase{{QStringLiteral("de-DE"), QStringLiteral("fr"), QStringLiteral("en")}, "fr"},
         LanguageCase{{QStringLiteral("en-GB"), QStringLiteral("fr-FR")}, "en"},
-        LanguageCase{{QStringLiteral("C")}, "en"}, LanguageCase{{}, "en"}));
+        LanguageCase{{QStringLiteral("C")}, "en"}, LanguageCase{{}, "en"},
+        LanguageCase{{QStringLiteral("fr_FR.UTF-8")}, "fr"}, LanguageCase{{QStringLiteral("FR@euro")}, "fr"},
+        LanguageCase{{QStringLiteral("french")}, "en"}));
 
 TEST(LanguageSelection, TellsOnlyWhenTheChoiceChanges) {
     auto& selection = platform::LanguageSelection::instance();
