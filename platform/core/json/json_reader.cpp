@@ -3,6 +3,8 @@
 #include <QLocale>
 #include <QStringList>
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -29,7 +31,14 @@ QString fromView(std::string_view text) {
 // document's buffer.
 class TextCache {
 public:
-    void startDocument() { ++m_generation; }
+    // A slot per 4 kB of the document, from 4 096 to 262 144: a large answer names tens of
+    // thousands of machines, clients and places, which a small table would keep evicting.
+    void startDocument(std::size_t bytes) {
+        ++m_generation;
+        const std::size_t wanted = std::clamp<std::size_t>(std::bit_ceil(bytes / 4096), 4096, 1 << 18);
+        if (m_slots.size() != wanted)
+            m_slots = std::vector<Slot>(wanted);
+    }
     QString get(std::string_view text);
 
 private:
@@ -293,7 +302,7 @@ Document::Document(const QByteArray& utf8) {
     threadParser.busy = true;
     threadParser.size = size_t(utf8.size());
     readingDocument = true;
-    threadTexts.startDocument();
+    threadTexts.startDocument(size_t(utf8.size()));
     // Bytes that already have the parser's padding behind them are read where they are; others
     // are copied into the thread's padded buffer.
     const size_t size = size_t(utf8.size());
