@@ -52,6 +52,12 @@ void waitFor(const std::function<bool()>& condition) {
         QApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
+void deliverPosted() {
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+}
+
 void paintNow(QWidget& window, EventMeter* events) {
     QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -43,6 +43,10 @@ void finish(Task&& task) {
 
 void waitFor(const std::function<bool()>& condition);
 
+// What a change posted (layouts, paints, deletions) delivered as the event loop delivers it: the
+// application's own paints, nothing forced.
+void deliverPosted();
+
 // The section's window painted now, with every pending layout and deletion done first. With a
 // meter, the events delivered are timed as the event loop's are, and the whole window's repaint it
 // forces as one more.

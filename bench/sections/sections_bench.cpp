@@ -94,9 +94,7 @@ Choices timeChoices(QWidget& section, QWidget& window) {
         QElapsedTimer clock;
         clock.start();
         emit panel->ingredientChosen(names[i % names.size()]);
-        QApplication::processEvents();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
+        deliverPosted();
         choices.painted.push_back(double(clock.nsecsElapsed()) / 1e6);
         window.repaint();
         choices.forced.push_back(double(clock.nsecsElapsed()) / 1e6);
@@ -172,23 +170,26 @@ int drillDown(int scale, platform::CredentialStore& credentials, platform::Prefe
     };
     const auto time = [&](const Cell& target) {
         const QPoint centre = centreOf(target);
-        std::vector<double> opens;
+        std::vector<double> opens, forced;
         qsizetype made = 0;
         for (int i = 0; i < 30; ++i) {
             QElapsedTimer clock;
             clock.start();
             QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centre);
-            paintNow(window);
+            deliverPosted();
             opens.push_back(double(clock.nsecsElapsed()) / 1e6);
+            window.repaint();
+            forced.push_back(double(clock.nsecsElapsed()) / 1e6);
             made = std::max(made, list->machines()->madeCount());
             QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centre); // closes
             paintNow(window);
         }
-        std::printf("  %lld machines (%s W%lld): median %.2f ms, max %.2f ms, first %.2f ms over 30; "
-                    "cards made %lld\n",
-                    qlonglong(target.machines), qPrintable(target.type), qlonglong(target.week),
-                    median(opens), *std::max_element(opens.begin(), opens.end()), opens.front(),
-                    qlonglong(made));
+        std::printf(
+            "  %lld machines (%s W%lld): median %.2f ms, max %.2f ms, first %.2f ms over 30 (with a "
+            "forced repaint of the whole window after: median %.2f ms, max %.2f ms); cards made %lld\n",
+            qlonglong(target.machines), qPrintable(target.type), qlonglong(target.week), median(opens),
+            *std::max_element(opens.begin(), opens.end()), opens.front(), median(forced),
+            *std::max_element(forced.begin(), forced.end()), qlonglong(made));
     };
     std::printf("drill-down (scale %d, %s): from the tap on a cell until its machines have painted\n", scale,
                 qPrintable(item));

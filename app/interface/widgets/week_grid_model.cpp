@@ -6,6 +6,8 @@
 #include "app/interface/widgets/status_dots.h"
 #include "platform/widgets/plain_text.h"
 
+#include <QPoint>
+
 #include <algorithm>
 
 namespace tessaro {
@@ -40,9 +42,21 @@ void WeekGridModel::setRows(QList<GridRow> rows) {
     for (qsizetype r = 0; sameShape && r < rows.size(); ++r)
         sameShape = rows[r].cells.size() == m_rows[r].cells.size() && rows[r].kind == m_rows[r].kind;
     if (sameShape) {
+        // Only the cells that differ are announced, each alone, so that a new choice repaints its
+        // two rows rather than the grid; a grid that changed throughout is announced whole.
+        QList<QPoint> changed;
+        for (qsizetype r = 0; r < rows.size() && changed.size() <= kCellsAnnouncedAlone; ++r) {
+            const bool rowChanged = rows[r].chosen != m_rows[r].chosen || rows[r].marker != m_rows[r].marker;
+            for (qsizetype c = 0; c < rows[r].cells.size(); ++c)
+                if (rowChanged || rows[r].cells[c] != m_rows[r].cells[c])
+                    changed.append(QPoint(int(c), int(r)));
+        }
         m_rows = std::move(rows);
-        if (!m_rows.isEmpty())
+        if (changed.size() > kCellsAnnouncedAlone)
             emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+        else
+            for (const QPoint& cell : changed)
+                emit dataChanged(index(cell.y(), cell.x()), index(cell.y(), cell.x()));
         return;
     }
     beginResetModel();

@@ -21,6 +21,7 @@ struct GridCell {
     bool chosen = false; // the week whose machines are open
     bool clickable = false;
     QString toolTip; // why the week is flagged
+    bool operator==(const GridCell&) const = default;
 };
 
 struct GridRow {
@@ -58,6 +59,7 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
+    static constexpr qsizetype kCellsAnnouncedAlone = 64;
     bool holds(const QModelIndex& index) const;
     const GridCell* cell(const QModelIndex& index) const;
     QList<GridRow> m_rows;

@@ -88,7 +88,14 @@ TEST(WeekGrid, TheModelKeepsItsContractAcrossRefillsAndReshapes) {
     chosen[1].cells[1].chosen = true;
     grid.setRows(chosen); // the same shape: cells change in place
     EXPECT_EQ(resets.size(), 0);
-    EXPECT_EQ(changes.size(), 1);
+    // Only the chosen row's cells are announced (each alone, so only they are painted again).
+    ASSERT_EQ(changes.size(), 3);
+    for (const QList<QVariant>& change : changes) {
+        EXPECT_EQ(change[0].toModelIndex().row(), 1);
+        EXPECT_EQ(change[0].toModelIndex(), change[1].toModelIndex());
+    }
+    grid.setRows(chosen); // nothing differs: nothing is announced
+    EXPECT_EQ(changes.size(), 3);
     const GridReader cells{grid.table()};
     EXPECT_EQ(cells.spoken(1, 1), QStringLiteral("12 kg, critical, selected"));
     EXPECT_TRUE(cells.tinted(1));
