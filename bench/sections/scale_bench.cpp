@@ -119,12 +119,11 @@ int measure(DashboardSection kind, const char* name, const QString& path, int sc
     // the interface thread's longest events.
     EventMeter events(app);
     std::vector<double> refreshes, peaks;
-    double longest = 0;
     tessaro::AnalysisSection* section = nullptr;
     for (int i = 0; i < 4; ++i) {
         QThreadPool::globalInstance()->waitForDone();
         resetPeakResident();
-        events.start(i < 2);
+        events.start(i == 0); // the events of all four kept together
         QElapsedTimer clock;
         clock.start();
         if (i == 0) {
@@ -136,7 +135,7 @@ int measure(DashboardSection kind, const char* name, const QString& path, int sc
         waitFor([&] { return loaded(*section); });
         paintNow(window, &events);
         const double ms = double(clock.nsecsElapsed()) / 1e6;
-        const auto& run = events.stop();
+        events.stop();
         const double peak = peakResidentMegabytes() - idle;
         if (i == 0) {
             std::printf(
@@ -146,7 +145,6 @@ int measure(DashboardSection kind, const char* name, const QString& path, int sc
         }
         refreshes.push_back(ms);
         peaks.push_back(peak);
-        longest = std::max(longest, run.front().ms);
     }
     cache->waitForDone();
     QThreadPool::globalInstance()->waitForDone();
@@ -165,7 +163,7 @@ int measure(DashboardSection kind, const char* name, const QString& path, int sc
     const std::vector<EventMeter::Event> loadEvents = events.stop();
     std::printf("  longest interface-thread event over the opening and the Refreshes: %.2f ms (goal <= 16); "
                 "the longest:\n",
-                std::max(longest, loadEvents.front().ms));
+                loadEvents.front().ms);
     printEvents(loadEvents);
 
     // Typing in the filter, each key until painted.
