@@ -42,26 +42,21 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <QListView>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
-#include <QProcess>
 #include <QProgressBar>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTableView>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 #include <QThreadPool>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <malloc.h>
-#include <sched.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -372,27 +367,21 @@ int main(int argc, char** argv) {
         std::make_unique<QSettings>(settings.filePath(QStringLiteral("p.ini")), QSettings::IniFormat));
     finish(credentials.write(tessaro::ApiService::kApiKeyKey, QStringLiteral("bench")));
     platform::HttpClient http;
+    // Each mode alone, the registered client dropped before the stores it uses go.
+    const auto alone = [](int status) {
+        platform::ServiceRegistry::instance().clear();
+        return status;
+    };
     if (scaleOnly) {
-        int status = scaleBench(scale, app, credentials, preferences, http);
-        status |= drillDown(scale, credentials, preferences, http);
-        platform::ServiceRegistry::instance().clear();
-        return status;
+        const int status = scaleBench(scale, app, credentials, preferences, http);
+        return alone(status | drillDown(scale, credentials, preferences, http));
     }
-    if (cancelOnly) {
-        const int status = cancelHalfWay(scale, credentials, preferences, http);
-        platform::ServiceRegistry::instance().clear();
-        return status;
-    }
-    if (trendsOnly) {
-        const int status = trends(scale, app, credentials, preferences, http);
-        platform::ServiceRegistry::instance().clear();
-        return status;
-    }
-    if (drillDownOnly) {
-        const int status = drillDown(scale, credentials, preferences, http);
-        platform::ServiceRegistry::instance().clear();
-        return status;
-    }
+    if (cancelOnly)
+        return alone(cancelHalfWay(scale, credentials, preferences, http));
+    if (trendsOnly)
+        return alone(trends(scale, app, credentials, preferences, http));
+    if (drillDownOnly)
+        return alone(drillDown(scale, credentials, preferences, http));
 
     {
         Devserver server({QStringLiteral("--scale"), QString::number(scale)});
