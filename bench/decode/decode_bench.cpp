@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <simdjson.h>
 
 namespace {
@@ -82,6 +83,12 @@ void decode(benchmark::State& state, const QByteArray& json, Month (*decoder)(co
     if (checksum(decoder(json)) != checksum(reference(json))) {
         state.SkipWithError("the records differ from our decoder's");
         return;
+    }
+    // What the month's records hold on the heap, the parser's room already taken by the check.
+    const std::size_t before = mallinfo2().uordblks;
+    {
+        const Month month = decoder(json);
+        state.counters["records_MB"] = double(mallinfo2().uordblks - before) / 1e6;
     }
     for (auto _ : state) {
         Month month = decoder(json);

@@ -6,6 +6,7 @@
 #include "app/domain/services/csv_export_service.h"
 #include "app/interface/features/analyses/analysis_section.h"
 #include "app/interface/features/analyses/ingredient_panel.h"
+#include "app/interface/features/analyses/loading_view.h"
 #include "platform/core/file_cache.h"
 #include "platform/core/service_registry.h"
 
@@ -20,6 +21,7 @@
 #include <simdjson.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 namespace {
@@ -119,6 +121,7 @@ int measure(DashboardSection kind, const char* name, const QString& path, int sc
     // the interface thread's longest events.
     EventMeter events(app);
     std::vector<double> refreshes, peaks;
+    std::vector<std::array<double, 4>> phases;
     tessaro::AnalysisSection* section = nullptr;
     for (int i = 0; i < 4; ++i) {
         QThreadPool::globalInstance()->waitForDone();
@@ -132,9 +135,22 @@ int measure(DashboardSection kind, const char* name, const QString& path, int sc
         } else {
             section->_loadData();
         }
-        waitFor([&] { return loaded(*section); });
+        // Where the time goes: the first bytes, the last (the decoding starts), the month shown.
+        double firstByteMs = -1, decodingMs = -1;
+        waitFor([&] {
+            if (const auto* view = section->findChild<tessaro::LoadingView*>()) {
+                const double now = double(clock.nsecsElapsed()) / 1e6;
+                if (view->progress() && view->progress()->received > 0 && firstByteMs < 0)
+                    firstByteMs = now;
+                if (view->progress() && view->progress()->decoding && decodingMs < 0)
+                    decodingMs = now;
+            }
+            return loaded(*section);
+        });
+        const double shownMs = double(clock.nsecsElapsed()) / 1e6;
         paintNow(window, &events);
         const double ms = double(clock.nsecsElapsed()) / 1e6;
+        phases.push_back({firstByteMs, decodingMs, shownMs, ms});
         events.stop();
         const double peak = peakResidentMegabytes() - idle;
         if (i == 0) {
@@ -160,6 +176,10 @@ int measure(DashboardSection kind, const char* name, const QString& path, int sc
         "the month held afterwards %.0f MB\n",
         idle, *std::max_element(peaks.begin(), peaks.end()),
         *std::max_element(peaks.begin(), peaks.end()) / floors.megabytes, held);
+    for (std::size_t i = 0; i < phases.size(); ++i)
+        std::printf("  %s: first bytes after %.0f ms, all of them (decoding) after %.0f ms, the month applied "
+                    "after %.0f ms, painted after %.0f ms\n",
+                    i == 0 ? "opening" : "Refresh", phases[i][0], phases[i][1], phases[i][2], phases[i][3]);
     const std::vector<EventMeter::Event> loadEvents = events.stop();
     std::printf("  longest interface-thread event over the opening and the Refreshes: %.2f ms (goal <= 16); "
                 "the longest:\n",

@@ -7,6 +7,7 @@
 #include "platform/core/json/json_reader.h"
 
 #include <QList>
+#include <QVarLengthArray>
 
 #include <optional>
 
@@ -104,19 +105,17 @@ void readNullable(Value& value, const Path& path, std::optional<Record>& out) {
         read(value, path, out.emplace());
 }
 
-// Decodes a list of objects into records, in the server's order; null is an empty list.
-template <typename Record, typename List>
-void appendEach(List& list, Value& value, const Path& path) {
-    platform::json::forEachObject(value, path, [&](Value& v, const Path& at) {
-        Record record;
-        read(v, at, record);
-        list.append(std::move(record));
-    });
-}
-
+// Decodes a list of objects into records, in the server's order; null is an empty list. The
+// records are read aside first and the list keeps exactly their number: a list grown one record at
+// a time holds up to as much room again unused, and a large month has hundreds of thousands.
 template <typename Record>
 void appendEach(QList<Record>& list, Value& value, const Path& path) {
-    appendEach<Record, QList<Record>>(list, value, path);
+    QVarLengthArray<Record, 4> records;
+    platform::json::forEachObject(value, path,
+                                  [&](Value& v, const Path& at) { read(v, at, records.emplace_back()); });
+    list.reserve(list.size() + records.size());
+    for (Record& record : records)
+        list.append(std::move(record));
 }
 
 template <typename Record, typename List, std::size_t NameLength, std::size_t ListLength>

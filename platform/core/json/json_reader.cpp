@@ -1,5 +1,7 @@
 #include "platform/core/json/json_reader.h"
 
+#include "platform/core/json/large_documents.h"
+
 #include <QLocale>
 #include <QStringList>
 
@@ -8,6 +10,12 @@
 #include <cstdint>
 #include <cstring>
 #include <vector>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+#include <sys/mman.h>
+#include <unistd.h>
 
 // The AVX2 kernel is built for Haswell-class processors: simdjson must have taken its AVX2 parser.
 #if defined(TESSARO_JSON_KERNEL_AVX2) && !(SIMDJSON_CAN_ALWAYS_RUN_HASWELL || SIMDJSON_CAN_ALWAYS_RUN_ICELAKE)
@@ -59,18 +67,56 @@ QString sharedText(std::string_view text) {
     return readingDocument ? threadTexts.get(text) : fromView(text);
 }
 
+// Eight bytes at a time (the last eight overlapping the others): texts are short, and only the
+// slot matters, so a byte-by-byte hash spent more time than the rest of the lookup.
 std::uint64_t hashBytes(std::string_view text) {
-    // FNV-1a: short texts, and only the slot matters.
-    std::uint64_t hash = 1469598103934665603ULL;
-    for (const char c : text)
-        hash = (hash ^ std::uint8_t(c)) * 1099511628211ULL;
-    return hash;
+    const auto mix = [](std::uint64_t hash, std::uint64_t word) {
+        hash = (hash ^ word) * 0x9E3779B97F4A7C15ULL;
+        return hash ^ (hash >> 32);
+    };
+    // The slot takes the low bits, which a product draws from the low bits alone: the last step
+    // spreads every bit over them (MurmurHash3's finaliser).
+    const auto finish = [](std::uint64_t hash) {
+        hash = (hash ^ (hash >> 33)) * 0xFF51AFD7ED558CCDULL;
+        hash = (hash ^ (hash >> 33)) * 0xC4CEB9FE1A85EC53ULL;
+        return hash ^ (hash >> 33);
+    };
+    const char* p = text.data();
+    const std::size_t n = text.size();
+    std::uint64_t hash = n;
+    std::uint64_t word = 0;
+    if (n < 8) {
+        std::memcpy(&word, p, n);
+        return finish(mix(hash, word));
+    }
+    for (std::size_t i = 0; i + 8 < n; i += 8) {
+        std::memcpy(&word, p + i, 8);
+        hash = mix(hash, word);
+    }
+    std::memcpy(&word, p + n - 8, 8);
+    return finish(mix(hash, word));
+}
+
+// A text without escapes is read where it lies in the answer: a copy into the parser's buffer
+// first would touch as many more bytes as the answer's texts hold. The parser has checked its
+// UTF-8 and that it holds no control character.
+std::optional<std::string_view> plainText(Value& value) {
+    std::string_view token = value.raw_json_token();
+    // The token runs to the next one, spaces included.
+    while (token.size() > 1 && token.back() != '"')
+        token.remove_suffix(1);
+    if (token.size() < 2 || token.front() != '"')
+        return std::nullopt;
+    const std::string_view inner = token.substr(1, token.size() - 2);
+    if (std::memchr(inner.data(), '\\', inner.size()) != nullptr)
+        return std::nullopt;
+    return inner;
 }
 
 } // namespace
 
 // The bytes are copied into the slot's QString only when the slot holds another text. The view
-// points into the parser's string buffer, which lives as long as the document.
+// points into the answer or the parser's string buffer, which live as long as the document.
 QString TextCache::get(std::string_view text) {
     Slot& slot = m_slots[hashBytes(text) & (m_slots.size() - 1)];
     const bool same = slot.generation == m_generation && slot.bytes.size() == text.size() &&
@@ -175,8 +221,13 @@ std::optional<T> readOptional(Value& value, const Path& path, json_type type, co
 } // namespace
 
 std::optional<QString> optionalString(Value& value, const Path& path) {
-    return readOptional<QString>(value, path, json_type::string, "a text",
-                                 [](Value& v) { return std::optional(sharedText(v.get_string())); });
+    return readOptional<QString>(value, path, json_type::string, "a text", [](Value& v) {
+        if (const std::optional<std::string_view> plain = plainText(v)) {
+            (void)simdjson::ondemand::raw_json_string(v.get_raw_json_string()); // moves past it
+            return std::optional(sharedText(*plain));
+        }
+        return std::optional(sharedText(v.get_string()));
+    });
 }
 
 void checkString(Value& value, const Path& path) {
@@ -277,16 +328,20 @@ struct ThreadParser {
 
 thread_local ThreadParser threadParser;
 
+// The index is given back a megabyte at a time or more.
+constexpr size_t kReleaseStep = 1024 * 1024;
+
+// The document being read on this thread, for releaseRead().
+thread_local Document* threadDocument = nullptr;
+
 // The parser keeps room for the largest document it has read: an index entry per structural
 // character and a copy of every text, together about the document's own size. Kept for the
 // next small answer, given back after a large one (a pool thread would otherwise hold hundreds
 // of megabytes until it ends).
-constexpr size_t kKeptParserBytes = 32 * 1024 * 1024;
-
 void endDocument() {
     readingDocument = false;
     threadParser.busy = false;
-    if (threadParser.size > kKeptParserBytes) {
+    if (threadParser.size > largeDocumentBytes()) {
         threadParser.parser = simdjson::ondemand::parser();
         std::vector<char>().swap(threadParser.buffer);
     }
@@ -301,6 +356,13 @@ Document::Document(const QByteArray& utf8) {
         throw Error(QStringLiteral("A JSON document is already being read on this thread"));
     threadParser.busy = true;
     threadParser.size = size_t(utf8.size());
+#if defined(__GLIBC__)
+    // A large answer mostly replaces one read before, whose records were freed into the allocator
+    // and stay resident there, fragmented, unless given back: the new index and records would
+    // come on top of them.
+    if (threadParser.size > largeDocumentBytes())
+        malloc_trim(0);
+#endif
     readingDocument = true;
     threadTexts.startDocument(size_t(utf8.size()));
     // Bytes that already have the parser's padding behind them are read where they are; others
@@ -318,16 +380,44 @@ Document::Document(const QByteArray& utf8) {
         input = simdjson::padded_string_view(buffer.data(), size, buffer.size());
     }
     try {
-        m_document = threadParser.parser.iterate(input);
+        m_document = Positioned(threadParser.parser.iterate(input));
     } catch (const simdjson::simdjson_error& error) {
         // No destructor runs for a document that was never made.
         endDocument();
         rethrow(error, Path());
     }
+    threadDocument = this;
+    if (size > largeDocumentBytes()) {
+        // From the first whole page of the index: the one before holds the allocator's own header.
+        static const std::uintptr_t page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+        m_released =
+            reinterpret_cast<const char*>((std::uintptr_t(m_document.position()) + page) & ~(page - 1));
+    }
 }
 
 Document::~Document() {
     endDocument();
+    threadDocument = nullptr;
+}
+
+void releaseRead() {
+    if (threadDocument)
+        threadDocument->releaseRead();
+}
+
+void Document::releaseRead() {
+    if (!m_released)
+        return;
+    // A few pages behind the reading position stay: the reader looks at the token it stands on.
+    static const std::uintptr_t page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+    const auto behind = std::uintptr_t(m_document.position()) -
+                        std::min<std::uintptr_t>(std::uintptr_t(m_document.position()), 4 * page);
+    const char* upTo = reinterpret_cast<const char*>(behind & ~(page - 1));
+    if (upTo - m_released < std::ptrdiff_t(kReleaseStep))
+        return;
+    if (madvise(const_cast<char*>(m_released), std::size_t(upTo - m_released), MADV_DONTNEED) == 0)
+        countReleasedIndexBytes(std::size_t(upTo - m_released));
+    m_released = upTo;
 }
 
 void Document::finish(const Path& root) {

@@ -80,6 +80,10 @@ inline bool keyIs(std::string_view key, const char (&name)[N]) {
 // A field's key, unescaped. Keys almost never hold escapes, so the raw text serves as it is.
 std::string_view keyOf(simdjson::ondemand::field& field);
 
+// Gives back to the system the part of a large document's structural index already read: the
+// reader only moves forward, and the index of a 200 MB answer is about as large as the answer.
+void releaseRead();
+
 // Calls f(key, value, path) for every field of an object value.
 template <typename F>
 void forEachField(Value& value, const Path& path, F&& f);
@@ -104,9 +108,20 @@ public:
     template <typename F>
     void forEachRootObject(F&& f);
 
+    // See releaseRead().
+    void releaseRead();
+
 private:
+    // The document with its reading position in the index in view.
+    struct Positioned : simdjson::ondemand::document {
+        Positioned() = default;
+        explicit Positioned(simdjson::ondemand::document&& d) : document(std::move(d)) {}
+        simdjson::ondemand::token_position position() const { return iter.position(); }
+    };
     void finish(const Path& root);
-    simdjson::ondemand::document m_document;
+    Positioned m_document;
+    // The index pages given back so far, from the first whole page on; none for a small document.
+    const char* m_released = nullptr;
 };
 
 // Turns a simdjson failure into a decoding error at the path.
@@ -158,6 +173,8 @@ void forEachObject(Value& value, const Path& path, F&& f) {
             rethrow(error, at);
         }
         f(elementValue, at);
+        if ((index & 255) == 0)
+            releaseRead();
     }
 }
 

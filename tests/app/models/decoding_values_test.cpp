@@ -4,7 +4,10 @@
 #include "app/domain/models/monthly_breakdown.h"
 #include "app/domain/models/operator_breakdown.h"
 #include "platform/core/json/json_kernel.h"
+#include "platform/core/json/large_documents.h"
 #include "sample_data.h"
+
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -188,6 +191,83 @@ TEST(DecoderKernels, BothKernelsGiveTheSameRecordsAndTheChoiceFollowsTheProcesso
                               ? platform::json::JsonKernel::Avx2
                               : platform::json::JsonKernel::Baseline;
     EXPECT_EQ(platform::json::jsonKernel(), expected);
+}
+
+} // namespace
+
+namespace {
+
+// Whether two decodes of a machine-type item hold the same.
+bool sameItem(const ItemMachineBreakdown& a, const ItemMachineBreakdown& b) {
+    if (a.itemName != b.itemName || a.status != b.status || a.machineTypes.size() != b.machineTypes.size())
+        return false;
+    for (qsizetype t = 0; t < a.machineTypes.size(); ++t) {
+        const auto& x = a.machineTypes[t].weeks;
+        const auto& y = b.machineTypes[t].weeks;
+        if (a.machineTypes[t].machineType != b.machineTypes[t].machineType || x.size() != y.size())
+            return false;
+        for (qsizetype w = 0; w < x.size(); ++w) {
+            if (x[w].week != y[w].week || x[w].machines.size() != y[w].machines.size())
+                return false;
+            for (qsizetype m = 0; m < x[w].machines.size(); ++m) {
+                const MachineDetail& p = x[w].machines[m];
+                const MachineDetail& q = y[w].machines[m];
+                if (p.serialNumber != q.serialNumber || p.clientName != q.clientName ||
+                    p.locationName != q.locationName || p.status != q.status || p.unit != q.unit ||
+                    p.quantity != q.quantity || p.days.size() != q.days.size())
+                    return false;
+                for (qsizetype d = 0; d < p.days.size(); ++d)
+                    if (p.days[d].date != q.days[d].date || p.days[d].quantity != q.days[d].quantity ||
+                        p.days[d].unit != q.days[d].unit || p.days[d].visitCount != q.days[d].visitCount)
+                        return false;
+            }
+        }
+    }
+    return true;
+}
+
+// A large answer is read in one pass that gives back what it has read of the parser's index as it
+// goes: every record is still read whole, and an error at its very end still names its place.
+TEST(MachineDecoding, ALargeAnswerReadsWholeToItsLastRecord) {
+    const devserver::SampleData data({7, 1});
+    const auto small = QByteArray::fromStdString(data.machineTypeBreakdownJson({2025, 3}));
+    const MonthlyMachineBreakdown expected = MonthlyMachineBreakdown::fromJson(small);
+    // Large from 1 MB on for this test, not 32.
+    platform::json::setLargeDocumentBytes(1024 * 1024);
+    const auto restore = qScopeGuard([] { platform::json::setLargeDocumentBytes(32 * 1024 * 1024); });
+    ASSERT_FALSE(expected.items.isEmpty());
+    // The small answer's items again and again, past the size where the index is given back.
+    const qsizetype itemsAt = small.indexOf("\"items\"");
+    const qsizetype open = small.indexOf('[', itemsAt);
+    const qsizetype close = small.lastIndexOf(']');
+    const QByteArray items = small.mid(open + 1, close - open - 1);
+    QByteArray large = small.left(open + 1);
+    int copies = 0;
+    while (large.size() < 6 * 1024 * 1024)
+        large += (copies++ ? "," : "") + items;
+    const QByteArray end = small.mid(close);
+    const std::size_t releasedBefore = platform::json::releasedIndexBytes();
+    const MonthlyMachineBreakdown month = MonthlyMachineBreakdown::fromJson(large + end);
+    EXPECT_GT(platform::json::releasedIndexBytes() - releasedBefore, 1024u * 1024u);
+    ASSERT_EQ(month.items.size(), expected.items.size() * copies);
+    for (qsizetype i = 0; i < month.items.size(); ++i) {
+        const ItemMachineBreakdown& want = expected.items[i % expected.items.size()];
+        if (!sameItem(month.items[i], want))
+            FAIL() << "item " << i << " of " << month.items.size() << " differs";
+    }
+
+    const QByteArray broken =
+        large + R"(,{"item_name":"Milk","machine_types":[{"machine_type":"X","weeks":[)"
+                R"({"week":9,"machines":[{"days":[{"date":"2025-03-01","quantity":"a lot"}]}]}]}]}]})";
+    try {
+        (void)MonthlyMachineBreakdown::fromJson(broken);
+        FAIL() << "decoded";
+    } catch (const platform::DecodingException& error) {
+        EXPECT_EQ(error.toString(),
+                  QStringLiteral("items[%1].machine_types[0].weeks[0].machines[0].days[0].quantity: "
+                                 "expected a number, got \"a lot\"")
+                      .arg(month.items.size()));
+    }
 }
 
 } // namespace
