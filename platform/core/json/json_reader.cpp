@@ -50,9 +50,13 @@ public:
     QString get(std::string_view text);
 
 private:
+    // The first bytes are kept in the slot itself: most texts are that short, and comparing them
+    // there spares a read far back in the answer.
+    static constexpr std::size_t kHeadBytes = 24;
     struct Slot {
         std::uint64_t generation = 0;
         std::string_view bytes;
+        char head[kHeadBytes];
         QString text;
     };
     std::uint64_t m_generation = 0;
@@ -108,8 +112,10 @@ std::optional<std::string_view> plainText(Value& value) {
     if (token.size() < 2 || token.front() != '"')
         return std::nullopt;
     const std::string_view inner = token.substr(1, token.size() - 2);
-    if (std::memchr(inner.data(), '\\', inner.size()) != nullptr)
-        return std::nullopt;
+    // Texts are short: a plain scan beats a call to memchr.
+    for (const char c : inner)
+        if (c == '\\')
+            return std::nullopt;
     return inner;
 }
 
@@ -119,11 +125,16 @@ std::optional<std::string_view> plainText(Value& value) {
 // points into the answer or the parser's string buffer, which live as long as the document.
 QString TextCache::get(std::string_view text) {
     Slot& slot = m_slots[hashBytes(text) & (m_slots.size() - 1)];
-    const bool same = slot.generation == m_generation && slot.bytes.size() == text.size() &&
-                      (text.empty() || std::memcmp(slot.bytes.data(), text.data(), text.size()) == 0);
+    const std::size_t inHead = std::min(text.size(), kHeadBytes);
+    const bool same =
+        slot.generation == m_generation && slot.bytes.size() == text.size() &&
+        std::memcmp(slot.head, text.data(), inHead) == 0 &&
+        (text.size() <= kHeadBytes || std::memcmp(slot.bytes.data() + kHeadBytes, text.data() + kHeadBytes,
+                                                  text.size() - kHeadBytes) == 0);
     if (!same) {
         slot.generation = m_generation;
         slot.bytes = text;
+        std::memcpy(slot.head, text.data(), inHead);
         slot.text = fromView(text);
     }
     return slot.text;
