@@ -133,7 +133,10 @@ int measure(DashboardSection kind, const char* name, const QString& path, int sc
             section = new tessaro::AnalysisSection(kind, 2025, 3, true, {}, &window);
             window.layout()->addWidget(section);
         } else {
-            section->_loadData();
+            // As a click on Refresh does it: inside an event, which the meter times.
+            QMetaObject::invokeMethod(
+                section, [section] { section->_loadData(); }, Qt::QueuedConnection);
+            waitFor([&] { return !loaded(*section); });
         }
         // Where the time goes: the first bytes, the last (the decoding starts), the month shown.
         double firstByteMs = -1, decodingMs = -1;
@@ -177,9 +180,10 @@ int measure(DashboardSection kind, const char* name, const QString& path, int sc
         idle, *std::max_element(peaks.begin(), peaks.end()),
         *std::max_element(peaks.begin(), peaks.end()) / floors.megabytes, held);
     for (std::size_t i = 0; i < phases.size(); ++i)
-        std::printf("  %s: first bytes after %.0f ms, all of them (decoding) after %.0f ms, the month applied "
-                    "after %.0f ms, painted after %.0f ms\n",
-                    i == 0 ? "opening" : "Refresh", phases[i][0], phases[i][1], phases[i][2], phases[i][3]);
+        std::printf(
+            "  %s: first bytes after %.0f ms, all of them (decoding) after %.0f ms, the month applied "
+            "after %.0f ms, painted after %.0f ms\n",
+            i == 0 ? "opening" : "Refresh", phases[i][0], phases[i][1], phases[i][2], phases[i][3]);
     const std::vector<EventMeter::Event> loadEvents = events.stop();
     std::printf("  longest interface-thread event over the opening and the Refreshes: %.2f ms (goal <= 16); "
                 "the longest:\n",
@@ -231,7 +235,8 @@ int measure(DashboardSection kind, const char* name, const QString& path, int sc
             shown = !std::holds_alternative<tessaro::section::Loading>(section->state());
         });
         clock.start();
-        section->_loadData();
+        QMetaObject::invokeMethod(
+            section, [section] { section->_loadData(); }, Qt::QueuedConnection);
         waitFor([&] { return shown; });
         paintNow(window, &events);
         offline.push_back(double(clock.nsecsElapsed()) / 1e6);

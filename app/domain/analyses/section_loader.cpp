@@ -3,6 +3,7 @@
 #include "app/domain/analyses/month_fetch.h"
 #include "app/domain/services/api_service.h"
 #include "platform/core/detached_task.h"
+#include "platform/core/release_aside.h"
 
 #include <QDate>
 #include <QPointer>
@@ -36,14 +37,15 @@ void SectionLoader::load(int year, int month) {
     m_year = year;
     m_month = month;
     const quint64 generation = ++m_generation;
-    m_previous.reset();
+    platform::releaseAside(std::exchange(m_previous, nullptr));
     m_reference->loadUnlessLoaded();
     setState(section::Loading{});
     platform::detach(runMonthLoad(generation, year, month, m_cancel), QStringLiteral("Loading the month"));
 }
 
 void SectionLoader::setState(SectionState state) {
-    m_state = std::move(state);
+    // The month shown before is freed aside: a large one would hold up the click that replaces it.
+    platform::releaseAside(std::exchange(m_state, std::move(state)));
     emit stateChanged();
 }
 
@@ -83,7 +85,7 @@ void SectionLoader::loadPreviousMonth() {
 
 void SectionLoader::forgetPreviousMonth() {
     m_previousCancel.cancel();
-    m_previous.reset();
+    platform::releaseAside(std::exchange(m_previous, nullptr));
     m_comparedGeneration = 0;
 }
 
@@ -100,7 +102,7 @@ QCoro::Task<> SectionLoader::runPreviousLoad(quint64 generation, int year, int m
     }
     if (!self || generation != m_generation || cancel.isCancelled())
         co_return;
-    m_previous = std::move(previous);
+    platform::releaseAside(std::exchange(m_previous, std::move(previous)));
     m_comparedGeneration = generation;
     emit comparisonChanged();
 }

@@ -1,0 +1,48 @@
+#include "platform/core/release_aside.h"
+
+#include <QThread>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// What is handed over is freed on a thread other than the caller's, and never while somebody else
+// still holds it.
+TEST(ReleaseAside, FreesOnAnotherThreadOnceTheLastHolderLetsGo) {
+    std::atomic<bool> freed = false;
+    std::atomic<Qt::HANDLE> freedOn = nullptr;
+    auto value = std::shared_ptr<int>(new int(7), [&](int* p) {
+        freedOn = QThread::currentThreadId();
+        delete p;
+        freed = true;
+    });
+    std::shared_ptr<int> stillHeld = value;
+    platform::releaseAside(std::move(value));
+    std::this_thread::sleep_for(50ms);
+    EXPECT_FALSE(freed) << "freed while held elsewhere";
+    EXPECT_EQ(*stillHeld, 7);
+
+    stillHeld.reset();
+    for (int i = 0; i < 200 && !freed; ++i)
+        std::this_thread::sleep_for(10ms);
+    EXPECT_TRUE(freed);
+
+    freed = false;
+    platform::releaseAside(std::shared_ptr<int>(new int(8), [&](int* p) {
+        freedOn = QThread::currentThreadId();
+        delete p;
+        freed = true;
+    }));
+    for (int i = 0; i < 200 && !freed; ++i)
+        std::this_thread::sleep_for(10ms);
+    ASSERT_TRUE(freed);
+    EXPECT_NE(freedOn.load(), QThread::currentThreadId());
+}
+
+} // namespace
