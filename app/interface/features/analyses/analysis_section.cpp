@@ -99,6 +99,13 @@ void AnalysisSection::showState() {
     const auto* content = std::get_if<section::Content>(&shown);
     const auto* empty = std::get_if<section::NoData>(&shown);
     toolbar()->setActions(content != nullptr, content || (empty && empty->month));
+    // The detail panel shown goes on to the next month (a Refresh, another month): made anew it
+    // would hold up the event loop for tens of milliseconds; it is refilled whole when it shows.
+    if (std::holds_alternative<section::Loading>(shown) && m_detail && !m_preparedDetail) {
+        m_detail->setParent(this);
+        m_detail->hide();
+        m_preparedDetail = m_detail;
+    }
     m_ingredients = nullptr;
     m_detail = nullptr;
     m_loading = nullptr;
@@ -167,9 +174,10 @@ QWidget* AnalysisSection::buildPanes() {
 void AnalysisSection::addDetailPanel() {
     auto* row = static_cast<QHBoxLayout*>(m_ingredients->parentWidget()->layout());
     DetailPanel* panel = std::exchange(m_preparedDetail, nullptr);
-    if (panel)
+    if (panel) {
         panel->setParent(m_ingredients->parentWidget());
-    else
+        panel->show(); // one kept from the month before was hidden
+    } else
         panel = new DetailPanel(m_kind.describe, m_ingredients->parentWidget());
     panel->onDrillDown = [this](std::optional<QString> rowKey, std::optional<qint64> week) {
         setDrillDown(std::move(rowKey), week);

@@ -79,7 +79,7 @@ private:
     LoadingView* m_loading = nullptr; // the content while the month loads
     IngredientPanel* m_ingredients = nullptr;
     DetailPanel* m_detail = nullptr;
-    DetailPanel* m_preparedDetail = nullptr; // made while the month loads, hidden until it comes
+    DetailPanel* m_preparedDetail = nullptr; // made or kept while the month loads, hidden until it comes
 };
 
 } // namespace tessaro
