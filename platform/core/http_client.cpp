@@ -1,20 +1,23 @@
 #include "platform/core/http_client.h"
 
 #include "platform/core/json/json_reader.h"
+#include "platform/core/network_thread.h"
 
+#include <QCoroFuture>
 #include <QCoroNetworkReply>
-#include <QCoroTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QPromise>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStringDecoder>
 #include <QTimer>
 
 #include <algorithm>
-#include <chrono>
-#include <functional>
+#include <atomic>
+#include <exception>
 #include <memory>
 
 namespace platform {
@@ -25,9 +28,8 @@ QString endpointOf(const QUrl& url) {
     return QStringLiteral("%1:%2").arg(url.host()).arg(url.port(url.scheme() == u"https" ? 443 : 80));
 }
 
-// What the interface thread copies of an answer in one turn of its event loop (a fraction of a
-// millisecond's work); the connection's read buffer holds twice that.
-constexpr qint64 kReadSliceBytes = 1024 * 1024;
+// What Qt holds of an answer until it is taken into place.
+constexpr qint64 kReadBufferBytes = 2 * 1024 * 1024;
 
 bool isSuccessOrRedirect(int status) {
     return status >= 200 && status < 400;
@@ -91,23 +93,9 @@ QByteArray HttpResponse::utf8() const {
 
 HttpClient::HttpClient(HttpLimits limits) : m_limits(limits) {}
 
-HttpClient::~HttpClient() {
-    if (!m_manager)
-        return;
-    // Requests still out end with an error, so the tasks waiting for them finish instead of staying
-    // suspended for good. Their replies report it from the event loop, so the manager (which owns
-    // them) then goes after that; otherwise at once, closing its connections.
-    // A reply called off a moment ago may not have told its task yet either.
-    // Idle kept-alive connections close now, not when the manager finally goes.
-    m_manager->clearConnectionCache();
-    const QList<QNetworkReply*> replies = m_manager->findChildren<QNetworkReply*>();
-    for (QNetworkReply* reply : replies) {
-        if (reply->isRunning())
-            reply->abort();
-    }
-    if (!replies.isEmpty())
-        m_manager.release()->deleteLater();
-}
+// Requests still out end with an error (the network thread aborts them before it stops), so the
+// tasks waiting for them finish instead of staying suspended for good.
+HttpClient::~HttpClient() = default;
 
 QCoro::Task<HttpResponse> HttpClient::get(QUrl url, HttpHeaders headers, Cancellation cancel,
                                           DownloadProgress progress) {
@@ -122,32 +110,64 @@ AnswerTooLargeException::AnswerTooLargeException(qint64 limitBytes)
     : Error(QStringLiteral("The server's answer is larger than %1 MB, the most this computer accepts")
                 .arg(limitBytes / (1024 * 1024))) {}
 
-QCoro::Task<HttpResponse> HttpClient::send(QByteArray verb, QUrl url, HttpHeaders headers, QByteArray body,
-                                           Cancellation cancel, DownloadProgress progress) {
-    cancel.throwIfCancelled();
-    QNetworkRequest request(url);
-    // Our own timers below tell a connection that never comes from one that stalls.
-    request.setTransferTimeout(0);
-    for (auto it = headers.cbegin(); it != headers.cend(); ++it)
-        request.setRawHeader(it.key().toUtf8(), it.value().toUtf8());
+namespace {
 
-    // Made at the first request, so a program start that sends none does not pay for it.
-    if (!m_manager) {
-        m_manager = std::make_unique<QNetworkAccessManager>();
-        // Redirects would hide the server's own 3xx answer, which counts as a failure.
-        m_manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-    }
-    const HttpLimits limits = m_limits;
+// What a request's caller and its transfer on the network thread share.
+struct Exchange {
+    Cancellation cancel; // whether it was called off is read on the network thread
+    // Set by the transfer before it finishes `done`; read by the caller after.
+    HttpResponse response;
+    std::exception_ptr error;
+    QPromise<void> done;
+    std::atomic<bool> over = false;
+    // Network thread only: the reply, so the caller can have it aborted.
+    QPointer<QNetworkReply> reply;
+    bool abandoned = false;
+    // How much has come, handed to the caller's thread one report at a time: while the caller is
+    // busy the transfer goes on and the caller is told the latest when it is free.
+    DownloadProgress progress; // called on the caller's thread
+    std::unique_ptr<QObject, void (*)(QObject*)> relay{nullptr, [](QObject* o) { o->deleteLater(); }};
+    std::atomic<qint64> received = 0;
+    std::atomic<qint64> total = -1;
+    std::atomic<bool> reportQueued = false;
+};
+
+void report(const std::shared_ptr<Exchange>& exchange, qint64 received, qint64 total) {
+    if (!exchange->relay)
+        return;
+    exchange->received = received;
+    exchange->total = total;
+    if (exchange->reportQueued.exchange(true))
+        return;
+    QMetaObject::invokeMethod(
+        exchange->relay.get(),
+        [weak = std::weak_ptr<Exchange>(exchange)] {
+            // Gone when its caller no longer waits for it.
+            if (const auto exchange = weak.lock()) {
+                exchange->reportQueued = false;
+                exchange->progress(exchange->received, exchange->total);
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+// The request itself, on the network thread.
+QCoro::Task<HttpResponse> receive(QNetworkAccessManager& manager, std::shared_ptr<Exchange> exchange,
+                                  QByteArray verb, QNetworkRequest request, QByteArray body,
+                                  HttpLimits limits) {
+    if (exchange->abandoned || exchange->cancel.isCancelled())
+        throw CancelledException();
+    const QUrl url = request.url();
     // get() and post() rather than a custom verb: only they tell when the request has gone out,
     // which ends the wait for the connection.
-    QNetworkReply* sent = verb == "GET"    ? m_manager->get(request)
-                          : verb == "POST" ? m_manager->post(request, body)
-                                           : m_manager->sendCustomRequest(request, verb, body);
+    QNetworkReply* sent = verb == "GET"    ? manager.get(request)
+                          : verb == "POST" ? manager.post(request, body)
+                                           : manager.sendCustomRequest(request, verb, body);
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(
         sent, [](QNetworkReply* r) { r->deleteLater(); });
-    // The connection is read on this thread: unbounded, one wake-up of its socket would take all
-    // the kernel holds (tens of megabytes of a large answer) and parse it in one go.
-    reply->setReadBufferSize(2 * kReadSliceBytes);
+    exchange->reply = reply.get();
+    // Unbounded, Qt would hold all that arrived while we were busy, besides our copy.
+    reply->setReadBufferSize(kReadBufferBytes);
 
     enum class Stop { None, ConnectTimeout, Inactive, TooLarge };
     Stop stop = Stop::None;
@@ -186,11 +206,8 @@ QCoro::Task<HttpResponse> HttpClient::send(QByteArray verb, QUrl url, HttpHeader
             received.reserve(qsizetype(announced) + qsizetype(json::kJsonPadding));
     });
     // Taken as it arrives, so the body is held once, not once by Qt and once more by us: read
-    // straight into its place, a slice per turn of the event loop. What arrived while the thread
-    // was busy comes as one readyRead; taken whole it would hold the window up for as long as it
-    // takes to copy, and more would pile up meanwhile.
-    bool sliceQueued = false;
-    std::function<void()> takeSlice = [&] {
+    // straight into its place.
+    const auto take = [&] {
         const qint64 available = reply->bytesAvailable();
         if (available <= 0 || stop != Stop::None)
             return;
@@ -199,34 +216,20 @@ QCoro::Task<HttpResponse> HttpClient::send(QByteArray verb, QUrl url, HttpHeader
             halt(Stop::TooLarge);
             return;
         }
-        const qint64 slice = std::min(available, kReadSliceBytes);
         const qsizetype at = received.size();
-        received.resize(at + qsizetype(slice));
-        received.resize(at + qsizetype(std::max<qint64>(0, reply->read(received.data() + at, slice))));
-        if (progress)
-            progress(received.size(), announcedSize);
-        if (available > slice && !sliceQueued) {
-            sliceQueued = true;
-            QTimer::singleShot(0, &watch, [&] {
-                sliceQueued = false;
-                takeSlice();
-            });
-        }
+        received.resize(at + qsizetype(available));
+        received.resize(at + qsizetype(std::max<qint64>(0, reply->read(received.data() + at, available))));
+        report(exchange, received.size(), announcedSize);
     };
     QObject::connect(reply.get(), &QNetworkReply::readyRead, &watch, [&] {
         alive();
-        takeSlice();
+        take();
     });
 
-    // Aborting closes the connection at once; the reply then finishes with an error.
-    cancel.onCancel([watched = QPointer<QNetworkReply>(reply.get())] {
-        if (watched && watched->isRunning())
-            watched->abort();
-    });
     co_await qCoro(reply.get()).waitForFinished();
     timer.stop();
-    cancel.onCancel({});
-    cancel.throwIfCancelled();
+    if (exchange->cancel.isCancelled() || exchange->abandoned)
+        throw CancelledException();
 
     switch (stop) {
     case Stop::None:
@@ -258,21 +261,83 @@ QCoro::Task<HttpResponse> HttpClient::send(QByteArray verb, QUrl url, HttpHeader
     response.statusCode = status.toInt();
     for (const auto& [name, value] : reply->rawHeaderPairs())
         response.headers.insert(QString::fromLatin1(name).toLower(), QString::fromLatin1(value));
-    // What is left, a slice a turn as well.
-    while (reply->bytesAvailable() > 0) {
-        if (received.size() + reply->bytesAvailable() > limits.maxBodyBytes)
-            throw AnswerTooLargeException(limits.maxBodyBytes);
-        takeSlice();
-        if (reply->bytesAvailable() > 0) {
-            co_await QCoro::sleepFor(std::chrono::milliseconds(0));
-            cancel.throwIfCancelled();
-        }
-    }
+    // What is left.
+    take();
+    if (stop == Stop::TooLarge)
+        throw AnswerTooLargeException(limits.maxBodyBytes);
     // Room to spare behind the body, so a JSON answer is parsed where it lies.
     if (received.capacity() - received.size() < qsizetype(json::kJsonPadding))
         received.reserve(received.size() + qsizetype(json::kJsonPadding));
     response.bytes = std::move(received);
     co_return response;
+}
+
+// Runs a request on the network thread and hands its outcome to the caller.
+QCoro::Task<> transfer(NetworkThread& network, std::shared_ptr<Exchange> exchange, QByteArray verb,
+                       QNetworkRequest request, QByteArray body, HttpLimits limits) {
+    network.transferBegan();
+    try {
+        exchange->response = co_await receive(network.manager(), exchange, std::move(verb),
+                                              std::move(request), std::move(body), limits);
+    } catch (...) {
+        exchange->error = std::current_exception();
+    }
+    exchange->over = true;
+    exchange->done.finish();
+    network.transferEnded();
+}
+
+} // namespace
+
+QCoro::Task<HttpResponse> HttpClient::send(QByteArray verb, QUrl url, HttpHeaders headers, QByteArray body,
+                                           Cancellation cancel, DownloadProgress progress) {
+    cancel.throwIfCancelled();
+    QNetworkRequest request(url);
+    // Our own timers tell a connection that never comes from one that stalls.
+    request.setTransferTimeout(0);
+    for (auto it = headers.cbegin(); it != headers.cend(); ++it)
+        request.setRawHeader(it.key().toUtf8(), it.value().toUtf8());
+
+    // Started at the first request, so a program start that sends none does not pay for it.
+    if (!m_network)
+        m_network = std::make_unique<NetworkThread>();
+    NetworkThread& network = *m_network;
+    auto exchange = std::make_shared<Exchange>();
+    exchange->cancel = cancel;
+    if (progress) {
+        exchange->progress = std::move(progress);
+        exchange->relay.reset(new QObject);
+    }
+    exchange->done.start();
+    QFuture<void> done = exchange->done.future();
+    network.post([&network, exchange, verb = std::move(verb), request, body = std::move(body),
+                  limits = m_limits]() mutable {
+        // Runs on by itself: it ends when its reply does.
+        transfer(network, std::move(exchange), std::move(verb), std::move(request), std::move(body), limits);
+    });
+
+    // Called off, or no longer waited for: the connection closes at once. Once the transfer is
+    // over there is nothing to close, and the network thread may be gone with its client.
+    const auto abort = [&network, weak = std::weak_ptr<Exchange>(exchange)] {
+        const auto exchange = weak.lock();
+        if (!exchange || exchange->over)
+            return;
+        network.post([exchange] {
+            exchange->abandoned = true;
+            if (exchange->reply && exchange->reply->isRunning())
+                exchange->reply->abort();
+        });
+    };
+    cancel.onCancel(abort);
+    const auto leave = qScopeGuard([&] {
+        cancel.onCancel({});
+        abort();
+    });
+    co_await done;
+    cancel.throwIfCancelled();
+    if (exchange->error)
+        std::rethrow_exception(exchange->error);
+    co_return std::move(exchange->response);
 }
 
 } // namespace platform

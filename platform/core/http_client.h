@@ -10,11 +10,13 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 
-class QNetworkAccessManager;
 class QNetworkReply;
 
 namespace platform {
+
+class NetworkThread;
 
 using HttpHeaders = QMap<QString, QString>;
 
@@ -71,8 +73,9 @@ struct HttpLimits {
 // server announced it (-1 when it announced none).
 using DownloadProgress = std::function<void(qint64 received, qint64 total)>;
 
-// GET and POST over QNetworkAccessManager. Every status is an answer; only a failure to get one
-// raises TransportException, also a transfer that breaks after the status line. No retry of its
+// GET and POST over QNetworkAccessManager, on a thread of its own (made at the first request);
+// the caller is resumed, and told of progress, on its own thread. Every status is an answer; only a failure
+// to get one raises TransportException, also a transfer that breaks after the status line. No retry of its
 // own; the waits and the size of an answer are bounded by HttpLimits. A request given a
 // Cancellation that is cancelled closes its connection at once and ends with CancelledException.
 class HttpClient {
@@ -93,7 +96,7 @@ public:
 private:
     QCoro::Task<HttpResponse> send(QByteArray verb, QUrl url, HttpHeaders headers, QByteArray body,
                                    Cancellation cancel, DownloadProgress progress);
-    std::unique_ptr<QNetworkAccessManager> m_manager;
+    std::unique_ptr<NetworkThread> m_network;
     HttpLimits m_limits;
 };
 

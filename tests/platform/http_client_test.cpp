@@ -3,9 +3,11 @@
 #include "tests/support/run_sync.h"
 #include "tests/support/wait.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QThread>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -303,7 +305,7 @@ struct BulkServer {
     QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/api").arg(port)); }
 };
 
-TEST(HttpClient, ALargeAnswerPiledUpIsTakenExactlyAMegabyteAtATime) {
+TEST(HttpClient, ALargeAnswerComesOnWhileTheCallerIsBusyAndArrivesWhole) {
     // Bytes that differ from their neighbours, so a piece put in the wrong place shows.
     QByteArray body(24 << 20, Qt::Uninitialized);
     for (qsizetype i = 0; i < body.size(); ++i)
@@ -311,22 +313,23 @@ TEST(HttpClient, ALargeAnswerPiledUpIsTakenExactlyAMegabyteAtATime) {
     BulkServer server(body);
     platform::HttpClient client;
     std::vector<qint64> seen;
+    bool onCallersThread = true;
     const auto response = runSync(client.get(server.url(), {}, {}, [&](qint64 received, qint64 total) {
         EXPECT_EQ(total, body.size());
-        // Busy at the first news, as the window is while it paints: the rest piles up meanwhile.
+        onCallersThread = onCallersThread && QThread::currentThread() == qApp->thread();
+        // Busy at the first news, as the window is while it paints.
         if (seen.empty())
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
         seen.push_back(received);
     }));
     EXPECT_TRUE(response.bytes == body) << "the body arrives whole and in order";
-    ASSERT_FALSE(seen.empty());
+    EXPECT_TRUE(onCallersThread) << "progress is told on the caller's thread";
+    ASSERT_GE(seen.size(), 2U);
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
     EXPECT_EQ(seen.back(), body.size());
-    qint64 before = 0, largest = 0;
-    for (const qint64 received : seen) {
-        largest = std::max(largest, received - before);
-        before = received;
-    }
-    EXPECT_LE(largest, 1 << 20) << "what piled up is taken a slice per turn of the event loop";
+    // Far more than Qt's read buffer came in while the caller slept: the connection is read on a
+    // thread of its own.
+    EXPECT_GT(seen[1] - seen[0], qint64(8) << 20);
 }
 
 TEST(DecodeBody, FallsBackToUtf8) {

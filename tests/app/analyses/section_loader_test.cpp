@@ -238,6 +238,7 @@ TEST(SectionLoader, TheMonthBeforeComesWhenAskedAndALoadCallsItOff) {
     // A new load while the month before is on its way: it is never applied.
     l.month({200, kFebruary, "application/json", 300});
     l.loader->loadPreviousMonth();
+    ASSERT_TRUE(waitUntil([&] { return l.asked(kMonthPath) == 4; })) << "the month before is asked for";
     l.month({200, kMarch});
     l.loader->load(2025, 3);
     ASSERT_TRUE(l.waitFor<section::Content>());
