@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QMetaEnum>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
@@ -23,7 +24,9 @@ QString describe(const QObject* receiver, const QEvent* event) {
 } // namespace
 
 bool MeteredApplication::notify(QObject* receiver, QEvent* event) {
-    if (!m_meter || m_depth > 0)
+    // notify() runs on every thread with an event loop (the network thread, Qt's own HTTP thread):
+    // only the interface thread's events are metered.
+    if (!m_meter || m_depth > 0 || QThread::currentThread() != thread())
         return QApplication::notify(receiver, event);
     // Described before it is handled: handling may delete the receiver.
     const QString what = describe(receiver, event);
