@@ -1,5 +1,6 @@
 #include "platform/core/file_cache.h"
 
+#include "platform/core/background_priority.h"
 #include "platform/core/errors.h"
 #include "platform/core/logger.h"
 #include "platform/core/off_thread.h"
@@ -39,9 +40,10 @@ bool FileCache::isValidKey(const QString& key) {
 void FileCache::put(QString key, QByteArray bytes) {
     if (!isValidKey(key))
         throw Error(QStringLiteral("Not a cache key: %1").arg(key));
-    (void)QtConcurrent::run(&m_thread, [this, key = std::move(key), bytes = std::move(bytes)] {
+    (void)QtConcurrent::run(&m_thread, [this, key = std::move(key), bytes = std::move(bytes)]() mutable {
+        runBelowInterface();
         try {
-            putNow(key, bytes);
+            putNow(key, std::move(bytes));
         } catch (const Error& error) {
             logLine(QStringLiteral("[Cache] %1").arg(error.toString()));
         }
@@ -102,7 +104,7 @@ void FileCache::prepareFolder() const {
     QFile::setPermissions(m_folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
-void FileCache::putNow(const QString& key, const QByteArray& bytes) {
+void FileCache::putNow(const QString& key, QByteArray bytes) {
     prepareFolder();
     const QString path = m_folder + u'/' + key;
     // Never written through: a link or anything else under the name goes, and a new file takes it.
@@ -112,6 +114,9 @@ void FileCache::putNow(const QString& key, const QByteArray& bytes) {
     SafeFileWriter writer(path);
     if (!writer.write(bytes.constData(), bytes.size()))
         throw Error(QStringLiteral("Cannot write the cache entry %1: %2").arg(key, writer.errorString()));
+    // The system holds them now: a large answer is not kept through the wait for the disk, which
+    // may last until the next month has come.
+    bytes = QByteArray();
     writer.commit();
     QFile::setPermissions(path, kOwnerOnly);
     prune(key);

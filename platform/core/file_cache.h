@@ -45,7 +45,7 @@ public:
     void waitForDone();
 
     // The same on the calling thread; putNow raises Error when the file cannot be written.
-    void putNow(const QString& key, const QByteArray& bytes);
+    void putNow(const QString& key, QByteArray bytes);
     std::optional<Entry> getNow(const QString& key) const;
     void clearNow();
     static bool isValidKey(const QString& key);

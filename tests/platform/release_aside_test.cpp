@@ -46,3 +46,20 @@ TEST(ReleaseAside, FreesOnAnotherThreadOnceTheLastHolderLetsGo) {
 }
 
 } // namespace
+
+TEST(ReleaseAside, AWaitEndsWhenAllHandedAsideIsFreedOrItsTimeIsUp) {
+    std::atomic<bool> freed = false;
+    std::atomic<bool> letGo = false;
+    platform::releaseAside(std::shared_ptr<int>(new int(9), [&](int* p) {
+        while (!letGo)
+            std::this_thread::sleep_for(1ms);
+        delete p;
+        freed = true;
+    }));
+    EXPECT_FALSE(platform::waitUntilReleased(50ms)) << "still being freed";
+    EXPECT_FALSE(freed);
+    letGo = true;
+    EXPECT_TRUE(platform::waitUntilReleased(5s));
+    EXPECT_TRUE(freed) << "the wait ends only once it is freed";
+    EXPECT_TRUE(platform::waitUntilReleased(0ms)) << "nothing left to wait for";
+}

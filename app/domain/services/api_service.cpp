@@ -6,6 +6,7 @@
 #include "platform/core/file_cache.h"
 #include "platform/core/off_thread.h"
 #include "platform/core/preference_store.h"
+#include "platform/core/release_aside.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -127,6 +128,9 @@ namespace {
 
 const QString kCategoriesKey = QStringLiteral("categories.json");
 const QString kItemsKey = QStringLiteral("items.json");
+// How long a decode waits for the month it replaces to be freed (a tenth of a second for 200 MB
+// of records, unless the machine is very busy); past it the decode goes ahead regardless.
+constexpr std::chrono::milliseconds kReleaseWait{2000};
 
 } // namespace
 
@@ -165,6 +169,7 @@ ApiService::_readCache(QString key, std::function<Record(const QByteArray&)> dec
     auto decoding =
         platform::offThread([bytes = std::move(entry->bytes), decode, cancel]() -> std::optional<Record> {
             cancel.throwIfCancelled();
+            platform::waitUntilReleased(kReleaseWait);
             try {
                 return decode(bytes);
             } catch (const platform::Error&) {
@@ -212,6 +217,7 @@ QCoro::Task<MonthData> ApiService::getMonth(MonthAnalysis analysis, int year, in
     // A month called off before its decode starts skips it; one already decoding is dropped after.
     auto decoding = platform::offThread([json, cancel, decode = info.decode] {
         cancel.throwIfCancelled();
+        platform::waitUntilReleased(kReleaseWait);
         return decode(json);
     });
     MonthData record = co_await std::move(decoding);
