@@ -1,6 +1,5 @@
 #include "platform/core/file_cache.h"
 
-#include "platform/core/background_priority.h"
 #include "platform/core/errors.h"
 #include "platform/core/logger.h"
 #include "platform/core/off_thread.h"
@@ -41,7 +40,6 @@ void FileCache::put(QString key, QByteArray bytes) {
     if (!isValidKey(key))
         throw Error(QStringLiteral("Not a cache key: %1").arg(key));
     (void)QtConcurrent::run(&m_thread, [this, key = std::move(key), bytes = std::move(bytes)]() mutable {
-        runBelowInterface();
         try {
             putNow(key, std::move(bytes));
         } catch (const Error& error) {

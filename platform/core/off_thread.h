@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/core/background_priority.h"
-
 #include <QCoroFuture>
 #include <QCoroTask>
 #include <QThreadPool>
@@ -24,7 +22,6 @@ QCoro::Task<std::invoke_result_t<F>> offThread(F work, QThreadPool* pool = QThre
     };
     // Named before it is awaited: g++ 12 mishandles temporaries inside a co_await expression.
     QFuture<Outcome> pending = QtConcurrent::run(pool, [work = std::move(work)]() mutable {
-        runBelowInterface();
         Outcome outcome;
         try {
             outcome.value.emplace(work());

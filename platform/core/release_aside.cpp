@@ -1,7 +1,6 @@
 #include "platform/core/release_aside.h"
 
-#include "platform/core/background_priority.h"
-
+#include <QThread>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -31,6 +30,9 @@ void releaseAside(std::shared_ptr<const void> value) {
     static QThreadPool pool;
     static const bool prepared = [] {
         pool.setMaxThreadCount(1);
+        // Below the interface thread, which paints meanwhile, but not idle: the next month's
+        // decoding waits for the freeing, so the freeing must not wait for the whole load.
+        pool.setThreadPriority(QThread::LowPriority);
         return true;
     }();
     (void)prepared;
@@ -39,9 +41,6 @@ void releaseAside(std::shared_ptr<const void> value) {
         ++pending().count;
     }
     (void)QtConcurrent::run(&pool, [kept = std::move(value)]() mutable {
-        // Below the interface thread, which paints meanwhile: freeing a month alongside it held
-        // its layouts and paints up by tens of milliseconds.
-        runBelowInterface();
         kept.reset();
         const std::lock_guard lock(pending().mutex);
         if (--pending().count == 0)
