@@ -10,6 +10,7 @@
 #include "app/interface/features/analyses/section_views.h"
 #include "app/interface/l10n/app_localizations.h"
 #include "app/interface/theme/app_theme.h"
+#include "app/interface/widgets/week_grid.h"
 #include "platform/core/language.h"
 #include "platform/core/service_registry.h"
 #include "platform/widgets/first_frame.h"
@@ -193,14 +194,28 @@ void AnalysisSection::addDetailPanel() {
 }
 
 // Made whole when the month arrives, the detail panel would hold up the frame that shows it; made
-// while the month is on its way (at the next idle turn of the event loop), it does not.
+// while the month is on its way, at idle turns of the event loop, it does not. Its week grid is
+// made in a turn of its own: the first panel of a session takes 15-20 ms, too long for one.
 void AnalysisSection::prepareDetailPanel() {
     if (m_preparedDetail)
         return;
-    QTimer::singleShot(0, this, [this] {
-        // A child never shown: it stays out of sight until the panes take it.
-        if (!m_preparedDetail && std::holds_alternative<section::Loading>(state()))
-            m_preparedDetail = new DetailPanel(m_kind.describe, this);
+    const auto stillWanted = [this] {
+        return !m_preparedDetail && std::holds_alternative<section::Loading>(state());
+    };
+    QTimer::singleShot(0, this, [this, stillWanted] {
+        if (!stillWanted())
+            return;
+        // A child never shown, as the panel below: out of sight until the panes take it.
+        auto grid = std::make_shared<QPointer<WeekGrid>>(new WeekGrid(this));
+        QTimer::singleShot(0, this, [this, stillWanted, grid] {
+            if (!*grid)
+                return;
+            if (!stillWanted()) {
+                delete grid->data();
+                return;
+            }
+            m_preparedDetail = new DetailPanel(m_kind.describe, this, grid->data());
+        });
     });
 }
 

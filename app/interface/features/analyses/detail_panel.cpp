@@ -99,13 +99,13 @@ QWidget* buildStatsChip(const ConsumptionStats& stats, const std::optional<QStri
     return legend;
 }
 
-DetailPanel::DetailPanel(Describe describe, QWidget* parent)
+DetailPanel::DetailPanel(Describe describe, QWidget* parent, WeekGrid* grid)
     : QWidget(parent), m_describe(std::move(describe)), m_pages(new QStackedLayout(this)),
       m_prompt(buildSelectionPrompt(this)), m_noItem(grey(label(this, "detailNoItem"))),
       m_detail(new QFrame(this)), m_title(new platform::ElidedLabel(m_detail)), m_headline(new QHBoxLayout),
       m_total(label(m_detail, "detailTotal")), m_summary(grey(label(m_detail, "detailSummary"))),
       m_noData(grey(label(m_detail, "detailNoData"))), m_scroll(new QScrollArea(m_detail)),
-      m_grid(new WeekGrid) {
+      m_grid(grid ? grid : new WeekGrid) {
     m_noItem->setAlignment(Qt::AlignCenter);
     m_detail->setObjectName(QStringLiteral("itemDetail"));
     m_detail->setProperty("card", true);

@@ -31,7 +31,8 @@ class DetailPanel : public QWidget {
     Q_OBJECT
 public:
     using Describe = std::function<DetailView(const MonthData&, const DetailSelection&)>;
-    DetailPanel(Describe describe, QWidget* parent = nullptr);
+    // `grid`, when given, is the week grid it takes (made ahead, in a turn of its own).
+    DetailPanel(Describe describe, QWidget* parent = nullptr, WeekGrid* grid = nullptr);
     void showMonth(const MonthData& month, const DetailSelection& selection);
     // What the panel shows, as printed: read from the view shown.
     QList<platform::PrintBlock> printBlocks() const;
