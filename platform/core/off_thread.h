@@ -6,13 +6,16 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <exception>
+#include <memory>
 #include <optional>
 #include <type_traits>
 
 namespace platform {
 
 // Runs work on a thread pool (the shared one unless another is given) and resumes the caller on
-// its own thread with the result, or with the work's error rethrown unchanged.
+// its own thread with the result, or with the work's error rethrown unchanged. The result is
+// handed over, not copied: a copy kept by the future would be freed with it, on whichever thread
+// lets go of the future last (a few hundred megabytes: tens of milliseconds on the window's).
 template <typename F>
 QCoro::Task<std::invoke_result_t<F>> offThread(F work, QThreadPool* pool = QThreadPool::globalInstance()) {
     using Result = std::invoke_result_t<F>;
@@ -20,20 +23,19 @@ QCoro::Task<std::invoke_result_t<F>> offThread(F work, QThreadPool* pool = QThre
         std::optional<Result> value;
         std::exception_ptr error;
     };
+    auto outcome = std::make_shared<Outcome>();
     // Named before it is awaited: g++ 12 mishandles temporaries inside a co_await expression.
-    QFuture<Outcome> pending = QtConcurrent::run(pool, [work = std::move(work)]() mutable {
-        Outcome outcome;
+    QFuture<void> pending = QtConcurrent::run(pool, [work = std::move(work), outcome]() mutable {
         try {
-            outcome.value.emplace(work());
+            outcome->value.emplace(work());
         } catch (...) {
-            outcome.error = std::current_exception();
+            outcome->error = std::current_exception();
         }
-        return outcome;
     });
-    Outcome outcome = co_await pending;
-    if (outcome.error)
-        std::rethrow_exception(outcome.error);
-    co_return std::move(*outcome.value);
+    co_await pending;
+    if (outcome->error)
+        std::rethrow_exception(outcome->error);
+    co_return std::move(*outcome->value);
 }
 
 } // namespace platform

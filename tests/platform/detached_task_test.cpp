@@ -64,3 +64,23 @@ TEST(DetachedTask, ASuccessOrACancellationLogsNothing) {
 }
 
 } // namespace
+
+namespace {
+
+// The result of work done aside reaches its caller alone: nothing else holds it, so it is freed
+// where the caller lets go of it, not where some copy happens to go last.
+TEST(OffThread, HandsTheResultOverWithoutKeepingACopy) {
+    std::shared_ptr<int> received;
+    long holders = 0;
+    auto receive = [&]() -> QCoro::Task<> {
+        received = co_await platform::offThread([] { return std::make_shared<int>(42); });
+        holders = received.use_count();
+    };
+    auto task = receive();
+    ASSERT_TRUE(waitUntil([&] { return task.isReady(); }));
+    ASSERT_TRUE(received);
+    EXPECT_EQ(*received, 42);
+    EXPECT_EQ(holders, 1);
+}
+
+} // namespace
