@@ -13,7 +13,7 @@ namespace platform {
 void releaseAside(std::shared_ptr<const void> value);
 
 // Waits, up to the limit, until what was handed aside so far is freed; false when the time ran
-// out. A large decode waits for it first, so the month it replaces is gone before the new one is
+// out. A month's decode waits for it first, so the month it replaces is gone before the new one is
 // built: a slow freeing would otherwise put the two months in memory at once.
 bool waitUntilReleased(std::chrono::milliseconds limit);
 
