@@ -178,8 +178,9 @@ void AnalysisSection::addDetailPanel() {
     if (panel) {
         panel->setParent(m_ingredients->parentWidget());
         panel->show(); // one kept from the month before was hidden
-    } else
+    } else {
         panel = new DetailPanel(m_kind.describe, m_ingredients->parentWidget());
+    }
     panel->onDrillDown = [this](std::optional<QString> rowKey, std::optional<qint64> week) {
         setDrillDown(std::move(rowKey), week);
     };
@@ -206,15 +207,15 @@ void AnalysisSection::prepareDetailPanel() {
         if (!stillWanted())
             return;
         // A child never shown, as the panel below: out of sight until the panes take it.
-        auto grid = std::make_shared<QPointer<WeekGrid>>(new WeekGrid(this));
+        QPointer<WeekGrid> grid = new WeekGrid(this);
         QTimer::singleShot(0, this, [this, stillWanted, grid] {
-            if (!*grid)
+            if (!grid)
                 return;
             if (!stillWanted()) {
-                delete grid->data();
+                delete grid.data();
                 return;
             }
-            m_preparedDetail = new DetailPanel(m_kind.describe, this, grid->data());
+            m_preparedDetail = new DetailPanel(m_kind.describe, this, grid.data());
         });
     });
 }
