@@ -1,11 +1,14 @@
 // Decoding of large month answers, on each processor kernel of our decoders:
-//   ours_<kernel>            our strict decoders, answer to records
+//   ours_<kernel>            our strict decoders, answer to records, as the program runs them: a
+//                            large answer's items on two threads
+//   ours_<kernel>_one_thread the same on one thread, the way the peers below run
 //   simdjson_dom_<kernel>    simdjson's DOM parse of the same bytes, no records (the floor)
 //   QJsonDocument_fromJson   Qt's parse alone
 //   QJsonDocument_records    Qt's parse plus the same records read from its tree (the fair peer)
 #include "app/domain/models/decoder_entries.h"
 #include "platform/core/json/json_kernel.h"
 #include "platform/core/json/json_reader.h"
+#include "platform/core/json/large_documents.h"
 #include "qt_json_decoder.h"
 #include "sample_data.h"
 
@@ -131,24 +134,42 @@ void registerAll() {
             ->Unit(benchmark::kMillisecond)
             ->MinWarmUpTime(1.0);
     };
-    const auto ours = [](auto decoder, auto reference, const QByteArray& (*answer)()) {
-        return [=](benchmark::State& s) { decode(s, answer(), decoder, reference); };
+    // oneThread: every answer read on one thread, whatever its size.
+    const auto ours = [](auto decoder, auto reference, const QByteArray& (*answer)(),
+                         bool oneThread = false) {
+        return [=](benchmark::State& s) {
+            const std::size_t split = platform::json::splitDocumentBytes();
+            if (oneThread)
+                platform::json::setSplitDocumentBytes(SIZE_MAX);
+            decode(s, answer(), decoder, reference);
+            platform::json::setSplitDocumentBytes(split);
+        };
     };
     for (const auto& [kind, answer] : {std::pair{std::string("machine_type"), &machineAnswer},
                                        std::pair{std::string("operator"), &operatorAnswer}}) {
         const bool machine = kind == "machine_type";
         if (machine) {
-            add(kind + "/ours_avx2", ours(&decoding::avx2::monthlyMachineBreakdown,
-                                          &decoding::avx2::monthlyMachineBreakdown, answer));
-            add(kind + "/ours_baseline", ours(&decoding::baseline::monthlyMachineBreakdown,
-                                              &decoding::avx2::monthlyMachineBreakdown, answer));
+            for (const bool one : {false, true}) {
+                const std::string suffix = one ? "_one_thread" : "";
+                add(kind + "/ours_avx2" + suffix,
+                    ours(&decoding::avx2::monthlyMachineBreakdown, &decoding::avx2::monthlyMachineBreakdown,
+                         answer, one));
+                add(kind + "/ours_baseline" + suffix,
+                    ours(&decoding::baseline::monthlyMachineBreakdown,
+                         &decoding::avx2::monthlyMachineBreakdown, answer, one));
+            }
             add(kind + "/QJsonDocument_records",
                 ours(&qtpeer::machineBreakdown, &decoding::baseline::monthlyMachineBreakdown, answer));
         } else {
-            add(kind + "/ours_avx2", ours(&decoding::avx2::monthlyOperatorBreakdown,
-                                          &decoding::avx2::monthlyOperatorBreakdown, answer));
-            add(kind + "/ours_baseline", ours(&decoding::baseline::monthlyOperatorBreakdown,
-                                              &decoding::avx2::monthlyOperatorBreakdown, answer));
+            for (const bool one : {false, true}) {
+                const std::string suffix = one ? "_one_thread" : "";
+                add(kind + "/ours_avx2" + suffix,
+                    ours(&decoding::avx2::monthlyOperatorBreakdown, &decoding::avx2::monthlyOperatorBreakdown,
+                         answer, one));
+                add(kind + "/ours_baseline" + suffix,
+                    ours(&decoding::baseline::monthlyOperatorBreakdown,
+                         &decoding::avx2::monthlyOperatorBreakdown, answer, one));
+            }
             add(kind + "/QJsonDocument_records",
                 ours(&qtpeer::operatorBreakdown, &decoding::baseline::monthlyOperatorBreakdown, answer));
         }

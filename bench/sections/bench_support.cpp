@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTcpServer>
 #include <QThread>
+#include <QTimer>
 #include <QWidget>
 
 #include <sched.h>
@@ -48,8 +49,12 @@ Devserver::~Devserver() {
 }
 
 void waitFor(const std::function<bool()>& condition) {
+    // The thread sleeps between events as the application's own loop does: a loop that only polled
+    // would take a core from the decode. The timer wakes it for what changes without an event.
+    QTimer wake;
+    wake.start(2);
     while (!condition())
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 void deliverPosted() {

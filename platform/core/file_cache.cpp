@@ -1,6 +1,7 @@
 #include "platform/core/file_cache.h"
 
 #include "platform/core/errors.h"
+#include "platform/core/json/json_reader.h"
 #include "platform/core/logger.h"
 #include "platform/core/off_thread.h"
 #include "platform/core/safe_file_writer.h"
@@ -150,9 +151,12 @@ std::optional<FileCache::Entry> FileCache::getNow(const QString& key) const {
         return std::nullopt;
     const qint64 size = info.size();
 #endif
-    // No more than was there when it was opened, whatever is appended meanwhile.
-    Entry entry{file.read(size), QFileInfo(path).lastModified()};
-    if (file.error() != QFileDevice::NoError || entry.bytes.size() != size)
+    // No more than was there when it was opened, whatever is appended meanwhile; with room for the
+    // JSON parser's padding behind, so that the answer is read where it lies, never copied.
+    Entry entry{QByteArray(), QFileInfo(path).lastModified()};
+    entry.bytes.reserve(size + qsizetype(json::kJsonPadding));
+    entry.bytes.resize(size);
+    if (file.read(entry.bytes.data(), size) != size || file.error() != QFileDevice::NoError)
         return std::nullopt;
     return entry;
 }

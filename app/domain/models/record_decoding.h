@@ -5,11 +5,15 @@
 #include "app/domain/models/monthly_breakdown.h"
 #include "app/domain/models/operator_breakdown.h"
 #include "platform/core/json/json_reader.h"
+#include "platform/core/json/large_documents.h"
 
 #include <QList>
+#include <QScopeGuard>
 #include <QVarLengthArray>
 
+#include <exception>
 #include <optional>
+#include <vector>
 
 // The record decoders of one processor kernel (see platform/core/json/json_kernel.h): every
 // decoder source is built once per kernel, into the kernel's own namespace.
@@ -178,9 +182,51 @@ void readMonth(const QByteArray& utf8, Read read) {
     required(std::move(month), Path(), "month");
 }
 
+// A large month's items, read on two threads: a first pass over the answer finds where each item
+// lies, then each is read as a document of its own. The error told is the one a reading from start
+// to end meets first: an item's before the first pass's, which lies after every item it found.
+template <typename Item>
+QList<Item> readMonthItemsInParts(const QByteArray& utf8) {
+    using namespace platform::json;
+    // The parts point into the bytes, which must be read in place.
+    const QByteArray answer = hasJsonPadding(utf8) ? utf8 : withJsonPadding(utf8);
+    std::vector<AnswerPart> parts;
+    std::exception_ptr outlineError;
+    try {
+        readMonth(answer, [&](std::string_view key, Value& v, const Path& at) {
+            if (!keyIs(key, "items"))
+                return false;
+            forEachObject(v, at,
+                          [&](Value& item, const Path& itemAt) { parts.push_back(partOf(item, itemAt)); });
+            return true;
+        });
+    } catch (const platform::DecodingException&) {
+        outlineError = std::current_exception();
+    }
+    QList<Item> items(qsizetype(parts.size()));
+    Item* const records = items.data();
+    const Path root;
+    const Path list(root, "items");
+    // Each part is a small document: the parser would keep the room of the largest.
+    const auto release = qScopeGuard([large = std::size_t(answer.size()) > largeDocumentBytes()] {
+        if (large)
+            releaseParser();
+    });
+    forEachPart(parts.size(), [&](std::size_t i) {
+        const Path at(list, std::int64_t(i));
+        Document part(parts[i], at);
+        part.readPart(at, [&](Value& v) { read(v, at, records[i]); });
+    });
+    if (outlineError)
+        std::rethrow_exception(outlineError);
+    return items;
+}
+
 // A month answer whose only list is "items".
 template <typename Item>
 QList<Item> readMonthItems(const QByteArray& utf8) {
+    if (std::size_t(utf8.size()) >= platform::json::splitDocumentBytes())
+        return readMonthItemsInParts<Item>(utf8);
     QList<Item> items;
     readMonth(utf8, [&](std::string_view key, Value& v, const Path& at) {
         if (!platform::json::keyIs(key, "items"))

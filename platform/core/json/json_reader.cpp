@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -35,40 +36,50 @@ QString fromView(std::string_view text) {
 
 // Answers repeat the same texts (units, statuses, clients, dates) thousands of times: each is made
 // into a QString once and shared after that. Direct-mapped, one table per thread: a slot holds the
-// last text that hashed to it. A slot from an earlier document is stale, since its bytes lay in that
-// document's buffer.
+// last text that hashed to it. A slot from another answer is stale, since its bytes lay in that
+// answer; so is one whose bytes lay in the parser's buffer (an unescaped text) of another document,
+// as the parts of one answer are.
 class TextCache {
 public:
-    // A slot per 4 kB of the document, from 4 096 to 262 144: a large answer names tens of
+    // A slot per 4 kB of the answer, from 4 096 to 262 144: a large answer names tens of
     // thousands of machines, clients and places, which a small table would keep evicting.
-    void startDocument(std::size_t bytes) {
-        ++m_generation;
-        const std::size_t wanted = std::clamp<std::size_t>(std::bit_ceil(bytes / 4096), 4096, 1 << 18);
+    void startDocument(std::size_t answerBytes, std::uint64_t answer) {
+        ++m_document;
+        if (answer == m_answer)
+            return;
+        m_answer = answer;
+        const std::size_t wanted = std::clamp<std::size_t>(std::bit_ceil(answerBytes / 4096), 4096, 1 << 18);
         if (m_slots.size() != wanted)
             m_slots = std::vector<Slot>(wanted);
     }
-    QString get(std::string_view text);
+    // inAnswer: the bytes lie in the answer itself, not in the parser's buffer.
+    QString get(std::string_view text, bool inAnswer);
 
 private:
     // The first bytes are kept in the slot itself: most texts are that short, and comparing them
     // there spares a read far back in the answer.
     static constexpr std::size_t kHeadBytes = 24;
     struct Slot {
-        std::uint64_t generation = 0;
+        std::uint64_t answer = 0;
+        std::uint64_t document = 0; // for bytes in the parser's buffer
         std::string_view bytes;
         char head[kHeadBytes];
         QString text;
     };
-    std::uint64_t m_generation = 0;
+    std::uint64_t m_answer = 0;
+    std::uint64_t m_document = 0;
     std::vector<Slot> m_slots = std::vector<Slot>(4096);
 };
+
+// Every answer read gets a number of its own; its parts share it.
+std::atomic<std::uint64_t> answersRead = 0;
 
 thread_local TextCache threadTexts;
 thread_local bool readingDocument = false;
 
-// A decoded string as a QString, shared with its earlier copies in the same document.
-QString sharedText(std::string_view text) {
-    return readingDocument ? threadTexts.get(text) : fromView(text);
+// A decoded string as a QString, shared with its earlier copies in the same answer.
+QString sharedText(std::string_view text, bool inAnswer) {
+    return readingDocument ? threadTexts.get(text, inAnswer) : fromView(text);
 }
 
 // Eight bytes at a time (the last eight overlapping the others): texts are short, and only the
@@ -123,16 +134,17 @@ std::optional<std::string_view> plainText(Value& value) {
 
 // The bytes are copied into the slot's QString only when the slot holds another text. The view
 // points into the answer or the parser's string buffer, which live as long as the document.
-QString TextCache::get(std::string_view text) {
+QString TextCache::get(std::string_view text, bool inAnswer) {
     Slot& slot = m_slots[hashBytes(text) & (m_slots.size() - 1)];
     const std::size_t inHead = std::min(text.size(), kHeadBytes);
     const bool same =
-        slot.generation == m_generation && slot.bytes.size() == text.size() &&
-        std::memcmp(slot.head, text.data(), inHead) == 0 &&
+        slot.answer == m_answer && (slot.document == 0 || slot.document == m_document) &&
+        slot.bytes.size() == text.size() && std::memcmp(slot.head, text.data(), inHead) == 0 &&
         (text.size() <= kHeadBytes || std::memcmp(slot.bytes.data() + kHeadBytes, text.data() + kHeadBytes,
                                                   text.size() - kHeadBytes) == 0);
     if (!same) {
-        slot.generation = m_generation;
+        slot.answer = m_answer;
+        slot.document = inAnswer ? 0 : m_document;
         slot.bytes = text;
         std::memcpy(slot.head, text.data(), inHead);
         slot.text = fromView(text);
@@ -145,6 +157,10 @@ QByteArray withJsonPadding(QByteArrayView bytes) {
     padded.reserve(bytes.size() + qsizetype(simdjson::SIMDJSON_PADDING));
     padded.append(bytes);
     return padded;
+}
+
+bool hasJsonPadding(const QByteArray& bytes) {
+    return bytes.capacity() - bytes.size() >= qsizetype(simdjson::SIMDJSON_PADDING);
 }
 
 std::string_view keyOf(simdjson::ondemand::field& field) {
@@ -200,6 +216,16 @@ QString describe(Value& value) {
     return text;
 }
 
+Object objectOf(Value& value, const Path& path) {
+    try {
+        if (value.type() != json_type::object)
+            fail(path, QStringLiteral("expected an object, got %1").arg(describe(value)));
+        return value.get_object();
+    } catch (const simdjson::simdjson_error& error) {
+        rethrow(error, path);
+    }
+}
+
 bool isNull(Value& value, const Path& path) {
     try {
         return value.type() == json_type::null && value.is_null();
@@ -235,9 +261,9 @@ std::optional<QString> optionalString(Value& value, const Path& path) {
     return readOptional<QString>(value, path, json_type::string, "a text", [](Value& v) {
         if (const std::optional<std::string_view> plain = plainText(v)) {
             (void)simdjson::ondemand::raw_json_string(v.get_raw_json_string()); // moves past it
-            return std::optional(sharedText(*plain));
+            return std::optional(sharedText(*plain, true));
         }
-        return std::optional(sharedText(v.get_string()));
+        return std::optional(sharedText(v.get_string(), false));
     });
 }
 
@@ -349,39 +375,49 @@ thread_local Document* threadDocument = nullptr;
 // character and a copy of every text, together about the document's own size. Kept for the
 // next small answer, given back after a large one (a pool thread would otherwise hold hundreds
 // of megabytes until it ends).
+void dropParserRoom() {
+    threadParser.parser = simdjson::ondemand::parser();
+    std::vector<char>().swap(threadParser.buffer);
+}
+
 void endDocument() {
     readingDocument = false;
     threadParser.busy = false;
-    if (threadParser.size > largeDocumentBytes()) {
-        threadParser.parser = simdjson::ondemand::parser();
-        std::vector<char>().swap(threadParser.buffer);
-    }
+    if (threadParser.size > largeDocumentBytes())
+        dropParserRoom();
     threadParser.size = 0;
+}
+
+// Takes the thread's parser for a document of `size` bytes.
+void beginDocument(std::size_t size) {
+    // One document at a time per thread: the parser is shared.
+    if (threadParser.busy)
+        throw Error(QStringLiteral("A JSON document is already being read on this thread"));
+    threadParser.busy = true;
+    threadParser.size = size;
+    readingDocument = true;
 }
 
 } // namespace
 
 Document::Document(const QByteArray& utf8) {
-    // One document at a time per thread: the parser is shared.
-    if (threadParser.busy)
-        throw Error(QStringLiteral("A JSON document is already being read on this thread"));
-    threadParser.busy = true;
-    threadParser.size = size_t(utf8.size());
+    const size_t size = size_t(utf8.size());
+    beginDocument(size);
 #if defined(__GLIBC__)
     // A large answer mostly replaces one read before, whose records were freed into the allocator
     // and stay resident there, fragmented, unless given back: the new index and records would
     // come on top of them.
-    if (threadParser.size > largeDocumentBytes())
+    if (size > largeDocumentBytes())
         malloc_trim(0);
 #endif
-    readingDocument = true;
-    threadTexts.startDocument(size_t(utf8.size()));
+    m_answer = ++answersRead;
+    threadTexts.startDocument(size, m_answer);
     // Bytes that already have the parser's padding behind them are read where they are; others
     // are copied into the thread's padded buffer.
-    const size_t size = size_t(utf8.size());
     simdjson::padded_string_view input;
-    if (size_t(utf8.capacity()) >= size + simdjson::SIMDJSON_PADDING) {
+    if (hasJsonPadding(utf8)) {
         input = simdjson::padded_string_view(utf8.constData(), size, size_t(utf8.capacity()));
+        m_readableEnd = utf8.constData() + utf8.capacity();
     } else {
         auto& buffer = threadParser.buffer;
         if (buffer.size() < size + simdjson::SIMDJSON_PADDING)
@@ -390,20 +426,53 @@ Document::Document(const QByteArray& utf8) {
         std::memset(buffer.data() + size, 0, simdjson::SIMDJSON_PADDING);
         input = simdjson::padded_string_view(buffer.data(), size, buffer.size());
     }
+    open(input, Path());
+}
+
+Document::Document(const AnswerPart& part, const Path& path) {
+    beginDocument(part.text.size());
+    m_answer = part.answer;
+    m_readableEnd = part.readableEnd;
+    // The table is sized for the answer, not the part: the parts' texts go on being shared.
+    threadTexts.startDocument(std::size_t(part.readableEnd - part.text.data()), m_answer);
+    open(simdjson::padded_string_view(part.text.data(), part.text.size(),
+                                      std::size_t(part.readableEnd - part.text.data())),
+         path);
+}
+
+void Document::open(simdjson::padded_string_view input, const Path& path) {
     try {
         m_document = Positioned(threadParser.parser.iterate(input));
     } catch (const simdjson::simdjson_error& error) {
         // No destructor runs for a document that was never made.
         endDocument();
-        rethrow(error, Path());
+        rethrow(error, path);
     }
     threadDocument = this;
-    if (size > largeDocumentBytes()) {
+    if (input.length() > largeDocumentBytes()) {
         // From the first whole page of the index: the one before holds the allocator's own header.
         static const std::uintptr_t page = std::uintptr_t(sysconf(_SC_PAGESIZE));
         m_released =
             reinterpret_cast<const char*>((std::uintptr_t(m_document.position()) + page) & ~(page - 1));
     }
+}
+
+AnswerPart partOf(Value& value, const Path& path) {
+    Object object = objectOf(value, path);
+    if (!threadDocument || !threadDocument->m_readableEnd)
+        throw Error(QStringLiteral("Parts are taken of an answer read in place"));
+    std::string_view text;
+    try {
+        text = object.raw_json();
+    } catch (const simdjson::simdjson_error& error) {
+        rethrow(error, path);
+    }
+    return {text, threadDocument->m_readableEnd, threadDocument->m_answer};
+}
+
+void releaseParser() {
+    if (!threadParser.busy)
+        dropParserRoom();
 }
 
 Document::~Document() {

@@ -83,13 +83,37 @@ std::string_view keyOf(simdjson::ondemand::field& field);
 // Gives back to the system the part of a large document's structural index already read: the
 // reader only moves forward, and the index of a 200 MB answer is about as large as the answer.
 void releaseRead();
+// Gives back the room this thread's parser keeps for the largest document it read: after the parts
+// of a large answer, each read as a small document.
+void releaseParser();
 
+// An object value as an object; anything else fails, naming what it is.
+Object objectOf(Value& value, const Path& path);
 // Calls f(key, value, path) for every field of an object value.
 template <typename F>
 void forEachField(Value& value, const Path& path, F&& f);
 // Calls f(element, path) for every element of a list of objects; null is an empty list.
 template <typename F>
 void forEachObject(Value& value, const Path& path, F&& f);
+
+// One object of an answer, to be read as a document of its own (see Document(const AnswerPart&)):
+// on another thread while the answer's other parts are read. Its text lies in the answer's bytes,
+// which must outlive it.
+struct AnswerPart {
+    std::string_view text;
+    // Where the bytes end that the parser may read past the text: the answer's own padding.
+    const char* readableEnd = nullptr;
+    // Which answer it is part of: the texts a thread reads in its parts are made once per answer.
+    std::uint64_t answer = 0;
+};
+
+// The part of the answer an object value spans, moved past: its content is read, and checked, only
+// when the part is. Anything but an object fails as forEachField does. The document being read
+// on this thread must have its bytes read in place (see withJsonPadding).
+AnswerPart partOf(Value& value, const Path& path);
+
+// Whether bytes have simdjson's padding behind them, so a document reads them in place.
+bool hasJsonPadding(const QByteArray& bytes);
 
 // A parsed answer. Bytes with room for simdjson's padding behind them (see withJsonPadding) are
 // read in place; others are copied into a padded buffer. The parser and the buffer belong to
@@ -98,6 +122,8 @@ void forEachObject(Value& value, const Path& path, F&& f);
 class Document {
 public:
     explicit Document(const QByteArray& utf8);
+    // A part of an answer read on its own; errors name where it lies in the answer, `path`.
+    Document(const AnswerPart& part, const Path& path);
     ~Document();
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
@@ -107,6 +133,9 @@ public:
     // The root, which must be a list of objects (null is an empty list): calls f(element, path).
     template <typename F>
     void forEachRootObject(F&& f);
+    // A part's root, an object: calls f(value).
+    template <typename F>
+    void readPart(const Path& path, F&& f);
 
     // See releaseRead().
     void releaseRead();
@@ -118,8 +147,13 @@ private:
         explicit Positioned(simdjson::ondemand::document&& d) : document(std::move(d)) {}
         simdjson::ondemand::token_position position() const { return iter.position(); }
     };
+    friend AnswerPart partOf(Value& value, const Path& path);
+    void open(simdjson::padded_string_view input, const Path& path);
     void finish(const Path& root);
     Positioned m_document;
+    // The answer read, when read in place, for its parts.
+    const char* m_readableEnd = nullptr;
+    std::uint64_t m_answer = 0;
     // The index pages given back so far, from the first whole page on; none for a small document.
     const char* m_released = nullptr;
 };
@@ -129,14 +163,7 @@ private:
 
 template <typename F>
 void forEachField(Value& value, const Path& path, F&& f) {
-    Object object;
-    try {
-        if (value.type() != simdjson::ondemand::json_type::object)
-            fail(path, QStringLiteral("expected an object, got %1").arg(describe(value)));
-        object = value.get_object();
-    } catch (const simdjson::simdjson_error& error) {
-        rethrow(error, path);
-    }
+    Object object = objectOf(value, path);
     for (auto result : object) {
         std::string_view key;
         Value fieldValue;
@@ -218,6 +245,18 @@ void Document::forEachRootObject(F&& f) {
         rethrow(error, root);
     }
     finish(root);
+}
+
+template <typename F>
+void Document::readPart(const Path& path, F&& f) {
+    Value value;
+    try {
+        value = m_document.get_value();
+    } catch (const simdjson::simdjson_error& error) {
+        rethrow(error, path);
+    }
+    f(value);
+    finish(path);
 }
 
 } // namespace TESSARO_JSON_KERNEL

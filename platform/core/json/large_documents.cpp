@@ -1,11 +1,16 @@
 #include "platform/core/json/large_documents.h"
 
 #include <atomic>
+#include <exception>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace platform::json {
 namespace {
 
 std::atomic<std::size_t> largeBytes = 32 * 1024 * 1024;
+std::atomic<std::size_t> splitBytes = 4 * 1024 * 1024;
 thread_local std::size_t releasedBytes = 0;
 
 } // namespace
@@ -16,6 +21,49 @@ std::size_t largeDocumentBytes() {
 
 void setLargeDocumentBytes(std::size_t bytes) {
     largeBytes = bytes;
+}
+
+std::size_t splitDocumentBytes() {
+    return splitBytes.load(std::memory_order_relaxed);
+}
+
+void setSplitDocumentBytes(std::size_t bytes) {
+    splitBytes = bytes;
+}
+
+void forEachPart(std::size_t count, const std::function<void(std::size_t)>& read) {
+    std::atomic<std::size_t> next = 0;
+    std::atomic<std::size_t> firstFailed = count;
+    std::vector<std::exception_ptr> errors(count);
+    const auto work = [&] {
+        for (std::size_t i = next++; i < count; i = next++) {
+            // A part before has failed: its error is the one told.
+            if (i > firstFailed.load())
+                return;
+            try {
+                read(i);
+            } catch (...) {
+                errors[i] = std::current_exception();
+                std::size_t failed = firstFailed.load();
+                while (i < failed && !firstFailed.compare_exchange_weak(failed, i)) {
+                }
+            }
+        }
+    };
+    std::thread helper;
+    if (count > 1 && std::thread::hardware_concurrency() > 1) {
+        try {
+            helper = std::thread(work);
+        } catch (const std::system_error&) {
+            // No thread to be had: this one reads them all.
+        }
+    }
+    work();
+    if (helper.joinable())
+        helper.join();
+    for (const std::exception_ptr& error : errors)
+        if (error)
+            std::rethrow_exception(error);
 }
 
 std::size_t releasedIndexBytes() {

@@ -9,6 +9,15 @@
 
 #include <QScopeGuard>
 
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <variant>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -232,9 +241,14 @@ TEST(MachineDecoding, ALargeAnswerReadsWholeToItsLastRecord) {
     const devserver::SampleData data({7, 1});
     const auto small = QByteArray::fromStdString(data.machineTypeBreakdownJson({2025, 3}));
     const MonthlyMachineBreakdown expected = MonthlyMachineBreakdown::fromJson(small);
-    // Large from 1 MB on for this test, not 32.
+    // Large from 1 MB on for this test, not 32; read in one pass, not in parts.
+    const std::size_t split = platform::json::splitDocumentBytes();
     platform::json::setLargeDocumentBytes(1024 * 1024);
-    const auto restore = qScopeGuard([] { platform::json::setLargeDocumentBytes(32 * 1024 * 1024); });
+    platform::json::setSplitDocumentBytes(SIZE_MAX);
+    const auto restore = qScopeGuard([split] {
+        platform::json::setLargeDocumentBytes(32 * 1024 * 1024);
+        platform::json::setSplitDocumentBytes(split);
+    });
     ASSERT_FALSE(expected.items.isEmpty());
     // The small answer's items again and again, past the size where the index is given back.
     const qsizetype itemsAt = small.indexOf("\"items\"");
@@ -268,6 +282,156 @@ TEST(MachineDecoding, ALargeAnswerReadsWholeToItsLastRecord) {
                                  "expected a number, got \"a lot\"")
                       .arg(month.items.size()));
     }
+}
+
+// Whether two decodes of an operator item hold the same.
+bool sameItem(const ItemOperatorBreakdown& a, const ItemOperatorBreakdown& b) {
+    if (a.itemName != b.itemName || a.status != b.status || a.weeks.size() != b.weeks.size())
+        return false;
+    for (qsizetype w = 0; w < a.weeks.size(); ++w) {
+        const WeekOperatorBreakdown& x = a.weeks[w];
+        const WeekOperatorBreakdown& y = b.weeks[w];
+        if (x.week != y.week || x.quantity != y.quantity || x.unit != y.unit ||
+            x.operators.size() != y.operators.size() || x.stats.has_value() != y.stats.has_value())
+            return false;
+        for (qsizetype o = 0; o < x.operators.size(); ++o) {
+            const OperatorComparison& p = x.operators[o];
+            const OperatorComparison& q = y.operators[o];
+            if (p.operatorId != q.operatorId || p.operatorName != q.operatorName || p.status != q.status ||
+                p.quantityPerVisit != q.quantityPerVisit || p.machines.size() != q.machines.size())
+                return false;
+            for (qsizetype m = 0; m < p.machines.size(); ++m)
+                if (p.machines[m].serialNumber != q.machines[m].serialNumber ||
+                    p.machines[m].machineType != q.machines[m].machineType ||
+                    p.machines[m].clientName != q.machines[m].clientName ||
+                    p.machines[m].days.size() != q.machines[m].days.size())
+                    return false;
+        }
+    }
+    return true;
+}
+
+// What a decode gives: its items, or its error word for word.
+template <typename Month>
+std::variant<decltype(Month::items), QString> decodeOrError(const QByteArray& json) {
+    try {
+        return Month::fromJson(json).items;
+    } catch (const platform::DecodingException& error) {
+        return error.toString();
+    }
+}
+
+// The same answer read in one pass and in parts on two threads.
+template <typename Month>
+std::pair<std::variant<decltype(Month::items), QString>, std::variant<decltype(Month::items), QString>>
+bothWays(const QByteArray& json) {
+    const std::size_t split = platform::json::splitDocumentBytes();
+    const auto restore = qScopeGuard([split] { platform::json::setSplitDocumentBytes(split); });
+    platform::json::setSplitDocumentBytes(SIZE_MAX);
+    auto whole = decodeOrError<Month>(json);
+    platform::json::setSplitDocumentBytes(0);
+    auto parts = decodeOrError<Month>(json);
+    return {std::move(whole), std::move(parts)};
+}
+
+template <typename Items>
+void expectSameItems(const Items& whole, const Items& parts) {
+    ASSERT_EQ(whole.size(), parts.size());
+    for (qsizetype i = 0; i < whole.size(); ++i)
+        EXPECT_TRUE(sameItem(whole[i], parts[i])) << "item " << i;
+}
+
+// A large answer's items are read in parts on two threads: the same records as one reading, texts
+// with escapes included, and the same error, word for word, the one a reading from the start meets first.
+TEST(MonthDecoding, AnswerReadInPartsGivesWhatOneReadingGives) {
+    const devserver::SampleData data({7, 1});
+    QByteArray machines = QByteArray::fromStdString(data.machineTypeBreakdownJson({2025, 3}));
+    // Escaped texts in several items, read into the parser's buffer of each part.
+    machines.replace("\"client_name\":\"", "\"client_name\":\"Caf\\u00e9 \\\"");
+    const auto [machinesWhole, machinesParts] = bothWays<MonthlyMachineBreakdown>(machines);
+    ASSERT_TRUE(std::holds_alternative<QList<ItemMachineBreakdown>>(machinesWhole))
+        << std::get<QString>(machinesWhole).toStdString();
+    const auto& read = std::get<QList<ItemMachineBreakdown>>(machinesWhole);
+    ASSERT_GT(read.size(), 2);
+    EXPECT_TRUE(read.last().machineTypes[0].weeks[0].machines[0].clientName.startsWith(
+        QStringLiteral("Caf\u00e9 \"")));
+    ASSERT_TRUE(std::holds_alternative<QList<ItemMachineBreakdown>>(machinesParts))
+        << std::get<QString>(machinesParts).toStdString();
+    expectSameItems(read, std::get<QList<ItemMachineBreakdown>>(machinesParts));
+
+    const auto operators = QByteArray::fromStdString(data.operatorBreakdownJson({2025, 3}));
+    const auto [operatorsWhole, operatorsParts] = bothWays<MonthlyOperatorBreakdown>(operators);
+    ASSERT_TRUE(std::holds_alternative<QList<ItemOperatorBreakdown>>(operatorsWhole));
+    ASSERT_TRUE(std::holds_alternative<QList<ItemOperatorBreakdown>>(operatorsParts));
+    expectSameItems(std::get<QList<ItemOperatorBreakdown>>(operatorsWhole),
+                    std::get<QList<ItemOperatorBreakdown>>(operatorsParts));
+
+    const QByteArray item = R"({"item_name":"Milk","machine_types":[]})";
+    const QByteArray broken = R"({"item_name":"Sugar","visit_count":"many"})";
+    const QByteArray alsoBroken = R"({"item_name":"Tea","machine_types":[{"weeks":[]}]})";
+    const struct {
+        const char* what;
+        QByteArray json;
+        QString error;
+    } errors[] = {
+        {"an item's error before the missing year after the items",
+         R"({"month":3,"items":[)" + item + "," + broken + "]}",
+         QStringLiteral("items[1].visit_count: expected an integer, got \"many\"")},
+        {"the first of two broken items",
+         R"({"year":2025,"month":3,"items":[)" + item + "," + alsoBroken + "," + broken + "]}",
+         QStringLiteral("items[1].machine_types[0].machine_type: required, missing or null")},
+        {"an element that is no object",
+         R"({"year":2025,"month":3,"items":[)" + item + R"(,5,)" + broken + "]}",
+         QStringLiteral("items[1]: expected an object, got 5")},
+        {"the root's error before the items", R"({"year":"2025","month":3,"items":[)" + broken + "]}",
+         QStringLiteral("year: expected an integer, got \"2025\"")},
+        {"JSON broken after the items", R"({"year":2025,"month":3,"items":[)" + item + R"(],"x":tru})",
+         QString()},
+    };
+    for (const auto& c : errors) {
+        const auto [whole, parts] = bothWays<MonthlyMachineBreakdown>(c.json);
+        ASSERT_TRUE(std::holds_alternative<QString>(whole)) << c.what;
+        ASSERT_TRUE(std::holds_alternative<QString>(parts)) << c.what;
+        if (!c.error.isEmpty()) {
+            EXPECT_EQ(std::get<QString>(whole).toStdString(), c.error.toStdString()) << c.what;
+        }
+        EXPECT_EQ(std::get<QString>(parts).toStdString(), std::get<QString>(whole).toStdString()) << c.what;
+    }
+}
+
+// Two parts are read at once, each on its own thread, when the processor has two cores.
+TEST(MonthDecoding, PartsAreReadOnTwoThreadsAtOnce) {
+    if (std::thread::hardware_concurrency() < 2)
+        GTEST_SKIP() << "one core";
+    std::mutex mutex;
+    std::condition_variable bothIn;
+    int in = 0;
+    std::set<std::thread::id> threads;
+    bool together = true;
+    platform::json::forEachPart(2, [&](std::size_t) {
+        std::unique_lock lock(mutex);
+        threads.insert(std::this_thread::get_id());
+        ++in;
+        bothIn.notify_all();
+        // Only a part read beside the other sees it come in.
+        together = bothIn.wait_for(lock, std::chrono::seconds(10), [&] { return in == 2; }) && together;
+    });
+    EXPECT_EQ(threads.size(), 2u);
+    EXPECT_TRUE(together);
+
+    // The lowest failed index's error, once every part has ended.
+    std::atomic<int> ended = 0;
+    try {
+        platform::json::forEachPart(4, [&](std::size_t i) {
+            ++ended;
+            if (i == 1 || i == 2)
+                throw std::runtime_error("part " + std::to_string(i));
+        });
+        FAIL() << "no error";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "part 1");
+    }
+    EXPECT_GE(ended.load(), 2);
 }
 
 } // namespace
