@@ -1,6 +1,7 @@
 #include "platform/core/release_aside.h"
 
-#include <QThread>
+#include "platform/core/background_priority.h"
+
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -30,9 +31,6 @@ void releaseAside(std::shared_ptr<const void> value) {
     static QThreadPool pool;
     static const bool prepared = [] {
         pool.setMaxThreadCount(1);
-        // Below the interface thread, which paints meanwhile, but not idle: the next month's
-        // decoding waits for the freeing, so the freeing must not wait for the whole load.
-        pool.setThreadPriority(QThread::LowPriority);
         return true;
     }();
     (void)prepared;
@@ -41,6 +39,8 @@ void releaseAside(std::shared_ptr<const void> value) {
         ++pending().count;
     }
     (void)QtConcurrent::run(&pool, [kept = std::move(value)]() mutable {
+        // The next decode waits for the freeing, which the window's paints still come before.
+        runBelowInterface();
         kept.reset();
         const std::lock_guard lock(pending().mutex);
         if (--pending().count == 0)

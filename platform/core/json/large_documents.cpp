@@ -1,5 +1,7 @@
 #include "platform/core/json/large_documents.h"
 
+#include "platform/core/background_priority.h"
+
 #include <atomic>
 #include <exception>
 #include <system_error>
@@ -50,17 +52,24 @@ void forEachPart(std::size_t count, const std::function<void(std::size_t)>& read
             }
         }
     };
-    std::thread helper;
-    if (count > 1 && std::thread::hardware_concurrency() > 1) {
+    // Both readers below the interface thread, which paints the progress meanwhile; the calling
+    // thread, a pool's, waits.
+    std::vector<std::thread> readers;
+    const std::size_t wanted = count > 1 && std::thread::hardware_concurrency() > 1 ? 2 : 1;
+    for (std::size_t r = 0; r < wanted; ++r) {
         try {
-            helper = std::thread(work);
+            readers.emplace_back([&work] {
+                runBelowInterface();
+                work();
+            });
         } catch (const std::system_error&) {
-            // No thread to be had: this one reads them all.
+            break; // no more threads to be had
         }
     }
-    work();
-    if (helper.joinable())
-        helper.join();
+    if (readers.empty())
+        work();
+    for (std::thread& reader : readers)
+        reader.join();
     for (const std::exception_ptr& error : errors)
         if (error)
             std::rethrow_exception(error);
