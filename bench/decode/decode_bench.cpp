@@ -130,8 +130,10 @@ void qtParse(benchmark::State& state, const QByteArray& json) {
 // several times its steady cost for fresh memory.
 void registerAll() {
     const auto add = [](const std::string& name, auto function) {
+        // Wall time: our decode of a large answer reads on two threads.
         benchmark::RegisterBenchmark(name.c_str(), function)
             ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
             ->MinWarmUpTime(1.0);
     };
     // oneThread: every answer read on one thread, whatever its size.
