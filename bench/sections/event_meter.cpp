@@ -4,6 +4,9 @@
 #include <QMetaEnum>
 #include <QThread>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -23,6 +26,13 @@ QString describe(const QObject* receiver, const QEvent* event) {
 
 } // namespace
 
+QString waitingNote(const EventMeter::Event& event) {
+    // Below a millisecond it is the usual wake-up.
+    if (event.waitingMs < 1.0)
+        return QString();
+    return QStringLiteral(" (%1 ms of it ready, waiting for a core)").arg(event.waitingMs, 0, 'f', 2);
+}
+
 bool MeteredApplication::notify(QObject* receiver, QEvent* event) {
     // notify() runs on every thread with an event loop (the network thread, Qt's own HTTP thread):
     // only the interface thread's events are metered.
@@ -38,9 +48,10 @@ bool MeteredApplication::notify(QObject* receiver, QEvent* event) {
         explicit Depth(int& d) : depth(++d) {}
         ~Depth() { --depth; }
     } depth(m_depth);
+    const double waited = EventMeter::waitingForCoreMs();
     const bool handled = QApplication::notify(receiver, event);
     if (m_meter)
-        m_meter->note(double(clock.nsecsElapsed()) / 1e6, what);
+        m_meter->note(double(clock.nsecsElapsed()) / 1e6, EventMeter::waitingForCoreMs() - waited, what);
     return handled;
 }
 
@@ -59,15 +70,29 @@ const std::vector<EventMeter::Event>& EventMeter::stop() {
 void EventMeter::print(const char* title) const {
     std::printf("  %s:\n", title);
     for (const Event& event : m_longest)
-        std::printf("    %6.2f ms  %s\n", event.ms, qPrintable(event.what));
+        std::printf("    %6.2f ms  %s%s\n", event.ms, qPrintable(event.what), qPrintable(waitingNote(event)));
 }
 
-void EventMeter::note(double ms, const QString& what) {
+double EventMeter::waitingForCoreMs() {
+    // "run time, time waiting on a run queue, time slices", in nanoseconds; kept open, read again.
+    static const int file = ::open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC);
+    char text[96];
+    const ssize_t read = file < 0 ? -1 : ::pread(file, text, sizeof text - 1, 0);
+    if (read <= 0)
+        return 0.0;
+    text[read] = '\0';
+    unsigned long long running = 0, waiting = 0;
+    if (std::sscanf(text, "%llu %llu", &running, &waiting) != 2)
+        return 0.0;
+    return double(waiting) / 1e6;
+}
+
+void EventMeter::note(double ms, double waitingMs, const QString& what) {
     if (m_longest.size() == kKept && ms <= m_longest.back().ms)
         return;
     const auto at =
         std::find_if(m_longest.begin(), m_longest.end(), [ms](const Event& e) { return e.ms < ms; });
-    m_longest.insert(at, Event{ms, what});
+    m_longest.insert(at, Event{ms, waitingMs, what});
     if (m_longest.size() > kKept)
         m_longest.pop_back();
 }

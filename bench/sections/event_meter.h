@@ -26,6 +26,9 @@ class EventMeter {
 public:
     struct Event {
         double ms = 0.0;
+        // How much of it the thread stood ready but without a core (Linux's schedstat): time the
+        // scheduler gave other threads, not time spent handling the event.
+        double waitingMs = 0.0;
         QString what; // the event's type and its receiver's class and name
     };
 
@@ -42,14 +45,20 @@ public:
     void timeOutside(const char* what, Work&& work) {
         QElapsedTimer clock;
         clock.start();
+        const double waited = waitingForCoreMs();
         work();
-        note(double(clock.nsecsElapsed()) / 1e6, QString::fromLatin1(what));
+        note(double(clock.nsecsElapsed()) / 1e6, waitingForCoreMs() - waited, QString::fromLatin1(what));
     }
 
 private:
     friend class MeteredApplication;
-    void note(double ms, const QString& what);
+    void note(double ms, double waitingMs, const QString& what);
+    // How long the calling thread has stood ready without a core so far; 0 where the system does not say.
+    static double waitingForCoreMs();
     static constexpr std::size_t kKept = 5;
     MeteredApplication& m_app;
     std::vector<Event> m_longest;
 };
+
+// " (N ms of it ready, waiting for a core)" when the event waited a millisecond or more, else nothing.
+QString waitingNote(const EventMeter::Event& event);

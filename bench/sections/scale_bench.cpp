@@ -77,7 +77,8 @@ Floors floorsOf(quint16 port, const QString& path) {
 
 void printEvents(const std::vector<EventMeter::Event>& events) {
     for (const EventMeter::Event& event : events)
-        std::printf("      %7.2f ms  %s\n", event.ms, qPrintable(event.what));
+        std::printf("      %7.2f ms  %s%s\n", event.ms, qPrintable(event.what),
+                    qPrintable(waitingNote(event)));
 }
 
 // Types each letter into the field, each key until painted.

@@ -315,7 +315,7 @@ int trends(int scale, MeteredApplication& app, platform::CredentialStore& creden
         *std::max_element(longestEvents.begin(), longestEvents.end()));
     std::printf("  the longest events of the interface thread in the opening with the longest:\n");
     for (const EventMeter::Event& event : longest)
-        std::printf("    %6.2f ms  %s\n", event.ms, qPrintable(event.what));
+        std::printf("    %6.2f ms  %s%s\n", event.ms, qPrintable(event.what), qPrintable(waitingNote(event)));
     // Each method's typical error over the sample's ingredients, and how often it was chosen.
     const char* methodNames[] = {"mean of the last 3 months", "same month last year x trend",
                                  "exponential smoothing"};
