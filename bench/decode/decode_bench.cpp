@@ -147,34 +147,24 @@ void registerAll() {
             platform::json::setSplitDocumentBytes(split);
         };
     };
+    // Ours on each kernel, in parts and on one thread, and the Qt peer, each checked against ours.
+    const auto addDecoders = [&](const std::string& kind, auto avx2, auto baseline, auto qt,
+                                 const QByteArray& (*answer)()) {
+        for (const bool one : {false, true}) {
+            const std::string suffix = one ? "_one_thread" : "";
+            add(kind + "/ours_avx2" + suffix, ours(avx2, avx2, answer, one));
+            add(kind + "/ours_baseline" + suffix, ours(baseline, avx2, answer, one));
+        }
+        add(kind + "/QJsonDocument_records", ours(qt, baseline, answer));
+    };
     for (const auto& [kind, answer] : {std::pair{std::string("machine_type"), &machineAnswer},
                                        std::pair{std::string("operator"), &operatorAnswer}}) {
-        const bool machine = kind == "machine_type";
-        if (machine) {
-            for (const bool one : {false, true}) {
-                const std::string suffix = one ? "_one_thread" : "";
-                add(kind + "/ours_avx2" + suffix,
-                    ours(&decoding::avx2::monthlyMachineBreakdown, &decoding::avx2::monthlyMachineBreakdown,
-                         answer, one));
-                add(kind + "/ours_baseline" + suffix,
-                    ours(&decoding::baseline::monthlyMachineBreakdown,
-                         &decoding::avx2::monthlyMachineBreakdown, answer, one));
-            }
-            add(kind + "/QJsonDocument_records",
-                ours(&qtpeer::machineBreakdown, &decoding::baseline::monthlyMachineBreakdown, answer));
-        } else {
-            for (const bool one : {false, true}) {
-                const std::string suffix = one ? "_one_thread" : "";
-                add(kind + "/ours_avx2" + suffix,
-                    ours(&decoding::avx2::monthlyOperatorBreakdown, &decoding::avx2::monthlyOperatorBreakdown,
-                         answer, one));
-                add(kind + "/ours_baseline" + suffix,
-                    ours(&decoding::baseline::monthlyOperatorBreakdown,
-                         &decoding::avx2::monthlyOperatorBreakdown, answer, one));
-            }
-            add(kind + "/QJsonDocument_records",
-                ours(&qtpeer::operatorBreakdown, &decoding::baseline::monthlyOperatorBreakdown, answer));
-        }
+        if (kind == "machine_type")
+            addDecoders(kind, &decoding::avx2::monthlyMachineBreakdown,
+                        &decoding::baseline::monthlyMachineBreakdown, &qtpeer::machineBreakdown, answer);
+        else
+            addDecoders(kind, &decoding::avx2::monthlyOperatorBreakdown,
+                        &decoding::baseline::monthlyOperatorBreakdown, &qtpeer::operatorBreakdown, answer);
         add(kind + "/simdjson_dom_avx2",
             [answer](benchmark::State& s) { simdjsonDom(s, answer(), "haswell"); });
         add(kind + "/simdjson_dom_baseline",
