@@ -1,5 +1,6 @@
 #include "platform/core/file_cache.h"
 
+#include "platform/core/background_priority.h"
 #include "platform/core/errors.h"
 #include "platform/core/json/json_reader.h"
 #include "platform/core/logger.h"
@@ -41,6 +42,8 @@ void FileCache::put(QString key, QByteArray bytes) {
     if (!isValidKey(key))
         throw Error(QStringLiteral("Not a cache key: %1").arg(key));
     (void)QtConcurrent::run(&m_thread, [this, key = std::move(key), bytes = std::move(bytes)]() mutable {
+        // Written while the window builds and paints the month it came with.
+        runBelowInterface();
         try {
             putNow(key, std::move(bytes));
         } catch (const Error& error) {
@@ -53,7 +56,12 @@ QCoro::Task<std::optional<FileCache::Entry>> FileCache::get(QString key) {
     if (!isValidKey(key))
         co_return std::nullopt;
     // Named before it is awaited: g++ 12 mishandles temporaries inside a co_await expression.
-    auto reading = offThread([this, key] { return getNow(key); }, &m_thread);
+    auto reading = offThread(
+        [this, key] {
+            runBelowInterface();
+            return getNow(key);
+        },
+        &m_thread);
     co_return co_await std::move(reading);
 }
 
