@@ -411,6 +411,7 @@ Document::Document(const QByteArray& utf8) {
         malloc_trim(0);
 #endif
     m_answer = ++answersRead;
+    m_answerBytes = size;
     threadTexts.startDocument(size, m_answer);
     // Bytes that already have the parser's padding behind them are read where they are; others
     // are copied into the thread's padded buffer.
@@ -432,9 +433,10 @@ Document::Document(const QByteArray& utf8) {
 Document::Document(const AnswerPart& part, const Path& path) {
     beginDocument(part.text.size());
     m_answer = part.answer;
+    m_answerBytes = part.answerBytes;
     m_readableEnd = part.readableEnd;
     // The table is sized for the answer, not the part: the parts' texts go on being shared.
-    threadTexts.startDocument(std::size_t(part.readableEnd - part.text.data()), m_answer);
+    threadTexts.startDocument(part.answerBytes, m_answer);
     open(simdjson::padded_string_view(part.text.data(), part.text.size(),
                                       std::size_t(part.readableEnd - part.text.data())),
          path);
@@ -467,7 +469,7 @@ AnswerPart partOf(Value& value, const Path& path) {
     } catch (const simdjson::simdjson_error& error) {
         rethrow(error, path);
     }
-    return {text, threadDocument->m_readableEnd, threadDocument->m_answer};
+    return {text, threadDocument->m_readableEnd, threadDocument->m_answer, threadDocument->m_answerBytes};
 }
 
 void releaseParser() {

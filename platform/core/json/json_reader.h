@@ -105,6 +105,7 @@ struct AnswerPart {
     const char* readableEnd = nullptr;
     // Which answer it is part of: the texts a thread reads in its parts are made once per answer.
     std::uint64_t answer = 0;
+    std::size_t answerBytes = 0;
 };
 
 // The part of the answer an object value spans, moved past: its content is read, and checked, only
@@ -154,6 +155,7 @@ private:
     // The answer read, when read in place, for its parts.
     const char* m_readableEnd = nullptr;
     std::uint64_t m_answer = 0;
+    std::size_t m_answerBytes = 0;
     // The index pages given back so far, from the first whole page on; none for a small document.
     const char* m_released = nullptr;
 };
