@@ -6,12 +6,15 @@
 #include "app/domain/models/operator_breakdown.h"
 #include "platform/core/json/json_reader.h"
 #include "platform/core/json/large_documents.h"
+#include "platform/core/json/list_outline.h"
 
 #include <QList>
 #include <QScopeGuard>
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <exception>
+#include <numeric>
 #include <optional>
 #include <vector>
 
@@ -182,14 +185,63 @@ void readMonth(const QByteArray& utf8, Read read) {
     required(std::move(month), Path(), "month");
 }
 
-// A large month's items, read on two threads: a first pass over the answer finds where each item
-// lies, then each is read as a document of its own. The error told is the one a reading from start
-// to end meets first: an item's before the first pass's, which lies after every item it found.
+// A large month's items, read on two threads: a scan finds where each item lies, and each is read
+// as a document of its own, the largest first so that no thread is left alone with a large one at
+// the end; the answer without them is read as one more. Nothing when the scan finds the answer
+// unusual or a reading fails: the answer is then read the sure way, which tells the right error.
+template <typename Item>
+std::optional<QList<Item>> readOutlinedMonthItems(const QByteArray& answer) {
+    using namespace platform::json;
+    const std::optional<ListOutline> outline =
+        outlineRootList(std::string_view(answer.constData(), std::size_t(answer.size())), "items");
+    if (!outline)
+        return std::nullopt;
+    try {
+        const auto open = qsizetype(outline->open) + 1;
+        const auto close = qsizetype(outline->close);
+        QByteArray rest;
+        rest.reserve(open + answer.size() - close + qsizetype(kJsonPadding));
+        rest.append(answer.constData(), open).append(answer.constData() + close, answer.size() - close);
+        readMonth(rest, [](std::string_view, Value&, const Path&) { return false; });
+
+        const std::vector<AnswerPart> parts = partsOf(answer, outline->objects);
+        std::vector<std::size_t> order(parts.size());
+        std::iota(order.begin(), order.end(), std::size_t(0));
+        std::stable_sort(order.begin(), order.end(), [&parts](std::size_t a, std::size_t b) {
+            return parts[a].text.size() > parts[b].text.size();
+        });
+        QList<Item> items(qsizetype(parts.size()));
+        Item* const records = items.data();
+        const Path root;
+        const Path list(root, "items");
+        forEachPart(parts.size(), [&](std::size_t k) {
+            const std::size_t i = order[k];
+            const Path at(list, std::int64_t(i));
+            Document part(parts[i], at);
+            part.readPart(at, [&](Value& v) { read(v, at, records[i]); });
+        });
+        return items;
+    } catch (const platform::DecodingException&) {
+        return std::nullopt;
+    }
+}
+
+// The sure way: a first pass over the answer finds where each item lies, then each is read as a
+// document of its own, in order. The error told is the one a reading from start to end meets
+// first: an item's before the first pass's, which lies after every item it found.
 template <typename Item>
 QList<Item> readMonthItemsInParts(const QByteArray& utf8) {
     using namespace platform::json;
     // The parts point into the bytes, which must be read in place.
     const QByteArray answer = hasJsonPadding(utf8) ? utf8 : withJsonPadding(utf8);
+    // Each part is a small document: the parser would keep the room of the largest.
+    const auto release = qScopeGuard([large = std::size_t(answer.size()) > largeDocumentBytes()] {
+        if (large)
+            releaseParser();
+    });
+    giveBackFreedMemory(std::size_t(answer.size()));
+    if (std::optional<QList<Item>> items = readOutlinedMonthItems<Item>(answer))
+        return std::move(*items);
     std::vector<AnswerPart> parts;
     std::exception_ptr outlineError;
     try {
@@ -207,11 +259,6 @@ QList<Item> readMonthItemsInParts(const QByteArray& utf8) {
     Item* const records = items.data();
     const Path root;
     const Path list(root, "items");
-    // Each part is a small document: the parser would keep the room of the largest.
-    const auto release = qScopeGuard([large = std::size_t(answer.size()) > largeDocumentBytes()] {
-        if (large)
-            releaseParser();
-    });
     forEachPart(parts.size(), [&](std::size_t i) {
         const Path at(list, std::int64_t(i));
         Document part(parts[i], at);

@@ -400,16 +400,19 @@ void beginDocument(std::size_t size) {
 
 } // namespace
 
+void giveBackFreedMemory(std::size_t answerBytes) {
+#if defined(__GLIBC__)
+    if (answerBytes > largeDocumentBytes())
+        malloc_trim(0);
+#else
+    (void)answerBytes;
+#endif
+}
+
 Document::Document(const QByteArray& utf8) {
     const size_t size = size_t(utf8.size());
     beginDocument(size);
-#if defined(__GLIBC__)
-    // A large answer mostly replaces one read before, whose records were freed into the allocator
-    // and stay resident there, fragmented, unless given back: the new index and records would
-    // come on top of them.
-    if (size > largeDocumentBytes())
-        malloc_trim(0);
-#endif
+    giveBackFreedMemory(size);
     m_answer = ++answersRead;
     m_answerBytes = size;
     threadTexts.startDocument(size, m_answer);
@@ -470,6 +473,16 @@ AnswerPart partOf(Value& value, const Path& path) {
         rethrow(error, path);
     }
     return {text, threadDocument->m_readableEnd, threadDocument->m_answer, threadDocument->m_answerBytes};
+}
+
+std::vector<AnswerPart> partsOf(const QByteArray& answer, const std::vector<std::string_view>& objects) {
+    const std::uint64_t serial = ++answersRead;
+    const char* readableEnd = answer.constData() + answer.capacity();
+    std::vector<AnswerPart> parts;
+    parts.reserve(objects.size());
+    for (const std::string_view text : objects)
+        parts.push_back({text, readableEnd, serial, std::size_t(answer.size())});
+    return parts;
 }
 
 void releaseParser() {

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 // The reader is built once per processor kernel (see json_kernel.h): each build lives in a
 // namespace of its own, so the two never mix.
@@ -80,6 +81,11 @@ inline bool keyIs(std::string_view key, const char (&name)[N]) {
 // A field's key, unescaped. Keys almost never hold escapes, so the raw text serves as it is.
 std::string_view keyOf(simdjson::ondemand::field& field);
 
+// Called before a large answer is read, which mostly replaces one read before: that one's records
+// were freed into the allocator and stay resident there, fragmented, unless given back to the
+// system, and the new index and records would come on top of them.
+void giveBackFreedMemory(std::size_t answerBytes);
+
 // Gives back to the system the part of a large document's structural index already read: the
 // reader only moves forward, and the index of a 200 MB answer is about as large as the answer.
 void releaseRead();
@@ -112,6 +118,10 @@ struct AnswerPart {
 // when the part is. Anything but an object fails as forEachField does. The document being read
 // on this thread must have its bytes read in place (see withJsonPadding).
 AnswerPart partOf(Value& value, const Path& path);
+
+// Objects of an answer found without reading it (see outlineRootList), as its parts. The answer must
+// have the parser's padding behind it.
+std::vector<AnswerPart> partsOf(const QByteArray& answer, const std::vector<std::string_view>& objects);
 
 // Whether bytes have simdjson's padding behind them, so a document reads them in place.
 bool hasJsonPadding(const QByteArray& bytes);

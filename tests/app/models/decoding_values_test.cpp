@@ -387,6 +387,8 @@ TEST(MonthDecoding, AnswerReadInPartsGivesWhatOneReadingGives) {
          QStringLiteral("year: expected an integer, got \"2025\"")},
         {"JSON broken after the items", R"({"year":2025,"month":3,"items":[)" + item + R"(],"x":tru})",
          QString()},
+        {"JSON broken between the items", R"({"year":2025,"month":3,"items":[)" + item + " " + item + "]}",
+         QString()},
     };
     for (const auto& c : errors) {
         const auto [whole, parts] = bothWays<MonthlyMachineBreakdown>(c.json);
