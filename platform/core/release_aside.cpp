@@ -6,6 +6,9 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <condition_variable>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <mutex>
 
 namespace platform {
@@ -26,7 +29,7 @@ Pending& pending() {
 
 } // namespace
 
-void releaseAside(std::shared_ptr<const void> value) {
+void releaseAside(std::shared_ptr<const void> value, bool giveBack) {
     // Waits, when the program ends, for what it was handed.
     static QThreadPool pool;
     static const bool prepared = [] {
@@ -38,10 +41,14 @@ void releaseAside(std::shared_ptr<const void> value) {
         const std::lock_guard lock(pending().mutex);
         ++pending().count;
     }
-    (void)QtConcurrent::run(&pool, [kept = std::move(value)]() mutable {
+    (void)QtConcurrent::run(&pool, [kept = std::move(value), giveBack]() mutable {
         // The next decode waits for the freeing, which the window's paints still come before.
         runBelowInterface();
         kept.reset();
+#if defined(__GLIBC__)
+        if (giveBack)
+            malloc_trim(0);
+#endif
         const std::lock_guard lock(pending().mutex);
         if (--pending().count == 0)
             pending().none.notify_all();

@@ -45,7 +45,9 @@ void SectionLoader::load(int year, int month) {
 
 void SectionLoader::setState(SectionState state) {
     // The month shown before is freed aside: a large one would hold up the click that replaces it.
-    platform::releaseAside(std::exchange(m_state, std::move(state)));
+    const auto* empty = std::get_if<section::NoData>(&m_state);
+    const bool heldMonth = std::holds_alternative<section::Content>(m_state) || (empty && empty->month);
+    platform::releaseAside(std::exchange(m_state, std::move(state)), heldMonth);
     emit stateChanged();
 }
 

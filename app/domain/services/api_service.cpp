@@ -1,6 +1,7 @@
 #include "app/domain/services/api_service.h"
 
 #include "app/domain/services/api_exception.h"
+#include "platform/core/background_priority.h"
 #include "platform/core/credential_store.h"
 #include "platform/core/env_file.h"
 #include "platform/core/file_cache.h"
@@ -169,6 +170,7 @@ ApiService::_readCache(QString key, std::function<Record(const QByteArray&)> dec
     auto decoding =
         platform::offThread([bytes = std::move(entry->bytes), decode, cancel]() -> std::optional<Record> {
             cancel.throwIfCancelled();
+            platform::runBelowInterface();
             platform::waitUntilReleased(kReleaseWait);
             try {
                 return decode(bytes);
@@ -215,8 +217,11 @@ QCoro::Task<MonthData> ApiService::getMonth(MonthAnalysis analysis, int year, in
     if (progress)
         progress({json.size(), json.size(), true});
     // A month called off before its decode starts skips it; one already decoding is dropped after.
+    // Decoded below the window (the pool's thread stays there), which would otherwise wait behind
+    // the scan of a large answer for a core.
     auto decoding = platform::offThread([json, cancel, decode = info.decode] {
         cancel.throwIfCancelled();
+        platform::runBelowInterface();
         platform::waitUntilReleased(kReleaseWait);
         return decode(json);
     });
