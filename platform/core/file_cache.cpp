@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
+
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -90,6 +92,11 @@ namespace {
 
 constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
+// A large answer is read and written a few megabytes per call into the system: one call for all
+// of it copies hundreds of megabytes without a break, and a kernel that does not preempt its own
+// work keeps the window waiting for that core until it is done.
+constexpr qsizetype kPieceBytes = 4 * 1024 * 1024;
+
 // Everything in the folder that is not a folder itself, links (whatever they lead to) included.
 QFileInfoList entriesIn(const QString& folder, QDir::SortFlags sort = QDir::NoSort) {
     QFileInfoList found;
@@ -119,8 +126,9 @@ void FileCache::putNow(const QString& key, QByteArray bytes) {
     if ((there.isSymLink() || (there.exists() && !there.isFile())) && !QFile::remove(path))
         throw Error(QStringLiteral("Cannot replace %1 in the cache folder").arg(key));
     SafeFileWriter writer(path);
-    if (!writer.write(bytes.constData(), bytes.size()))
-        throw Error(QStringLiteral("Cannot write the cache entry %1: %2").arg(key, writer.errorString()));
+    for (qsizetype at = 0; at < bytes.size(); at += kPieceBytes)
+        if (!writer.write(bytes.constData() + at, std::min(kPieceBytes, bytes.size() - at)))
+            throw Error(QStringLiteral("Cannot write the cache entry %1: %2").arg(key, writer.errorString()));
     // The system holds them now: a large answer is not kept through the wait for the disk, which
     // may last until the next month has come.
     bytes = QByteArray();
@@ -164,7 +172,13 @@ std::optional<FileCache::Entry> FileCache::getNow(const QString& key) const {
     Entry entry{QByteArray(), QFileInfo(path).lastModified()};
     entry.bytes.reserve(size + qsizetype(json::kJsonPadding));
     entry.bytes.resize(size);
-    if (file.read(entry.bytes.data(), size) != size || file.error() != QFileDevice::NoError)
+    for (qint64 at = 0; at < size;) {
+        const qint64 read = file.read(entry.bytes.data() + at, std::min<qint64>(kPieceBytes, size - at));
+        if (read <= 0)
+            return std::nullopt;
+        at += read;
+    }
+    if (file.error() != QFileDevice::NoError)
         return std::nullopt;
     return entry;
 }
