@@ -1,14 +1,12 @@
 #include "platform/core/release_aside.h"
 
 #include "platform/core/background_priority.h"
+#include "platform/core/freed_memory.h"
 
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <condition_variable>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 #include <mutex>
 
 namespace platform {
@@ -45,10 +43,8 @@ void releaseAside(std::shared_ptr<const void> value, bool giveBack) {
         // The next decode waits for the freeing, which the window's paints still come before.
         runBelowInterface();
         kept.reset();
-#if defined(__GLIBC__)
         if (giveBack)
-            malloc_trim(0);
-#endif
+            giveBackFreedMemory();
         const std::lock_guard lock(pending().mutex);
         if (--pending().count == 0)
             pending().none.notify_all();

@@ -10,8 +10,8 @@ namespace platform {
 // priority, which frees it there: freeing a few hundred megabytes of small records holds the
 // thread that does it for a tenth of a second. Only for values nobody touches after; parts of it
 // still referred to elsewhere are freed by whoever lets go of them last. With giveBack, the memory
-// freed goes back to the system at once: freed, a month's records would otherwise stay resident in
-// the allocator while the month that replaces them arrives.
+// freed goes back to the system at once (see giveBackFreedMemory): a month is replaced by the next,
+// which is on its way.
 void releaseAside(std::shared_ptr<const void> value, bool giveBack = false);
 
 // Waits, up to the limit, until what was handed aside so far is freed; false when the time ran

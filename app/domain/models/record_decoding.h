@@ -4,6 +4,7 @@
 #include "app/domain/models/machine_breakdown.h"
 #include "app/domain/models/monthly_breakdown.h"
 #include "app/domain/models/operator_breakdown.h"
+#include "platform/core/freed_memory.h"
 #include "platform/core/json/json_reader.h"
 #include "platform/core/json/large_documents.h"
 #include "platform/core/json/list_outline.h"
@@ -239,7 +240,9 @@ QList<Item> readMonthItemsInParts(const QByteArray& utf8) {
         if (large)
             releaseParser();
     });
-    giveBackFreedMemory(std::size_t(answer.size()));
+    // A large answer mostly replaces one read before.
+    if (std::size_t(answer.size()) > largeDocumentBytes())
+        platform::giveBackFreedMemory();
     if (std::optional<QList<Item>> items = readOutlinedMonthItems<Item>(answer))
         return std::move(*items);
     std::vector<AnswerPart> parts;

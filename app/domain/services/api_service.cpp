@@ -217,8 +217,8 @@ QCoro::Task<MonthData> ApiService::getMonth(MonthAnalysis analysis, int year, in
     if (progress)
         progress({json.size(), json.size(), true});
     // A month called off before its decode starts skips it; one already decoding is dropped after.
-    // Decoded below the window (the pool's thread stays there), which would otherwise wait behind
-    // the scan of a large answer for a core.
+    // Decoded below the window, as the readers a large answer starts are (the pool's thread stays
+    // there).
     auto decoding = platform::offThread([json, cancel, decode = info.decode] {
         cancel.throwIfCancelled();
         platform::runBelowInterface();

@@ -1,5 +1,6 @@
 #include "platform/core/json/json_reader.h"
 
+#include "platform/core/freed_memory.h"
 #include "platform/core/json/large_documents.h"
 
 #include <QLocale>
@@ -12,9 +13,6 @@
 #include <cstring>
 #include <vector>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -400,19 +398,12 @@ void beginDocument(std::size_t size) {
 
 } // namespace
 
-void giveBackFreedMemory(std::size_t answerBytes) {
-#if defined(__GLIBC__)
-    if (answerBytes > largeDocumentBytes())
-        malloc_trim(0);
-#else
-    (void)answerBytes;
-#endif
-}
-
 Document::Document(const QByteArray& utf8) {
     const size_t size = size_t(utf8.size());
     beginDocument(size);
-    giveBackFreedMemory(size);
+    // A large answer mostly replaces one read before.
+    if (size > largeDocumentBytes())
+        giveBackFreedMemory();
     m_answer = ++answersRead;
     m_answerBytes = size;
     threadTexts.startDocument(size, m_answer);

@@ -81,11 +81,6 @@ inline bool keyIs(std::string_view key, const char (&name)[N]) {
 // A field's key, unescaped. Keys almost never hold escapes, so the raw text serves as it is.
 std::string_view keyOf(simdjson::ondemand::field& field);
 
-// Called before a large answer is read, which mostly replaces one read before: that one's records
-// were freed into the allocator and stay resident there, fragmented, unless given back to the
-// system, and the new index and records would come on top of them.
-void giveBackFreedMemory(std::size_t answerBytes);
-
 // Gives back to the system the part of a large document's structural index already read: the
 // reader only moves forward, and the index of a 200 MB answer is about as large as the answer.
 void releaseRead();
