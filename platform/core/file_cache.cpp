@@ -16,6 +16,7 @@
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -97,6 +98,26 @@ constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDe
 // work keeps the window waiting for that core until it is done.
 constexpr qsizetype kPieceBytes = 4 * 1024 * 1024;
 
+// The whole pages of the bytes before `end`, written, go back to the system while the rest is
+// written: the cache's is then the last copy of a month's answer, which a Refresh right after would
+// otherwise find still in memory beside the next one. Never the page the bytes begin in, which
+// the allocator shares; nothing while another copy is still read.
+void giveBackWritten(QByteArray& bytes, qsizetype end) {
+#ifdef Q_OS_LINUX
+    if (!bytes.isDetached())
+        return;
+    static const auto page = std::uintptr_t(::sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<std::uintptr_t>(bytes.constData());
+    const std::uintptr_t from = (start + page - 1) & ~(page - 1);
+    const std::uintptr_t to = (start + std::uintptr_t(end)) & ~(page - 1);
+    if (to > from)
+        ::madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+#else
+    (void)bytes;
+    (void)end;
+#endif
+}
+
 // Everything in the folder that is not a folder itself, links (whatever they lead to) included.
 QFileInfoList entriesIn(const QString& folder, QDir::SortFlags sort = QDir::NoSort) {
     QFileInfoList found;
@@ -126,9 +147,12 @@ void FileCache::putNow(const QString& key, QByteArray bytes) {
     if ((there.isSymLink() || (there.exists() && !there.isFile())) && !QFile::remove(path))
         throw Error(QStringLiteral("Cannot replace %1 in the cache folder").arg(key));
     SafeFileWriter writer(path);
-    for (qsizetype at = 0; at < bytes.size(); at += kPieceBytes)
-        if (!writer.write(bytes.constData() + at, std::min(kPieceBytes, bytes.size() - at)))
+    for (qsizetype at = 0; at < bytes.size(); at += kPieceBytes) {
+        const qsizetype end = std::min(at + kPieceBytes, bytes.size());
+        if (!writer.write(bytes.constData() + at, end - at))
             throw Error(QStringLiteral("Cannot write the cache entry %1: %2").arg(key, writer.errorString()));
+        giveBackWritten(bytes, end);
+    }
     // The system holds them now: a large answer is not kept through the wait for the disk, which
     // may last until the next month has come.
     bytes = QByteArray();

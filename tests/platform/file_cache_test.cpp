@@ -37,12 +37,13 @@ TEST(FileCache, KeepsWhatItIsGivenUnderPlainNamesOnly) {
     EXPECT_GE(entry->savedAt, before);
     EXPECT_FALSE(runSync(cache.get(QStringLiteral("b-2025-03.json"))));
 
-    // A large answer, written and read a few megabytes at a time, comes back byte for byte.
+    // A large answer, written and read a few megabytes at a time (the cache's the only copy, whose
+    // pages go as they are written), comes back byte for byte.
     platform::FileCache large(dir.filePath(QStringLiteral("large")), 64 * 1024 * 1024);
     QByteArray month(9 * 1024 * 1024 + 7, Qt::Uninitialized);
     for (qsizetype i = 0; i < month.size(); ++i)
         month[i] = char('a' + (i * 7919 / 4096) % 26);
-    large.putNow(QStringLiteral("b-2025-03.json"), month);
+    large.putNow(QStringLiteral("b-2025-03.json"), QByteArray(month.constData(), month.size()));
     const auto back = large.getNow(QStringLiteral("b-2025-03.json"));
     ASSERT_TRUE(back);
     EXPECT_TRUE(back->bytes == month);
