@@ -186,6 +186,16 @@ void readMonth(const QByteArray& utf8, Read read) {
     required(std::move(month), Path(), "month");
 }
 
+// One item of a large month, read from its part of the answer as a document of its own.
+template <typename Item>
+void readItemPart(const platform::json::AnswerPart& part, std::size_t i, Item& record) {
+    const Path root;
+    const Path list(root, "items");
+    const Path at(list, std::int64_t(i));
+    platform::json::Document document(part, at);
+    document.readPart(at, [&](Value& v) { read(v, at, record); });
+}
+
 // A large month's items, read on two threads: a scan finds where each item lies, and each is read
 // as a document of its own, the largest first so that no thread is left alone with a large one at
 // the end; the answer without them is read as one more. Nothing when the scan finds the answer
@@ -213,14 +223,8 @@ std::optional<QList<Item>> readOutlinedMonthItems(const QByteArray& answer) {
         });
         QList<Item> items(qsizetype(parts.size()));
         Item* const records = items.data();
-        const Path root;
-        const Path list(root, "items");
-        forEachPart(parts.size(), [&](std::size_t k) {
-            const std::size_t i = order[k];
-            const Path at(list, std::int64_t(i));
-            Document part(parts[i], at);
-            part.readPart(at, [&](Value& v) { read(v, at, records[i]); });
-        });
+        forEachPart(parts.size(),
+                    [&](std::size_t k) { readItemPart(parts[order[k]], order[k], records[order[k]]); });
         return items;
     } catch (const platform::DecodingException&) {
         return std::nullopt;
@@ -235,13 +239,14 @@ QList<Item> readMonthItemsInParts(const QByteArray& utf8) {
     using namespace platform::json;
     // The parts point into the bytes, which must be read in place.
     const QByteArray answer = hasJsonPadding(utf8) ? utf8 : withJsonPadding(utf8);
+    const bool large = std::size_t(answer.size()) > largeDocumentBytes();
     // Each part is a small document: the parser would keep the room of the largest.
-    const auto release = qScopeGuard([large = std::size_t(answer.size()) > largeDocumentBytes()] {
+    const auto release = qScopeGuard([large] {
         if (large)
             releaseParser();
     });
     // A large answer mostly replaces one read before.
-    if (std::size_t(answer.size()) > largeDocumentBytes())
+    if (large)
         platform::giveBackFreedMemory();
     if (std::optional<QList<Item>> items = readOutlinedMonthItems<Item>(answer))
         return std::move(*items);
@@ -260,13 +265,7 @@ QList<Item> readMonthItemsInParts(const QByteArray& utf8) {
     }
     QList<Item> items(qsizetype(parts.size()));
     Item* const records = items.data();
-    const Path root;
-    const Path list(root, "items");
-    forEachPart(parts.size(), [&](std::size_t i) {
-        const Path at(list, std::int64_t(i));
-        Document part(parts[i], at);
-        part.readPart(at, [&](Value& v) { read(v, at, records[i]); });
-    });
+    forEachPart(parts.size(), [&](std::size_t i) { readItemPart(parts[i], i, records[i]); });
     if (outlineError)
         std::rethrow_exception(outlineError);
     return items;
