@@ -42,9 +42,10 @@ TessaroApp::TessaroApp(std::chrono::milliseconds splashDelay, ThemeMode* themeMo
 }
 
 TessaroApp::~TessaroApp() {
-    // Screens go before the router that built them; route-bound services are dropped with it.
-    platform::ServiceRegistry::instance().releaseRoutesNotIn({});
+    // Screens go before the router that built them; route-bound services go right after them,
+    // not later from the event loop, when the services they use may be gone.
     m_window.reset();
+    platform::ServiceRegistry::instance().releaseRoutesNow();
 }
 
 void TessaroApp::addRoutes(std::chrono::milliseconds splashDelay) {
@@ -59,8 +60,9 @@ void TessaroApp::addRoutes(std::chrono::milliseconds splashDelay) {
     m_router->addRoute(QStringLiteral("/pairing"), [] { return new PairingScreen(); });
     m_router->addRoute(QStringLiteral("/dashboard"), [] { return new DashboardScreen(); });
     for (const SectionKind& kind : sectionKinds())
-        m_router->addRoute(kind.route.toString(),
-                           [&kind] { return kind.create(kind, std::nullopt, std::nullopt, true, {}, nullptr); });
+        m_router->addRoute(kind.route.toString(), [&kind] {
+            return kind.create(kind, std::nullopt, std::nullopt, true, {}, nullptr);
+        });
     m_router->addRoute(QStringLiteral("/about"), [] { return new AboutScreen(); });
 }
 

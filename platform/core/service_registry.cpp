@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include <vector>
+
 namespace platform {
 
 ServiceRegistry& ServiceRegistry::instance() {
@@ -27,6 +29,14 @@ void ServiceRegistry::releaseRoutesNotIn(const QStringList& stack) {
         QTimer::singleShot(0, QCoreApplication::instance(), [released = std::move(entry.instance)] {});
         entry.instance.reset();
     }
+}
+
+void ServiceRegistry::releaseRoutesNow() {
+    // Destroyed after the walk: a destructor may look up other services.
+    std::vector<std::shared_ptr<void>> released;
+    for (auto& [type, entry] : m_entries)
+        if (!entry.route.isEmpty() && entry.instance)
+            released.push_back(std::move(entry.instance));
 }
 
 void ServiceRegistry::clear() {

@@ -68,6 +68,10 @@ public:
     // to the event loop, because the service may be the very caller that changed the stack.
     void releaseRoutesNotIn(const QStringList& stack);
 
+    // Releases every route-bound service at once, for when no route's code can be running (its
+    // screens are gone). Their work is called off while the services it runs on still exist.
+    void releaseRoutesNow();
+
     // Drops every registration (tests start from a clean registry).
     void clear();
 
