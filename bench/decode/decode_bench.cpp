@@ -2,6 +2,8 @@
 //   ours_<kernel>            our strict decoders, answer to records, as the program runs them: a
 //                            large answer's items on two threads
 //   ours_<kernel>_one_thread the same on one thread, the way the peers below run
+//   scan_<kernel>            the scan that finds a large answer's items before they are read in
+//                            parts (part of ours_<kernel>)
 //   simdjson_dom_<kernel>    simdjson's DOM parse of the same bytes, no records (the floor)
 //   QJsonDocument_fromJson   Qt's parse alone
 //   QJsonDocument_records    Qt's parse plus the same records read from its tree (the fair peer)
@@ -9,6 +11,7 @@
 #include "platform/core/json/json_kernel.h"
 #include "platform/core/json/json_reader.h"
 #include "platform/core/json/large_documents.h"
+#include "platform/core/json/list_outline.h"
 #include "qt_json_decoder.h"
 #include "sample_data.h"
 
@@ -100,6 +103,20 @@ void decode(benchmark::State& state, const QByteArray& json, Month (*decoder)(co
     bytes(state, json);
 }
 
+template <typename Outline>
+void scan(benchmark::State& state, const QByteArray& json, Outline outline) {
+    const std::string_view text(json.constData(), std::size_t(json.size()));
+    if (!outline(text, "items")) {
+        state.SkipWithError("the scan found no items");
+        return;
+    }
+    for (auto _ : state) {
+        auto found = outline(text, "items");
+        benchmark::DoNotOptimize(found);
+    }
+    bytes(state, json);
+}
+
 void simdjsonDom(benchmark::State& state, const QByteArray& json, const char* implementation) {
     const simdjson::implementation* chosen = simdjson::get_available_implementations()[implementation];
     if (!chosen || !chosen->supported_by_runtime_system()) {
@@ -165,6 +182,10 @@ void registerAll() {
         else
             addDecoders(kind, &decoding::avx2::monthlyOperatorBreakdown,
                         &decoding::baseline::monthlyOperatorBreakdown, &qtpeer::operatorBreakdown, answer);
+        add(kind + "/scan_avx2",
+            [answer](benchmark::State& s) { scan(s, answer(), &platform::json::avx2::outlineRootList); });
+        add(kind + "/scan_baseline",
+            [answer](benchmark::State& s) { scan(s, answer(), &platform::json::baseline::outlineRootList); });
         add(kind + "/simdjson_dom_avx2",
             [answer](benchmark::State& s) { simdjsonDom(s, answer(), "haswell"); });
         add(kind + "/simdjson_dom_baseline",

@@ -1,3 +1,4 @@
+#include "platform/core/json/json_kernel.h"
 #include "platform/core/json/list_outline.h"
 
 #include <string>
@@ -7,7 +8,19 @@
 
 namespace {
 
-using platform::json::outlineRootList;
+// Each build of the scan this processor runs: the program uses the AVX2 one where it can.
+struct Kernel {
+    const char* name;
+    std::optional<platform::json::ListOutline> (*outlineRootList)(std::string_view, std::string_view);
+};
+std::vector<Kernel> kernels() {
+    std::vector<Kernel> all{{"baseline", &platform::json::baseline::outlineRootList}};
+#if TESSARO_HAS_AVX2_KERNEL
+    if (platform::json::avx2KernelAvailable())
+        all.push_back({"avx2", &platform::json::avx2::outlineRootList});
+#endif
+    return all;
+}
 
 // Objects whose strings hold every byte that could pass for structure (braces, brackets, escaped
 // quotes, a backslash escaped before a closing quote), each a byte longer than the one before so
@@ -23,17 +36,20 @@ TEST(ListOutline, FindsEachObjectWhateverItsStringsHold) {
         json += (i ? " ,\n" : "") + objects[i];
     json += "\t],\"month\":3}";
 
-    const auto outline = outlineRootList(json, "items");
-    ASSERT_TRUE(outline);
-    ASSERT_EQ(outline->objects.size(), objects.size());
-    for (std::size_t i = 0; i < objects.size(); ++i)
-        EXPECT_EQ(outline->objects[i], objects[i]) << "object " << i;
-    EXPECT_EQ(json.substr(outline->open - 10, 11), R"("items" : [)"); // the root's list, not the other's
-    EXPECT_EQ(json.substr(outline->close), "],\"month\":3}");
+    for (const Kernel& kernel : kernels()) {
+        SCOPED_TRACE(kernel.name);
+        const auto outline = kernel.outlineRootList(json, "items");
+        ASSERT_TRUE(outline);
+        ASSERT_EQ(outline->objects.size(), objects.size());
+        for (std::size_t i = 0; i < objects.size(); ++i)
+            EXPECT_EQ(outline->objects[i], objects[i]) << "object " << i;
+        EXPECT_EQ(json.substr(outline->open - 10, 11), R"("items" : [)"); // the root's list, not the other's
+        EXPECT_EQ(json.substr(outline->close), "],\"month\":3}");
 
-    const auto empty = outlineRootList(R"({"items":[ ]})", "items");
-    ASSERT_TRUE(empty);
-    EXPECT_TRUE(empty->objects.empty());
+        const auto empty = kernel.outlineRootList(R"({"items":[ ]})", "items");
+        ASSERT_TRUE(empty);
+        EXPECT_TRUE(empty->objects.empty());
+    }
 }
 
 // Anything unusual, and the answer is read whole instead: nothing is guessed.
@@ -57,8 +73,9 @@ TEST(ListOutline, GivesNothingForAnythingUnusual) {
         {"no colon after a key", R"({"x" 1,"items":[{}]})"},
         {"nothing", ""},
     };
-    for (const auto& c : cases)
-        EXPECT_FALSE(outlineRootList(c.json, "items")) << c.what;
+    for (const Kernel& kernel : kernels())
+        for (const auto& c : cases)
+            EXPECT_FALSE(kernel.outlineRootList(c.json, "items")) << kernel.name << ": " << c.what;
 }
 
 } // namespace

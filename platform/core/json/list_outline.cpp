@@ -4,11 +4,14 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
+#if defined(__AVX2__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 namespace platform::json {
+inline namespace TESSARO_JSON_KERNEL {
 namespace {
 
 constexpr std::size_t kNone = std::string_view::npos;
@@ -20,7 +23,25 @@ struct Block {
 
 Block blockAt(const char* bytes) {
     Block b;
-#if defined(__SSE2__)
+#if defined(__AVX2__)
+    const __m256i quote = _mm256_set1_epi8('"');
+    const __m256i backslash = _mm256_set1_epi8('\\');
+    // '[' and '{' differ only in the bit 0x20, as do ']' and '}'.
+    const __m256i lower = _mm256_set1_epi8(0x20);
+    const __m256i open = _mm256_set1_epi8('{');
+    const __m256i close = _mm256_set1_epi8('}');
+    for (int i = 0; i < 2; ++i) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 32 * i));
+        const __m256i folded = _mm256_or_si256(v, lower);
+        const auto bits = [&](__m256i equal) {
+            return std::uint64_t(std::uint32_t(_mm256_movemask_epi8(equal))) << (32 * i);
+        };
+        b.quote |= bits(_mm256_cmpeq_epi8(v, quote));
+        b.backslash |= bits(_mm256_cmpeq_epi8(v, backslash));
+        b.open |= bits(_mm256_cmpeq_epi8(folded, open));
+        b.close |= bits(_mm256_cmpeq_epi8(folded, close));
+    }
+#elif defined(__SSE2__)
     const __m128i quote = _mm_set1_epi8('"');
     const __m128i backslash = _mm_set1_epi8('\\');
     // '[' and '{' differ only in the bit 0x20, as do ']' and '}'.
@@ -53,6 +74,11 @@ Block blockAt(const char* bytes) {
 
 // Bit i set when an odd number of bits at or below i are.
 std::uint64_t prefixXor(std::uint64_t x) {
+#if defined(__PCLMUL__)
+    // A carry-less product with all ones is that running xor.
+    const __m128i product = _mm_clmulepi64_si128(_mm_set_epi64x(0, std::int64_t(x)), _mm_set1_epi8(-1), 0);
+    return std::uint64_t(_mm_cvtsi128_si64(product));
+#else
     x ^= x << 1;
     x ^= x << 2;
     x ^= x << 4;
@@ -60,6 +86,7 @@ std::uint64_t prefixXor(std::uint64_t x) {
     x ^= x << 16;
     x ^= x << 32;
     return x;
+#endif
 }
 
 // The bytes a backslash escapes. Blocks without one, nearly all, cost nothing here.
@@ -239,4 +266,5 @@ std::optional<ListOutline> outlineRootList(std::string_view json, std::string_vi
     return Scan(json, key).run();
 }
 
+} // namespace TESSARO_JSON_KERNEL
 } // namespace platform::json
