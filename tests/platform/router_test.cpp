@@ -51,6 +51,13 @@ TEST(Router, ReplacingTheStackReleasesRouteBoundServicesAfterTheCurrentEvent) {
     router.replaceAll(QStringLiteral("/pairing"));
     EXPECT_EQ(created, 2);
     EXPECT_EQ(alive, 1);
+
+    // Once the screens are gone (the window closing), the route's services go at once, while the
+    // permanent ones they may use are still there; no later event may find them alive.
+    registry.releaseRoutesNow();
+    EXPECT_EQ(alive, 0);
+    EXPECT_FALSE(registry.isAlive<Controller>());
+    EXPECT_TRUE(registry.isAlive<Other>());
     registry.clear();
     QCoreApplication::processEvents();
 }

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__AVX2__)
+#if defined(__AVX2__) || defined(__PCLMUL__)
 #include <immintrin.h>
 #elif defined(__SSE2__)
 #include <emmintrin.h>
