@@ -133,6 +133,15 @@ const QString kItemsKey = QStringLiteral("items.json");
 // of records, unless the machine is very busy); past it the decode goes ahead regardless.
 constexpr std::chrono::milliseconds kReleaseWait{2000};
 
+// What a decode does first, on its own thread: nothing when it was called off; otherwise it runs
+// below the window, as the readers a large answer starts do (the pool's thread stays there), once
+// the month it replaces is freed.
+void beginDecode(const platform::Cancellation& cancel) {
+    cancel.throwIfCancelled();
+    platform::runBelowInterface();
+    platform::waitUntilReleased(kReleaseWait);
+}
+
 } // namespace
 
 QCoro::Task<QList<Category>> ApiService::getCategories(platform::Cancellation cancel) {
@@ -169,9 +178,7 @@ ApiService::_readCache(QString key, std::function<Record(const QByteArray&)> dec
     // megabytes back to the system takes the thread that does it tens of milliseconds.
     auto decoding =
         platform::offThread([bytes = std::move(entry->bytes), decode, cancel]() -> std::optional<Record> {
-            cancel.throwIfCancelled();
-            platform::runBelowInterface();
-            platform::waitUntilReleased(kReleaseWait);
+            beginDecode(cancel);
             try {
                 return decode(bytes);
             } catch (const platform::Error&) {
@@ -217,12 +224,8 @@ QCoro::Task<MonthData> ApiService::getMonth(MonthAnalysis analysis, int year, in
     if (progress)
         progress({json.size(), json.size(), true});
     // A month called off before its decode starts skips it; one already decoding is dropped after.
-    // Decoded below the window, as the readers a large answer starts are (the pool's thread stays
-    // there).
     auto decoding = platform::offThread([json, cancel, decode = info.decode] {
-        cancel.throwIfCancelled();
-        platform::runBelowInterface();
-        platform::waitUntilReleased(kReleaseWait);
+        beginDecode(cancel);
         return decode(json);
     });
     MonthData record = co_await std::move(decoding);
