@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -195,7 +196,8 @@ TEST(AnalysisFrame, TheEndingsOfTheSecondLine) {
 TEST(AnalysisFrame, AStandaloneSectionShowsTheCurrentMonthWithoutAMenu) {
     Section s;
     s.month("/api/results/monthly-breakdown", 200, kTally);
-    s.section = std::make_unique<AnalysisSection>(DashboardSection::Consumption, std::nullopt, std::nullopt, true, [] {});
+    s.section = std::make_unique<AnalysisSection>(DashboardSection::Consumption, std::nullopt, std::nullopt,
+                                                  true, [] {});
     s.section->show();
     ASSERT_TRUE(s.waitFor<section::Content>());
     EXPECT_FALSE(s.find("showMenuButton")->isVisible());
@@ -297,13 +299,26 @@ TEST(AnalysisFrame, AMonthChangeOrRefreshClearsTheSelectionAndOnlyAMonthChangeRe
     EXPECT_TRUE(std::holds_alternative<section::Content>(s.section->state()));
     EXPECT_EQ(s.section->selectedItemName(), QStringLiteral("Beans"));
 
+    // A filter typed and changes against a month before, in March.
+    const int allRows = panel->model()->rowCount();
+    panel->filter()->setText(QStringLiteral("bea"));
+    panel->setChanges({{QStringLiteral("Beans"), 12.5}});
+    ASSERT_LT(panel->model()->rowCount(), allRows);
+
     s.section->setMonth(2025, 2);
     EXPECT_FALSE(s.section->selectedItemName().has_value());
+    EXPECT_FALSE(panel->isVisible()); // set aside while February loads
     ASSERT_TRUE(s.waitFor<section::Content>());
     EXPECT_EQ(s.server.requestsTo(QStringLiteral("GET"), QStringLiteral("/api/results/monthly-breakdown"))
                   .last()
                   .target,
               QStringLiteral("/api/results/monthly-breakdown?year=2025&month=2"));
+    // The same panes, showing February as new ones would: no filter, no changes of March.
+    EXPECT_EQ(s.find<IngredientPanel>("ingredientPanel"), panel);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_TRUE(panel->filter()->text().isEmpty());
+    EXPECT_EQ(panel->model()->rowCount(), allRows);
+    EXPECT_FALSE(panel->model()->change(panel->model()->rowOf(QStringLiteral("Beans"))).has_value());
 
     emit s.find<IngredientPanel>("ingredientPanel")->ingredientChosen(QStringLiteral("Milk"));
     QTest::mouseClick(s.find<QToolButton>("refreshButton"), Qt::LeftButton);

@@ -10,6 +10,7 @@
 #include "app/interface/features/analyses/section_views.h"
 #include "app/interface/l10n/app_localizations.h"
 #include "app/interface/theme/app_theme.h"
+#include "app/interface/widgets/offline_banner.h"
 #include "app/interface/widgets/week_grid.h"
 #include "platform/core/language.h"
 #include "platform/core/service_registry.h"
@@ -17,6 +18,7 @@
 
 #include <QDate>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -38,6 +40,7 @@ AnalysisSection::AnalysisSection(const SectionKind& kind, std::optional<int> yea
     : MonthSection(year, month, isSidebarVisible, std::move(onToggleSidebar), parent), m_kind(kind),
       m_loader(kind.analysis, platform::ServiceRegistry::instance().get<ApiService>()) {
     setObjectName(QStringLiteral("analysisSection"));
+    body()->setSpacing(12); // between the offline banner and the month
 
     connect(toolbar(), &SectionToolbar::compareChanged, this, &AnalysisSection::setCompare);
     m_compare = toolbar()->isComparing(); // the remembered choice may have been read already
@@ -100,13 +103,6 @@ void AnalysisSection::showState() {
     const auto* content = std::get_if<section::Content>(&shown);
     const auto* empty = std::get_if<section::NoData>(&shown);
     toolbar()->setActions(content != nullptr, content || (empty && empty->month));
-    // The detail panel shown goes on to the next month (a Refresh, another month): made anew it
-    // would hold up the event loop for tens of milliseconds; it is refilled whole when it shows.
-    if (std::holds_alternative<section::Loading>(shown) && m_detail && !m_preparedDetail) {
-        m_detail->setParent(this);
-        m_detail->hide();
-        m_preparedDetail = m_detail;
-    }
     m_ingredients = nullptr;
     m_detail = nullptr;
     m_loading = nullptr;
@@ -116,14 +112,12 @@ void AnalysisSection::showState() {
         m_loading->allowCancel();
         connect(m_loading, &LoadingView::cancelRequested, this, &AnalysisSection::cancelLoad);
         next = m_loading;
-        prepareDetailPanel();
+        preparePanes();
     } else if (const auto* failed = std::get_if<section::Failed>(&shown))
         next = buildErrorView(failed->error, m_kind.errorCardForOtherErrors, reload(), this);
     else
-        next = empty ? buildNoDataView(m_kind.noDataInCard, this) : buildPanes();
-    if (const std::optional<QDateTime> savedAt = offlineSince())
-        next = withOfflineBanner(next, *savedAt, reload(), this);
-    replaceContent(next);
+        next = empty ? buildNoDataView(m_kind.noDataInCard, this) : showPanes();
+    replaceContent(next, offlineSince());
     // The month before is asked for once this one is on screen, so the two never compete.
     if (m_compare && content)
         platform::afterNextPaint(m_content, [this, month = content->month] {
@@ -139,85 +133,99 @@ void AnalysisSection::showState() {
 void AnalysisSection::cancelLoad() {
     m_loader.cancel();
     m_loading = nullptr;
-    replaceContent(buildCancelledView(reload(), this));
+    replaceContent(buildCancelledView(reload(), this), std::nullopt);
     toolbar()->setActions(false, false);
     emit stateShown();
 }
 
-// The section's body shows `next` in place of what it showed.
-void AnalysisSection::replaceContent(QWidget* next) {
+// The section's body shows `next` in place of what it showed, under the offline banner for a month
+// kept on this computer, so nobody takes it for today's figures. The panes are set aside, hidden,
+// for the next month: made anew or moved to another parent they would hold up the event loop for
+// milliseconds (every widget in them is polished again).
+void AnalysisSection::replaceContent(QWidget* next, const std::optional<QDateTime>& savedAt) {
+    if (m_banner) {
+        body()->removeWidget(m_banner);
+        m_banner->hide();
+        m_banner->deleteLater();
+        m_banner = nullptr;
+    }
     if (m_content) {
         body()->removeWidget(m_content);
         m_content->hide();
-        m_content->deleteLater();
+        if (m_content != m_panes.row)
+            m_content->deleteLater();
+    }
+    if (savedAt) {
+        m_banner = new OfflineBanner(*savedAt, reload(), this);
+        body()->addWidget(m_banner);
+        m_banner->show();
     }
     m_content = next;
     body()->addWidget(m_content, 1);
     m_content->show();
 }
 
-QWidget* AnalysisSection::buildPanes() {
-    auto* row = new QWidget(this);
-    row->setObjectName(QStringLiteral("sectionContent"));
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(16);
-    m_ingredients = new IngredientPanel(row);
-    connect(m_ingredients, &IngredientPanel::ingredientChosen, this, &AnalysisSection::chooseIngredient);
-    layout->addWidget(m_ingredients, kLeftShare);
+// The panes with the month in them.
+QWidget* AnalysisSection::showPanes() {
+    while (makeNextPane()) {
+    }
+    m_ingredients = m_panes.ingredients;
+    m_detail = m_panes.detail;
+    // As new panes would be: no filter, no changes against a month before.
+    m_ingredients->filter()->clear();
+    m_ingredients->setChanges({});
     m_ingredients->setGroups(groups(), m_selection.itemName);
-    addDetailPanel();
-    return row;
+    showDetail();
+    return m_panes.row;
 }
 
-// Made once with the panes, refilled on every choice (the list keeps its place); made again only
-// when the theme or the language changes.
-void AnalysisSection::addDetailPanel() {
-    auto* row = static_cast<QHBoxLayout*>(m_ingredients->parentWidget()->layout());
-    DetailPanel* panel = std::exchange(m_preparedDetail, nullptr);
-    if (panel) {
-        panel->setParent(m_ingredients->parentWidget());
-        panel->show(); // one kept from the month before was hidden
-    } else {
-        panel = new DetailPanel(m_kind.describe, m_ingredients->parentWidget());
+// Made whole when the month arrives, the panes would hold up the frame that shows it; made while
+// the month is on its way, a part at each idle turn of the event loop, they do not. The week grid
+// has a turn of its own: the first of a session takes 15-20 ms.
+void AnalysisSection::preparePanes() {
+    if (m_preparing)
+        return;
+    m_preparing = true;
+    QTimer::singleShot(0, this, [this] {
+        m_preparing = false;
+        if (std::holds_alternative<section::Loading>(state()) && makeNextPane())
+            preparePanes();
+    });
+}
+
+// Makes the next part of the panes not made yet, out of sight; false when none is left.
+bool AnalysisSection::makeNextPane() {
+    if (!m_panes.row) {
+        // A child never shown stays hidden until it is.
+        m_panes.row = new QWidget(this);
+        m_panes.row->setObjectName(QStringLiteral("sectionContent"));
+        auto* layout = new QHBoxLayout(m_panes.row);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(16);
+        m_panes.grid = new WeekGrid(m_panes.row);
+        return true;
     }
+    auto* layout = static_cast<QHBoxLayout*>(m_panes.row->layout());
+    if (!m_panes.detail) {
+        m_panes.detail = newDetailPanel(std::exchange(m_panes.grid, nullptr));
+        layout->addWidget(m_panes.detail, kRightShare);
+        return true;
+    }
+    if (!m_panes.ingredients) {
+        m_panes.ingredients = new IngredientPanel(m_panes.row);
+        connect(m_panes.ingredients, &IngredientPanel::ingredientChosen, this,
+                &AnalysisSection::chooseIngredient);
+        layout->insertWidget(0, m_panes.ingredients, kLeftShare);
+    }
+    return false;
+}
+
+DetailPanel* AnalysisSection::newDetailPanel(WeekGrid* grid) {
+    auto* panel = new DetailPanel(m_kind.describe, m_panes.row, grid);
     panel->onDrillDown = [this](std::optional<QString> rowKey, std::optional<qint64> week) {
         setDrillDown(std::move(rowKey), week);
     };
-    if (m_detail) {
-        delete row->replaceWidget(m_detail, panel);
-        delete m_detail;
-    } else {
-        row->addWidget(panel, kRightShare);
-    }
-    m_detail = panel;
-    showDetail();
-}
-
-// Made whole when the month arrives, the detail panel would hold up the frame that shows it; made
-// while the month is on its way, at idle turns of the event loop, it does not. Its week grid is
-// made in a turn of its own: the first panel of a session takes 15-20 ms, too long for one.
-void AnalysisSection::prepareDetailPanel() {
-    if (m_preparedDetail)
-        return;
-    const auto stillWanted = [this] {
-        return !m_preparedDetail && std::holds_alternative<section::Loading>(state());
-    };
-    QTimer::singleShot(0, this, [this, stillWanted] {
-        if (!stillWanted())
-            return;
-        // A child never shown, as the panel below: out of sight until the panes take it.
-        QPointer<WeekGrid> grid = new WeekGrid(this);
-        QTimer::singleShot(0, this, [this, stillWanted, grid] {
-            if (!grid)
-                return;
-            if (!stillWanted()) {
-                delete grid.data();
-                return;
-            }
-            m_preparedDetail = new DetailPanel(m_kind.describe, this, grid.data());
-        });
-    });
+    return panel;
 }
 
 void AnalysisSection::chooseIngredient(const QString& itemName) {
@@ -255,13 +263,19 @@ void AnalysisSection::regroup() {
 
 void AnalysisSection::redraw() {
     toolbar()->setTitle(m_kind.title(AppLocalizations::of()));
-    delete std::exchange(m_preparedDetail, nullptr); // made in the words and colours of before
     if (!m_ingredients) {
+        // Panes set aside were made in the words and colours of before.
+        delete std::exchange(m_panes, {}).row;
         showState(); // the notices and cards, in the new colours and words
         return;
     }
     regroup();
-    addDetailPanel();
+    // The detail panel is made again in the new colours and words.
+    DetailPanel* panel = newDetailPanel();
+    delete m_panes.row->layout()->replaceWidget(m_panes.detail, panel);
+    delete m_panes.detail;
+    m_panes.detail = m_detail = panel;
+    showDetail();
     if (isCompared())
         showComparison();
 }

@@ -15,6 +15,7 @@ namespace tessaro {
 class DetailPanel;
 class IngredientPanel;
 class LoadingView;
+class WeekGrid;
 class SectionToolbar;
 
 // An analysis section on screen: its toolbar, and below it what its loader holds (loading, error,
@@ -57,12 +58,13 @@ private:
     void setCompare(bool on);
     void showState();
     void cancelLoad();
-    void replaceContent(QWidget* next);
+    void replaceContent(QWidget* next, const std::optional<QDateTime>& savedAt);
     void showComparison();
     void chooseIngredient(const QString& itemName);
-    QWidget* buildPanes();
-    void addDetailPanel();
-    void prepareDetailPanel();
+    QWidget* showPanes();
+    void preparePanes();
+    bool makeNextPane();
+    DetailPanel* newDetailPanel(WeekGrid* grid = nullptr);
     void showDetail();
     QList<IngredientGroup> groups() const;
     void regroup();
@@ -76,10 +78,20 @@ private:
     bool m_compare = false;
 
     QWidget* m_content = nullptr;
+    QWidget* m_banner = nullptr;      // above the content, for a month kept on this computer
     LoadingView* m_loading = nullptr; // the content while the month loads
-    IngredientPanel* m_ingredients = nullptr;
+    // The ingredients beside the detail: made while the first month loads, out of sight until it
+    // comes, and kept for the months after.
+    struct Panes {
+        QWidget* row = nullptr;
+        WeekGrid* grid = nullptr; // made ahead, for the detail panel
+        DetailPanel* detail = nullptr;
+        IngredientPanel* ingredients = nullptr;
+    };
+    Panes m_panes;
+    bool m_preparing = false;
+    IngredientPanel* m_ingredients = nullptr; // the panes' own while they are shown, else none
     DetailPanel* m_detail = nullptr;
-    DetailPanel* m_preparedDetail = nullptr; // made or kept while the month loads, hidden until it comes
 };
 
 } // namespace tessaro
