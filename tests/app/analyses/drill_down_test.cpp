@@ -2,12 +2,15 @@
 #include "app/interface/features/analyses/machine_list.h"
 #include "app/interface/theme/app_theme.h"
 #include "app/interface/widgets/status_dots.h"
+#include "platform/core/release_aside.h"
 #include "tests/support/analysis_section_fixture.h"
 #include "tests/support/breakdown_months.h"
 #include "tests/support/grid_reading.h"
 
 #include <QAbstractItemModelTester>
 #include <QLabel>
+#include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -123,6 +126,39 @@ TEST(DrillDown, TappingOpensMovesAndClosesTheMachinesInBothBreakdowns) {
         EXPECT_FALSE(s.section->selectedRowKey().has_value()) << "a tile closes them";
         EXPECT_TRUE(s.find("machinesDrillDown")->isHidden());
     }
+}
+
+// A Refresh with machines open: while the next month loads, nothing of the one shown is held (its
+// week's machines included), so the two are never in memory together.
+TEST(DrillDown, ARefreshLetsGoOfTheMonthShownWhileTheNextLoads) {
+    Section s;
+    const QString path = QStringLiteral("/api/results/monthly-breakdown-by-machine-type");
+    s.server.scriptSequence(QStringLiteral("GET"), path,
+                            {{200, kMachineTypeMonth}, {200, kMachineTypeMonth, "application/json", 2000}});
+    s.open(DashboardSection::ByMachineType);
+    ASSERT_TRUE(s.waitFor<section::Content>());
+    emit s.find<IngredientPanel>("ingredientPanel")->ingredientChosen(QStringLiteral("Milk"));
+    GridReader{s.find<QTableView>("weekGridTable")}.tap(1, 3); // Espresso Pro, W7
+    ASSERT_EQ(s.find<MachineList>("machineList")->machines()->rowCount(), 2);
+
+    // The machines behind that cell, as the month holds them.
+    std::weak_ptr<const MonthData> shown = std::get<section::Content>(s.section->state()).month;
+    QList<MachineDetail> machines;
+    for (const MachineTypeBreakdown& type :
+         std::get<MonthlyMachineBreakdown>(*shown.lock()).items.value(0).machineTypes)
+        for (const WeekMachineBreakdown& week : type.weeks)
+            if (type.machineType == u"Espresso Pro" && week.week == 7)
+                machines = week.machines;
+    ASSERT_EQ(machines.size(), 2);
+    ASSERT_FALSE(machines.isDetached());
+
+    QTest::mouseClick(s.find<QToolButton>("refreshButton"), Qt::LeftButton);
+    ASSERT_TRUE(std::holds_alternative<section::Loading>(s.section->state()));
+    ASSERT_TRUE(platform::waitUntilReleased(std::chrono::seconds(5)));
+    EXPECT_TRUE(shown.expired());
+    EXPECT_TRUE(machines.isDetached()) << "the machines are held by the panel set aside";
+    EXPECT_TRUE(std::holds_alternative<section::Loading>(s.section->state()));
+    EXPECT_EQ(s.find<MachineList>("machineList")->machines()->rowCount(), 0);
 }
 
 } // namespace

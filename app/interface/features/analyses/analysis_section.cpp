@@ -103,6 +103,11 @@ void AnalysisSection::showState() {
     const auto* content = std::get_if<section::Content>(&shown);
     const auto* empty = std::get_if<section::NoData>(&shown);
     toolbar()->setActions(content != nullptr, content || (empty && empty->month));
+    // Panes set aside let go of the month they showed, so that it is freed while the next loads.
+    if (m_ingredients) {
+        m_ingredients->setGroups({}, std::nullopt);
+        m_detail->clear();
+    }
     m_ingredients = nullptr;
     m_detail = nullptr;
     m_loading = nullptr;

@@ -208,6 +208,14 @@ void DetailPanel::showMonth(const MonthData& month, const DetailSelection& selec
     }
 }
 
+void DetailPanel::clear() {
+    m_selection = {};
+    m_view = detail::NoIngredient{};
+    m_grid->setRows({});
+    showDrillDown(std::nullopt);
+    m_pages->setCurrentWidget(m_prompt);
+}
+
 void DetailPanel::showItem(const ItemDetailView& view) {
     m_title->setFullText(view.name);
     auto* dots = new StatusDots(view.status, m_detail);

@@ -34,6 +34,8 @@ public:
     // `grid`, when given, is the week grid it takes (made ahead, in a turn of its own).
     DetailPanel(Describe describe, QWidget* parent = nullptr, WeekGrid* grid = nullptr);
     void showMonth(const MonthData& month, const DetailSelection& selection);
+    // Shows the prompt and lets go of all it held of the month shown, which can then be freed.
+    void clear();
     // What the panel shows, as printed: read from the view shown.
     QList<platform::PrintBlock> printBlocks() const;
     // Set by the frame: the panel's own selection (a row and a week, or neither).
