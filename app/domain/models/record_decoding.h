@@ -223,8 +223,9 @@ std::optional<QList<Item>> readOutlinedMonthItems(const QByteArray& answer) {
         });
         QList<Item> items(qsizetype(parts.size()));
         Item* const records = items.data();
-        forEachPart(parts.size(),
-                    [&](std::size_t k) { readItemPart(parts[order[k]], order[k], records[order[k]]); });
+        forEachPart(
+            parts.size(), [&](std::size_t k) { readItemPart(parts[order[k]], order[k], records[order[k]]); },
+            releaseParser);
         return items;
     } catch (const platform::DecodingException&) {
         return std::nullopt;
@@ -265,7 +266,8 @@ QList<Item> readMonthItemsInParts(const QByteArray& utf8) {
     }
     QList<Item> items(qsizetype(parts.size()));
     Item* const records = items.data();
-    forEachPart(parts.size(), [&](std::size_t i) { readItemPart(parts[i], i, records[i]); });
+    forEachPart(
+        parts.size(), [&](std::size_t i) { readItemPart(parts[i], i, records[i]); }, releaseParser);
     if (outlineError)
         std::rethrow_exception(outlineError);
     return items;

@@ -52,6 +52,11 @@ public:
     }
     // inAnswer: the bytes lie in the answer itself, not in the parser's buffer.
     QString get(std::string_view text, bool inAnswer);
+    // Lets go of the table and its texts; the next document makes it anew.
+    void clear() {
+        std::vector<Slot>().swap(m_slots);
+        m_answer = 0;
+    }
 
 private:
     // The first bytes are kept in the slot itself: most texts are that short, and comparing them
@@ -477,8 +482,10 @@ std::vector<AnswerPart> partsOf(const QByteArray& answer, const std::vector<std:
 }
 
 void releaseParser() {
-    if (!threadParser.busy)
-        dropParserRoom();
+    if (threadParser.busy)
+        return;
+    dropParserRoom();
+    threadTexts.clear();
 }
 
 Document::~Document() {

@@ -84,8 +84,9 @@ std::string_view keyOf(simdjson::ondemand::field& field);
 // Gives back to the system the part of a large document's structural index already read: the
 // reader only moves forward, and the index of a 200 MB answer is about as large as the answer.
 void releaseRead();
-// Gives back the room this thread's parser keeps for the largest document it read: after the parts
-// of a large answer, each read as a small document.
+// Gives back the room this thread's parser keeps for the largest document it read, and its table of
+// the texts it shared: after the parts of a large answer, each read as a small document. The
+// table would hold the answer's texts until the thread's next answer.
 void releaseParser();
 
 // An object value as an object; anything else fails, naming what it is.

@@ -2,9 +2,11 @@
 
 #include "platform/core/background_priority.h"
 
+#include <QThreadPool>
+
 #include <atomic>
 #include <exception>
-#include <system_error>
+#include <latch>
 #include <thread>
 #include <vector>
 
@@ -33,7 +35,27 @@ void setSplitDocumentBytes(std::size_t bytes) {
     splitBytes = bytes;
 }
 
-void forEachPart(std::size_t count, const std::function<void(std::size_t)>& read) {
+namespace {
+
+// The readers are two threads kept for the program's life. The allocator gives each thread an
+// arena of its own: a month read by the same threads as the month before is made in the room that
+// one left when it was freed, where threads of their own could be handed other arenas and make the
+// new month in fresh memory, beside the free room of the old.
+QThreadPool& readers() {
+    static QThreadPool pool;
+    static const bool prepared = [] {
+        pool.setMaxThreadCount(2);
+        pool.setExpiryTimeout(-1);
+        return true;
+    }();
+    (void)prepared;
+    return pool;
+}
+
+} // namespace
+
+void forEachPart(std::size_t count, const std::function<void(std::size_t)>& read,
+                 const std::function<void()>& done) {
     std::atomic<std::size_t> next = 0;
     std::atomic<std::size_t> firstFailed = count;
     std::vector<std::exception_ptr> errors(count);
@@ -41,7 +63,7 @@ void forEachPart(std::size_t count, const std::function<void(std::size_t)>& read
         for (std::size_t i = next++; i < count; i = next++) {
             // A part before has failed: its error is the one told.
             if (i > firstFailed.load())
-                return;
+                break;
             try {
                 read(i);
             } catch (...) {
@@ -51,25 +73,27 @@ void forEachPart(std::size_t count, const std::function<void(std::size_t)>& read
                 }
             }
         }
+        if (done)
+            done();
     };
     // Both readers below the interface thread, which paints the progress meanwhile; the calling
-    // thread, a pool's, waits.
-    std::vector<std::thread> readers;
-    const std::size_t wanted = count > 1 && std::thread::hardware_concurrency() > 1 ? 2 : 1;
-    for (std::size_t r = 0; r < wanted; ++r) {
-        try {
-            readers.emplace_back([&work] {
-                runBelowInterface();
-                work();
-            });
-        } catch (const std::system_error&) {
-            break; // no more threads to be had
-        }
+    // thread, a pool's, waits. Readers busy with another answer leave the work to it.
+    const std::ptrdiff_t wanted = count > 1 && std::thread::hardware_concurrency() > 1 ? 2 : 1;
+    std::latch finished(wanted);
+    std::ptrdiff_t started = 0;
+    for (; started < wanted; ++started) {
+        const bool taken = readers().tryStart([&] {
+            runBelowInterface();
+            work();
+            finished.count_down();
+        });
+        if (!taken)
+            break;
     }
-    if (readers.empty())
+    if (started == 0)
         work();
-    for (std::thread& reader : readers)
-        reader.join();
+    finished.count_down(wanted - started);
+    finished.wait();
     for (const std::exception_ptr& error : errors)
         if (error)
             std::rethrow_exception(error);

@@ -17,10 +17,11 @@ std::size_t splitDocumentBytes();
 void setSplitDocumentBytes(std::size_t bytes);
 
 // Calls read(i) once for every i below count, on two threads of their own (one on a processor with
-// a single core) below the interface thread, each taking the next index when it is free. When calls
-// throw, the lowest index's exception is rethrown once every call has ended: indices above one
-// that failed may not be read at all.
-void forEachPart(std::size_t count, const std::function<void(std::size_t)>& read);
+// a single core) below the interface thread, each taking the next index when it is free; each
+// thread calls done, when given, after its last. When calls throw, the lowest index's exception is
+// rethrown once every call has ended: indices above one that failed may not be read at all.
+void forEachPart(std::size_t count, const std::function<void(std::size_t)>& read,
+                 const std::function<void()>& done = {});
 
 // How much index the calling thread has given back so far.
 std::size_t releasedIndexBytes();

@@ -401,25 +401,49 @@ TEST(MonthDecoding, AnswerReadInPartsGivesWhatOneReadingGives) {
     }
 }
 
-// Two parts are read at once, each on its own thread, when the processor has two cores.
+// Two parts are read at once, each on its own thread, when the processor has two cores: the same
+// two threads answer after answer (the allocator's arenas they use hold the room the month before
+// left), each calling done after its last part. Readers busy with one answer leave another to its
+// caller.
 TEST(MonthDecoding, PartsAreReadOnTwoThreadsAtOnce) {
     if (std::thread::hardware_concurrency() < 2)
         GTEST_SKIP() << "one core";
-    std::mutex mutex;
-    std::condition_variable bothIn;
-    int in = 0;
-    std::set<std::thread::id> threads;
-    bool together = true;
-    platform::json::forEachPart(2, [&](std::size_t) {
-        std::unique_lock lock(mutex);
-        threads.insert(std::this_thread::get_id());
-        ++in;
-        bothIn.notify_all();
-        // Only a part read beside the other sees it come in.
-        together = bothIn.wait_for(lock, std::chrono::seconds(10), [&] { return in == 2; }) && together;
+    // Reads two parts that each wait for the other to come in; nested, if given, runs in part 0.
+    const auto readTogether = [](const std::function<void()>& nested = {}) {
+        std::mutex mutex;
+        std::condition_variable bothIn;
+        int in = 0;
+        bool together = true;
+        std::set<std::thread::id> threads;
+        std::atomic<int> done = 0;
+        platform::json::forEachPart(
+            2,
+            [&](std::size_t i) {
+                std::unique_lock lock(mutex);
+                threads.insert(std::this_thread::get_id());
+                ++in;
+                bothIn.notify_all();
+                // Only a part read beside the other sees it come in.
+                together =
+                    bothIn.wait_for(lock, std::chrono::seconds(10), [&] { return in == 2; }) && together;
+                lock.unlock();
+                if (i == 0 && nested)
+                    nested();
+            },
+            [&] { ++done; });
+        EXPECT_TRUE(together);
+        EXPECT_EQ(done.load(), 2);
+        return threads;
+    };
+    const std::set<std::thread::id> first = readTogether();
+    EXPECT_EQ(first.size(), 2u);
+    std::set<std::thread::id> inner;
+    const std::set<std::thread::id> second = readTogether([&] {
+        platform::json::forEachPart(2, [&](std::size_t) { inner.insert(std::this_thread::get_id()); });
     });
-    EXPECT_EQ(threads.size(), 2u);
-    EXPECT_TRUE(together);
+    EXPECT_EQ(second, first);
+    ASSERT_EQ(inner.size(), 1u);
+    EXPECT_TRUE(first.contains(*inner.begin())) << "read by the reader that asked";
 
     // The lowest failed index's error, once every part has ended.
     std::atomic<int> ended = 0;
