@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QVBoxLayout>
@@ -251,7 +252,18 @@ int measure(DashboardSection kind, const char* name, const QString& path, int sc
                 shownOffline ? "shown under the offline banner" : "FAILED not shown",
                 offlineEvents.front().ms);
     printEvents(offlineEvents);
-    delete section;
+
+    // Leaving the section, as a switch to another does: it goes with the month it holds.
+    QPointer<tessaro::AnalysisSection> leaving(section);
+    events.start();
+    section->hide();
+    section->deleteLater();
+    while (leaving)
+        settleEvents();
+    const std::vector<EventMeter::Event> leaveEvents = events.stop();
+    std::printf("  leaving the section: longest interface-thread event %.2f ms (goal <= 16)\n",
+                leaveEvents.empty() ? 0.0 : leaveEvents.front().ms);
+    printEvents(leaveEvents);
     platform::ServiceRegistry::instance().clear();
     return shownOffline && kept > 0 ? 0 : 1;
 }

@@ -21,6 +21,16 @@ const ReferenceLists& SectionLoader::reference() const {
 
 SectionLoader::~SectionLoader() {
     cancel(); // loads still out free their connections and skip their decoding
+    // The months go aside too: a large one would hold up the window as the section goes.
+    releaseMonth(std::exchange(m_state, section::Loading{}));
+    platform::releaseAside(std::exchange(m_previous, nullptr));
+}
+
+// The month a state holds is freed aside, and its memory goes back to the system at once.
+void SectionLoader::releaseMonth(SectionState state) {
+    const auto* empty = std::get_if<section::NoData>(&state);
+    const bool heldMonth = std::holds_alternative<section::Content>(state) || (empty && empty->month);
+    platform::releaseAside(std::move(state), heldMonth);
 }
 
 void SectionLoader::cancel() {
@@ -45,9 +55,7 @@ void SectionLoader::load(int year, int month) {
 
 void SectionLoader::setState(SectionState state) {
     // The month shown before is freed aside: a large one would hold up the click that replaces it.
-    const auto* empty = std::get_if<section::NoData>(&m_state);
-    const bool heldMonth = std::holds_alternative<section::Content>(m_state) || (empty && empty->month);
-    platform::releaseAside(std::exchange(m_state, std::move(state)), heldMonth);
+    releaseMonth(std::exchange(m_state, std::move(state)));
     emit stateChanged();
 }
 

@@ -87,6 +87,7 @@ private:
     QCoro::Task<> runMonthLoad(quint64 generation, int year, int month, platform::Cancellation cancel);
     QCoro::Task<> runPreviousLoad(quint64 generation, int year, int month, platform::Cancellation cancel);
     void setState(SectionState state);
+    static void releaseMonth(SectionState state);
 
     MonthAnalysis m_analysis;
     ApiService& m_api;

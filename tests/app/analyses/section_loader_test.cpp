@@ -1,12 +1,16 @@
 #include "app/domain/analyses/section_loader.h"
 #include "app/domain/services/api_service.h"
 #include "platform/core/env_file.h"
+#include "platform/core/release_aside.h"
 #include "tests/support/app_services.h"
 #include "tests/support/fixture_server.h"
 #include "tests/support/run_sync.h"
 #include "tests/support/wait.h"
 
 #include <QDir>
+
+#include <atomic>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -302,6 +306,36 @@ TEST(SectionLoader, ALoadCalledOffClosesItsConnectionAndKeepsNothing) {
     l.cache->waitForDone();
     const QStringList kept = QDir(l.cache->folder()).entryList(QDir::Files);
     EXPECT_TRUE(kept.filter(QStringLiteral("monthly-breakdown")).isEmpty()) << kept.join(u' ').toStdString();
+}
+
+// A section that goes (a switch to another) hands its months aside: a large one freed on the
+// window's thread would hold it up for a tenth of a second.
+TEST(SectionLoader, ItsMonthsAreFreedAsideWhenItGoes) {
+    Loader l;
+    l.month({200, kMarch});
+    l.loader->load(2025, 3);
+    ASSERT_TRUE(l.waitFor<section::Content>());
+    l.month({200, kFebruary});
+    l.loader->loadPreviousMonth();
+    ASSERT_TRUE(waitUntil([&] { return l.comparisons == 1; }));
+    const std::weak_ptr<const MonthData> shown = std::get<section::Content>(l.loader->state()).month;
+    const std::weak_ptr<const MonthData> before = l.loader->previousMonth();
+    l.published.clear();
+
+    // The freeing thread is kept busy until the loader has gone.
+    std::atomic<bool> letGo = false;
+    platform::releaseAside(std::shared_ptr<int>(new int(1), [&](int* p) {
+        while (!letGo)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        delete p;
+    }));
+    l.loader.reset();
+    EXPECT_FALSE(shown.expired()) << "freed on the window's thread";
+    EXPECT_FALSE(before.expired()) << "freed on the window's thread";
+    letGo = true;
+    ASSERT_TRUE(platform::waitUntilReleased(std::chrono::seconds(5)));
+    EXPECT_TRUE(shown.expired());
+    EXPECT_TRUE(before.expired());
 }
 
 } // namespace
