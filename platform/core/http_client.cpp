@@ -28,8 +28,9 @@ QString endpointOf(const QUrl& url) {
     return QStringLiteral("%1:%2").arg(url.host()).arg(url.port(url.scheme() == u"https" ? 443 : 80));
 }
 
-// What Qt holds of an answer until it is taken into place.
-constexpr qint64 kReadBufferBytes = 2 * 1024 * 1024;
+// What Qt holds of an answer until it is taken into place. With 2 MB, Qt's HTTP thread waited on
+// ours between reads: 200 MB came in 190-215 ms, against 160 ms with 8 MB.
+constexpr qint64 kReadBufferBytes = 8 * 1024 * 1024;
 
 bool isSuccessOrRedirect(int status) {
     return status >= 200 && status < 400;
