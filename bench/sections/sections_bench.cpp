@@ -35,6 +35,7 @@
 #include "platform/core/credential_store.h"
 #include "platform/core/env_file.h"
 #include "platform/core/file_cache.h"
+#include "platform/core/off_thread.h"
 #include "platform/core/http_client.h"
 #include "platform/core/preference_store.h"
 #include "platform/core/service_registry.h"
@@ -222,7 +223,7 @@ int cancelHalfWay(int scale, platform::CredentialStore& credentials, platform::P
     auto api = client(credentials, preferences, http, server.port);
     // The answer made once by the server first, so that the load measured is the transfer alone.
     finish(api->getMonth(tessaro::MonthAnalysis::ByMachineType, 2025, 3));
-    QThreadPool::globalInstance()->waitForDone();
+    platform::asideThreads().waitForDone();
     malloc_trim(0);
     QWidget window;
     window.resize(1280, 800);
@@ -248,7 +249,7 @@ int cancelHalfWay(int scale, platform::CredentialStore& credentials, platform::P
         const double cancelMs = double(clock.nsecsElapsed()) / 1e6;
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         const double after = residentMegabytes();
-        QThreadPool::globalInstance()->waitForDone(); // a decode under way ends, then is dropped
+        platform::asideThreads().waitForDone(); // a decode under way ends, then is dropped
         settleEvents();
         const double settled = residentMegabytes();
         malloc_trim(0);

@@ -12,12 +12,17 @@
 
 namespace platform {
 
-// Runs work on a thread pool (the shared one unless another is given) and resumes the caller on
+// The threads our work aside runs on (decodes, the cache's reads, exports). Not Qt's shared pool:
+// Qt's painting splits a large fill over that pool's threads and waits for them, and a decode
+// holding one of them, or having left it below the window's priority, held the window's paints.
+QThreadPool& asideThreads();
+
+// Runs work on a thread pool (asideThreads() unless another is given) and resumes the caller on
 // its own thread with the result, or with the work's error rethrown unchanged. The result is
 // handed over, not copied: a copy kept by the future would be freed with it, on whichever thread
 // lets go of the future last (a few hundred megabytes: tens of milliseconds on the window's).
 template <typename F>
-QCoro::Task<std::invoke_result_t<F>> offThread(F work, QThreadPool* pool = QThreadPool::globalInstance()) {
+QCoro::Task<std::invoke_result_t<F>> offThread(F work, QThreadPool* pool = &asideThreads()) {
     using Result = std::invoke_result_t<F>;
     struct Outcome {
         std::optional<Result> value;

@@ -6,7 +6,10 @@
 
 #include "platform/core/off_thread.h"
 
+#include <QThreadPool>
 #include <QTimer>
+
+#include <atomic>
 
 #include <thread>
 
@@ -81,6 +84,29 @@ TEST(OffThread, HandsTheResultOverWithoutKeepingACopy) {
     ASSERT_TRUE(received);
     EXPECT_EQ(*received, 42);
     EXPECT_EQ(holders, 1);
+}
+
+// Qt's painting splits a large fill over its shared pool's threads and waits for them: work aside
+// that held them would hold the window's paints. Two tasks at once (a month and the month before)
+// leave that pool idle, and run side by side.
+TEST(OffThread, LeavesQtsSharedPoolToItsPainting) {
+    std::atomic<int> running = 0;
+    std::atomic<bool> release = false;
+    int sharedBusy = -1;
+    const auto hold = [&] {
+        ++running;
+        while (!release)
+            std::this_thread::sleep_for(1ms);
+        return 0;
+    };
+    auto first = platform::offThread(hold);
+    auto second = platform::offThread(hold);
+    const bool bothRan = waitUntil([&] { return running == 2; });
+    sharedBusy = QThreadPool::globalInstance()->activeThreadCount();
+    release = true;
+    ASSERT_TRUE(waitUntil([&] { return first.isReady() && second.isReady(); }));
+    EXPECT_TRUE(bothRan);
+    EXPECT_EQ(sharedBusy, 0);
 }
 
 } // namespace
