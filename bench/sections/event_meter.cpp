@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QMetaEnum>
+#include <QStringList>
 #include <QThread>
 
 #include <fcntl.h>
@@ -28,9 +29,12 @@ QString describe(const QObject* receiver, const QEvent* event) {
 
 QString waitingNote(const EventMeter::Event& event) {
     // Below a millisecond it is the usual wake-up.
-    if (event.waitingMs < 1.0)
-        return QString();
-    return QStringLiteral(" (%1 ms of it ready, waiting for a core)").arg(event.waitingMs, 0, 'f', 2);
+    QStringList parts;
+    if (event.waitingMs >= 1.0)
+        parts << QStringLiteral("%1 ms of it ready, waiting for a core").arg(event.waitingMs, 0, 'f', 2);
+    if (event.blockedMs >= 1.0)
+        parts << QStringLiteral("%1 ms blocked").arg(event.blockedMs, 0, 'f', 2);
+    return parts.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(parts.join(QStringLiteral("; ")));
 }
 
 bool MeteredApplication::notify(QObject* receiver, QEvent* event) {
@@ -48,10 +52,10 @@ bool MeteredApplication::notify(QObject* receiver, QEvent* event) {
         explicit Depth(int& d) : depth(++d) {}
         ~Depth() { --depth; }
     } depth(m_depth);
-    const double waited = EventMeter::waitingForCoreMs();
+    const EventMeter::Schedule before = EventMeter::schedule();
     const bool handled = QApplication::notify(receiver, event);
     if (m_meter)
-        m_meter->note(double(clock.nsecsElapsed()) / 1e6, EventMeter::waitingForCoreMs() - waited, what);
+        m_meter->note(double(clock.nsecsElapsed()) / 1e6, before, what);
     return handled;
 }
 
@@ -73,26 +77,31 @@ void EventMeter::print(const char* title) const {
         std::printf("    %6.2f ms  %s%s\n", event.ms, qPrintable(event.what), qPrintable(waitingNote(event)));
 }
 
-double EventMeter::waitingForCoreMs() {
+EventMeter::Schedule EventMeter::schedule() {
     // "run time, time waiting on a run queue, time slices", in nanoseconds; kept open, read again.
     static const int file = ::open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC);
     char text[96];
     const ssize_t read = file < 0 ? -1 : ::pread(file, text, sizeof text - 1, 0);
     if (read <= 0)
-        return 0.0;
+        return {};
     text[read] = '\0';
     unsigned long long running = 0, waiting = 0;
     if (std::sscanf(text, "%llu %llu", &running, &waiting) != 2)
-        return 0.0;
-    return double(waiting) / 1e6;
+        return {};
+    return {double(running) / 1e6, double(waiting) / 1e6};
 }
 
-void EventMeter::note(double ms, double waitingMs, const QString& what) {
+void EventMeter::note(double ms, const Schedule& before, const QString& what) {
     if (m_longest.size() == kKept && ms <= m_longest.back().ms)
         return;
+    const Schedule after = schedule();
+    const double waitingMs = after.waitingMs - before.waitingMs;
+    // Where the system says nothing, nothing is told.
+    const double blockedMs =
+        after.runningMs > 0.0 ? std::max(0.0, ms - (after.runningMs - before.runningMs) - waitingMs) : 0.0;
     const auto at =
         std::find_if(m_longest.begin(), m_longest.end(), [ms](const Event& e) { return e.ms < ms; });
-    m_longest.insert(at, Event{ms, waitingMs, what});
+    m_longest.insert(at, Event{ms, waitingMs, blockedMs, what});
     if (m_longest.size() > kKept)
         m_longest.pop_back();
 }

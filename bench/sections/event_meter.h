@@ -29,6 +29,9 @@ public:
         // How much of it the thread stood ready but without a core (Linux's schedstat): time the
         // scheduler gave other threads, not time spent handling the event.
         double waitingMs = 0.0;
+        // How much of it the thread was neither running nor ready: asleep, on a lock or a page
+        // brought in, say.
+        double blockedMs = 0.0;
         QString what; // the event's type and its receiver's class and name
     };
 
@@ -45,20 +48,26 @@ public:
     void timeOutside(const char* what, Work&& work) {
         QElapsedTimer clock;
         clock.start();
-        const double waited = waitingForCoreMs();
+        const Schedule before = schedule();
         work();
-        note(double(clock.nsecsElapsed()) / 1e6, waitingForCoreMs() - waited, QString::fromLatin1(what));
+        note(double(clock.nsecsElapsed()) / 1e6, before, QString::fromLatin1(what));
     }
 
 private:
     friend class MeteredApplication;
-    void note(double ms, double waitingMs, const QString& what);
-    // How long the calling thread has stood ready without a core so far; 0 where the system does not say.
-    static double waitingForCoreMs();
+    // How long the calling thread has run, and stood ready without a core, so far (Linux's
+    // schedstat); nought where the system does not say.
+    struct Schedule {
+        double runningMs = 0.0, waitingMs = 0.0;
+    };
+    static Schedule schedule();
+    // An event of `ms` that began when the thread's schedule stood at `before`.
+    void note(double ms, const Schedule& before, const QString& what);
     static constexpr std::size_t kKept = 5;
     MeteredApplication& m_app;
     std::vector<Event> m_longest;
 };
 
-// " (N ms of it ready, waiting for a core)" when the event waited a millisecond or more, else nothing.
+// " (N ms of it ready, waiting for a core; M ms blocked)", each part when a millisecond or more, else
+// nothing.
 QString waitingNote(const EventMeter::Event& event);

@@ -8,8 +8,10 @@
 #include "app/interface/features/analyses/ingredient_panel.h"
 #include "app/interface/features/analyses/loading_view.h"
 #include "platform/core/file_cache.h"
+#include "platform/core/off_thread.h"
 #include "platform/core/service_registry.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -35,6 +37,8 @@ bool loaded(const tessaro::AnalysisSection& section) {
 
 struct Floors {
     double fetchMs = 0, parseMs = 0, megabytes = 0;
+    // Kept in memory, as any client that then parses them must: curl into a file in /dev/shm.
+    double fetchKeptMs = 0;
 };
 
 // curl fetching the answer to /dev/null (the median of three, the server's copy made before), and
@@ -59,6 +63,13 @@ Floors floorsOf(quint16 port, const QString& path) {
         fetches.push_back(curl(QStringLiteral("/dev/null")));
     floors.fetchMs = median(fetches);
     floors.megabytes = double(QFileInfo(file).size()) / 1e6;
+    std::vector<double> kept;
+    const QString inMemory = QStringLiteral("/dev/shm/tessaro-scale-bench-%1.json").arg(port);
+    for (int i = 0; i < 3; ++i) {
+        kept.push_back(curl(inMemory));
+        QFile::remove(inMemory);
+    }
+    floors.fetchKeptMs = median(kept);
     simdjson::padded_string json;
     if (simdjson::padded_string::load(file.toStdString()).get(json))
         return floors;
@@ -115,7 +126,7 @@ int measure(DashboardSection kind, const char* name, const QString& path, int sc
     window.resize(1280, 800);
     window.show();
     paintNow(window);
-    QThreadPool::globalInstance()->waitForDone();
+    platform::asideThreads().waitForDone();
     malloc_trim(0);
     const double idle = residentMegabytes();
 
@@ -126,7 +137,7 @@ int measure(DashboardSection kind, const char* name, const QString& path, int sc
     std::vector<std::array<double, 4>> phases;
     tessaro::AnalysisSection* section = nullptr;
     for (int i = 0; i < 4; ++i) {
-        QThreadPool::globalInstance()->waitForDone();
+        platform::asideThreads().waitForDone();
         resetPeakResident();
         events.start(i == 0); // the events of all four kept together
         QElapsedTimer clock;
@@ -168,7 +179,7 @@ int measure(DashboardSection kind, const char* name, const QString& path, int sc
         peaks.push_back(peak);
     }
     cache->waitForDone();
-    QThreadPool::globalInstance()->waitForDone();
+    platform::asideThreads().waitForDone();
     settleEvents();
     malloc_trim(0);
     const double held = residentMegabytes() - idle;
@@ -176,6 +187,11 @@ int measure(DashboardSection kind, const char* name, const QString& path, int sc
         "  Refresh until painted: median %.0f ms, max %.0f ms over 3 = %.2f x the floors (goal <= 1.5)\n",
         median(refreshes), *std::max_element(refreshes.begin(), refreshes.end()),
         median(refreshes) / floorMs);
+    // curl to /dev/null never touches memory for the bytes; we, like the DOM parse, need them in it.
+    std::printf("    against the bytes kept in memory: curl into /dev/shm %.0f ms + the DOM parse = %.0f ms; "
+                "Refresh = %.2f x\n",
+                floors.fetchKeptMs, floors.fetchKeptMs + floors.parseMs,
+                median(refreshes) / (floors.fetchKeptMs + floors.parseMs));
     std::printf(
         "  peak resident above the idle window (%.0f MB): max %.0f MB = %.2f x the answer (goal <= 3); "
         "the month held afterwards %.0f MB\n",
