@@ -63,7 +63,7 @@ void read(Value& value, const Path& path, MachineDay& out) {
     if (!hasDate)
         fail(Path(path, "date"), QStringLiteral("required, missing or null"));
     if (fromTotals)
-        static_cast<Figures&>(day) = *fromTotals;
+        static_cast<Figures&>(day) = std::move(*fromTotals);
     else if (ownFiguresError)
         throw *ownFiguresError;
     out = std::move(day);

@@ -170,14 +170,12 @@ std::string_view keyOf(simdjson::ondemand::field& field) {
     // The key's closing quote is the first quote after it unless the key holds an escape, and
     // parsing has already checked that the quote is there.
     const char* raw = field.key().raw();
-    // Keys are short: a plain scan beats a call to memchr.
+    // Keys are short: a plain scan beats a call to memchr, and finds an escape on the way.
     const char* end = raw;
-    while (*end != '"')
-        ++end;
-    const std::string_view key(raw, size_t(end - raw));
-    if (key.find('\\') != std::string_view::npos)
-        return field.unescaped_key();
-    return key;
+    for (; *end != '"'; ++end)
+        if (*end == '\\')
+            return field.unescaped_key();
+    return std::string_view(raw, size_t(end - raw));
 }
 
 QString Path::toString() const {
