@@ -35,6 +35,7 @@ class StatusDots : public QWidget {
     Q_OBJECT
 public:
     explicit StatusDots(const QString& status, QWidget* parent = nullptr);
+    const QString& status() const { return m_status; }
     QSize sizeHint() const override;
 
 protected:

@@ -355,12 +355,23 @@ void WeekGrid::fitFigures() {
     table->needs = QList<int>(m_model->columnCount(), 40);
     if (table->needs.isEmpty())
         return;
+    // Months and items bring new texts: the widths kept stay few.
+    constexpr qsizetype kWidthsKept = 4096;
+    if (m_table->font() != m_measuredIn || m_widths.size() > kWidthsKept) {
+        m_widths.clear();
+        m_measuredIn = m_table->font();
+    }
     for (const GridRow& row : m_model->rows())
         for (int c = 0; c < row.cells.size() && c < table->needs.size(); ++c) {
-            QFont font = m_table->font();
-            font.setWeight(row.cells[c].weight);
-            const int width = QFontMetrics(font).horizontalAdvance(row.cells[c].text) + kPadding +
-                              (c == 0 && !row.marker.isEmpty() ? kMarker : 0);
+            const GridCell& cell = row.cells[c];
+            const QPair<QString, int> key(cell.text, int(cell.weight));
+            auto measured = m_widths.constFind(key);
+            if (measured == m_widths.cend()) {
+                QFont font = m_measuredIn;
+                font.setWeight(cell.weight);
+                measured = m_widths.insert(key, QFontMetrics(font).horizontalAdvance(cell.text));
+            }
+            const int width = *measured + kPadding + (c == 0 && !row.marker.isEmpty() ? kMarker : 0);
             table->needs[c] = std::max(table->needs[c], width);
         }
     const int minimumWidth = std::max(0, m_model->columnCount() - 1) * kColumnWidth + kLabelWidth;

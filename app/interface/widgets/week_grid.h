@@ -3,6 +3,8 @@
 #include "app/interface/widgets/week_grid_model.h"
 
 #include <QColor>
+#include <QFont>
+#include <QHash>
 #include <QWidget>
 
 #include <optional>
@@ -41,6 +43,10 @@ private:
     QScrollArea* m_scroll;
     QTableView* m_table;
     WeekGridModel* m_model;
+    // Each text's width at each weight, in the font they were measured in: a choice in the grid
+    // sets its rows again, and measuring every figure anew took a few milliseconds of each tap.
+    QHash<QPair<QString, int>, int> m_widths;
+    QFont m_measuredIn;
 };
 
 } // namespace tessaro

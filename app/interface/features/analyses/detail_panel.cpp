@@ -218,10 +218,13 @@ void DetailPanel::clear() {
 
 void DetailPanel::showItem(const ItemDetailView& view) {
     m_title->setFullText(view.name);
-    auto* dots = new StatusDots(view.status, m_detail);
-    delete m_headline->replaceWidget(m_titleDots, dots); // the old layout item is ours to delete
-    delete m_titleDots;
-    m_titleDots = dots;
+    // A choice in the grid shows the same item again: its dots stay.
+    if (view.status != m_titleDots->status()) {
+        auto* dots = new StatusDots(view.status, m_detail);
+        delete m_headline->replaceWidget(m_titleDots, dots); // the old layout item is ours to delete
+        delete m_titleDots;
+        m_titleDots = dots;
+    }
     m_total->setText(view.total);
     m_summary->setText(view.summary);
     m_noData->setText(AppLocalizations::of().noDataForPeriod());

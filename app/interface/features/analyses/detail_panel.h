@@ -20,6 +20,7 @@ class ElidedLabel;
 namespace tessaro {
 
 class MachineList;
+class StatusDots;
 class WeekGrid;
 
 // The right pane of a section: the chosen ingredient's month figures, its rows by week (anomalous
@@ -58,7 +59,7 @@ private:
     QWidget* m_detail;
     platform::ElidedLabel* m_title;
     QHBoxLayout* m_headline;
-    QWidget* m_titleDots = nullptr;
+    StatusDots* m_titleDots = nullptr;
     QLabel* m_total;
     QLabel* m_summary;
     QLabel* m_noData;
