@@ -1,9 +1,14 @@
+#include "app/interface/theme/app_style.h"
 #include "app/interface/theme/app_theme.h"
 #include "app/interface/theme/theme_mode.h"
 #include "app/interface/widgets/status_dots.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QPixmapCache>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyleFactory>
 #include <QWidget>
 #include <QWindow>
 
@@ -148,6 +153,48 @@ TEST(ThemeContrast, TextsAndControlEdgesMeetWcagInBothThemes) {
                 << pair.what << ": " << pair.fore.name().toStdString() << " on "
                 << pair.back.name().toStdString();
     }
+}
+
+// A scroll bar is drawn once for each look and copied after: the copy is what Fusion draws, and a
+// bar that moves or changes colour is drawn anew, not copied from its old look.
+TEST(AppStyle, AScrollBarLooksAsFusionDrawsItWhereverItStandsAndInEveryColour) {
+    tessaro::AppStyle ours;
+    std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    QScrollBar bar(Qt::Vertical), reference(Qt::Vertical);
+    bar.setStyle(&ours);
+    reference.setStyle(fusion.get());
+    for (QScrollBar* b : {&bar, &reference}) {
+        b->setRange(0, 100);
+        b->setPageStep(20);
+        b->resize(16, 300);
+    }
+    const auto show = [&](int value, const QColor& button) {
+        for (QScrollBar* b : {&bar, &reference}) {
+            b->setValue(value);
+            if (b->palette().color(QPalette::Button) != button) {
+                QPalette palette = b->palette();
+                palette.setColor(QPalette::Button, button);
+                b->setPalette(palette);
+            }
+        }
+    };
+    QPixmapCache::clear();
+    show(0, QColor(0xe0e0e0));
+    const QImage first = bar.grab().toImage();
+    struct Look {
+        int value;
+        QColor button;
+    };
+    for (const Look& look : {Look{0, QColor(0xe0e0e0)}, Look{60, QColor(0xe0e0e0)},
+                             Look{60, QColor(0x303030)}, Look{0, QColor(0x303030)}}) {
+        SCOPED_TRACE(look.value);
+        show(look.value, look.button);
+        // Twice: the second comes from the copy kept.
+        EXPECT_EQ(bar.grab().toImage(), reference.grab().toImage());
+        EXPECT_EQ(bar.grab().toImage(), reference.grab().toImage());
+    }
+    show(60, QColor(0xe0e0e0));
+    EXPECT_NE(bar.grab().toImage(), first);
 }
 
 } // namespace
