@@ -82,14 +82,28 @@ bool waitFor(const std::function<bool()>& condition) {
     return condition();
 }
 
+// A section while its month is on its way, against a server that never answers: against the sample
+// server the month could come before the picture is taken.
+bool saveLoading(const QDir& out, const QString& suffix, QWidget& host) {
+    auto* loading =
+        new tessaro::AnalysisSection(tessaro::DashboardSection::Consumption, 2025, 3, true, {}, &host);
+    host.layout()->addWidget(loading);
+    bool ok = save(host, out.filePath(QStringLiteral("section_loading") + suffix));
+    if (!std::holds_alternative<tessaro::section::Loading>(loading->state())) {
+        std::printf("FAILED the section was not loading\n");
+        ok = false;
+    }
+    delete loading;
+    return ok;
+}
+
 // The analysis sections against the sample server: the overview with a chosen ingredient, then the
-// loading, no-data and error displays.
+// loading progress, no-data and error displays.
 bool saveSections(const QDir& out, const QString& suffix, QWidget& host) {
     bool ok = true;
     auto* overview =
         new tessaro::AnalysisSection(tessaro::DashboardSection::Consumption, 2025, 3, true, {}, &host);
     host.layout()->addWidget(overview);
-    ok &= save(host, out.filePath(QStringLiteral("section_loading") + suffix));
     ok &= waitFor([&] { return std::holds_alternative<tessaro::section::Content>(overview->state()); });
     overview->hide();
     // A load of a large month past its first half second: the bytes received of those announced.
@@ -335,6 +349,13 @@ int main(int argc, char** argv) {
         {{QStringLiteral("TESSARO_API_URL"), QStringLiteral("http://127.0.0.1:1/api")}});
     auto unreachable = std::make_shared<tessaro::ApiService>(credentials, preferences, http, cache);
     finish(unreachable->init());
+    // And one whose server takes the request and never answers, for the loading display.
+    QTcpServer silent;
+    silent.listen(QHostAddress::LocalHost);
+    platform::EnvSettings::set({{QStringLiteral("TESSARO_API_URL"),
+                                 QStringLiteral("http://127.0.0.1:%1/api").arg(silent.serverPort())}});
+    auto stalled = std::make_shared<tessaro::ApiService>(credentials, preferences, http, cache);
+    finish(stalled->init());
     platform::EnvSettings::set({{QStringLiteral("KVR_BASE_URL"), QStringLiteral("http://127.0.0.1:1")},
                                 {QStringLiteral("TESSARO_API_URL"), sampleServer}});
 
@@ -361,6 +382,9 @@ int main(int argc, char** argv) {
             QWidget host;
             new QVBoxLayout(&host);
             host.layout()->setContentsMargins(0, 0, 0, 0);
+            registry.registerInstance<tessaro::ApiService>(stalled);
+            ok &= saveLoading(out, suffix, host);
+            registry.registerInstance<tessaro::ApiService>(api);
             ok &= saveSections(out, suffix, host);
             ok &= saveDrillDown(tessaro::DashboardSection::ByMachineType, out,
                                 QStringLiteral("by_machine_type"), suffix, host);
