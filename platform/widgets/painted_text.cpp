@@ -1,6 +1,7 @@
 #include "platform/widgets/painted_text.h"
 
 #include <QFontMetrics>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QRect>
 
@@ -17,6 +18,25 @@ QList<PaintedText>& noted() {
     return texts;
 }
 
+// What shows of a box drawn by the painter, in its device's coordinates: a row scrolled half out of
+// its view is cut by the view's edge.
+QRect shownExtent(QPainter* painter, const QRect& box) {
+    const QTransform toDevice = painter->deviceTransform();
+    QRect extent = toDevice.mapRect(box);
+    if (painter->hasClipping())
+        extent &= toDevice.mapRect(painter->clipBoundingRect()).toAlignedRect();
+    if (const QRegion system = painter->paintEngine()->systemClip(); !system.isEmpty())
+        extent &= system.boundingRect();
+    return extent;
+}
+
+// Where a text lies in its box once aligned there.
+QRect textExtent(QPainter* painter, const QRect& box, int alignment, const QString& text) {
+    if (text.isEmpty())
+        return {};
+    return shownExtent(painter, painter->fontMetrics().boundingRect(box, alignment, text));
+}
+
 } // namespace
 
 int figureWidth(const QFontMetrics& metrics, const QString& figure, int usualWidth) {
@@ -26,8 +46,8 @@ int figureWidth(const QFontMetrics& metrics, const QString& figure, int usualWid
 void drawFigure(QPainter* painter, const QRect& box, int alignment, const QString& figure) {
     painter->drawText(box, alignment, figure);
     if (listening)
-        PaintedTextLog::note(
-            {figure, figure, box.width(), painter->fontMetrics().horizontalAdvance(figure), true});
+        PaintedTextLog::note({figure, figure, box.width(), painter->fontMetrics().horizontalAdvance(figure),
+                              true, textExtent(painter, box, alignment, figure)});
 }
 
 QString drawName(QPainter* painter, const QRect& box, int alignment, const QString& name) {
@@ -35,7 +55,8 @@ QString drawName(QPainter* painter, const QRect& box, int alignment, const QStri
     const QString drawn = metrics.elidedText(name, Qt::ElideRight, std::max(0, box.width()));
     painter->drawText(box, alignment, drawn);
     if (listening)
-        PaintedTextLog::note({name, drawn, box.width(), metrics.horizontalAdvance(drawn), false});
+        PaintedTextLog::note({name, drawn, box.width(), metrics.horizontalAdvance(drawn), false,
+                              textExtent(painter, box, alignment, drawn)});
     return drawn;
 }
 
@@ -56,6 +77,11 @@ bool PaintedTextLog::isListening() {
 void PaintedTextLog::note(PaintedText text) {
     if (listening)
         noted().append(std::move(text));
+}
+
+void PaintedTextLog::noteMark(QPainter* painter, const QRect& box, const QString& what) {
+    if (listening)
+        note({what, what, box.width(), box.width(), true, shownExtent(painter, box)});
 }
 
 } // namespace platform

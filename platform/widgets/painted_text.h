@@ -1,11 +1,11 @@
 #pragma once
 
 #include <QList>
+#include <QRect>
 #include <QString>
 
 class QFontMetrics;
 class QPainter;
-class QRect;
 
 namespace platform {
 
@@ -18,6 +18,9 @@ struct PaintedText {
     int room = 0;
     int needed = 0; // the width the drawn text takes
     bool figure = false;
+    // Where the drawn text lies in the painter's device, as much of it as shows: two painted texts
+    // (or marks) that meet are drawn over each other.
+    QRect extent;
 };
 
 // The width of a figure's box: the usual width, or more when the figure needs it.
@@ -36,6 +39,8 @@ public:
     static QList<PaintedText> take();
     static bool isListening();
     static void note(PaintedText text);
+    // Notes a mark drawn beside painted text (a status dot), so that text drawn over it shows.
+    static void noteMark(QPainter* painter, const QRect& box, const QString& what);
 };
 
 } // namespace platform

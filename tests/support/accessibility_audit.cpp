@@ -167,12 +167,24 @@ QStringList auditAccessibility(QWidget* window) {
     // Text the delegates paint themselves: rendered once while listening.
     platform::PaintedTextLog::start();
     (void)window->grab();
-    for (const platform::PaintedText& painted : platform::PaintedTextLog::take()) {
-        if (painted.needed > std::max(0, painted.room))
+    const QList<platform::PaintedText> painted = platform::PaintedTextLog::take();
+    for (qsizetype i = 0; i < painted.size(); ++i) {
+        const platform::PaintedText& text = painted[i];
+        if (text.needed > std::max(0, text.room))
             findings.append(QStringLiteral("painted %1 \"%2\": needs %3 px, has %4")
-                                .arg(painted.figure ? QStringLiteral("figure") : QStringLiteral("text"),
-                                     painted.drawn.left(40), QString::number(painted.needed),
-                                     QString::number(painted.room)));
+                                .arg(text.figure ? QStringLiteral("figure") : QStringLiteral("text"),
+                                     text.drawn.left(40), QString::number(text.needed),
+                                     QString::number(text.room)));
+        // A name may give way to an ellipsis, not vanish into one.
+        if (!text.figure && !text.full.isEmpty() && (text.drawn.isEmpty() || text.drawn == QChar(0x2026)))
+            findings.append(QStringLiteral("painted text \"%1\": no room, drawn as \"%2\"")
+                                .arg(text.full.left(40), text.drawn));
+        for (qsizetype j = i + 1; j < painted.size(); ++j)
+            if (text.extent.intersects(painted[j].extent))
+                findings.append(QStringLiteral("painted \"%1\" and \"%2\" over each other at (%3, %4)")
+                                    .arg(text.drawn.left(40), painted[j].drawn.left(40))
+                                    .arg(text.extent.x())
+                                    .arg(text.extent.y()));
     }
     for (QWidget* widget : window->findChildren<QWidget*>()) {
         if (!shownIn(widget, window))

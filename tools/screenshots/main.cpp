@@ -39,8 +39,11 @@
 
 namespace {
 
+// The window's default size unless given: its smallest, 800x560, shows what gives way.
+QSize shotSize(1280, 800);
+
 bool save(QWidget& screen, const QString& path) {
-    screen.resize(1280, 800);
+    screen.resize(shotSize);
     screen.show();
     for (int i = 0; i < 5; ++i)
         QApplication::processEvents();
@@ -261,7 +264,7 @@ bool saveInDashboard(const QDir& out, const QString& suffix) {
         // "dashboard_by_machine_type"
         const QString name = QStringLiteral("dashboard_") + kind.route.mid(1).toString().replace(u'-', u'_');
         tessaro::DashboardScreen dashboard([] { return QDate(2025, 3, 14); });
-        dashboard.resize(1280, 800);
+        dashboard.resize(shotSize);
         dashboard.show();
         dashboard.setSelectedSection(section);
         if (auto* trends = dashboard.findChild<tessaro::TrendsSection*>()) {
@@ -303,8 +306,11 @@ int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: tessaro-screenshots OUTPUT_DIR\n");
+    const QStringList size = argc == 3 ? QString::fromLocal8Bit(argv[2]).split(u'x') : QStringList();
+    if (argc == 3 && size.size() == 2 && size[0].toInt() > 0 && size[1].toInt() > 0)
+        shotSize = QSize(size[0].toInt(), size[1].toInt());
+    else if (argc != 2) {
+        std::fprintf(stderr, "usage: tessaro-screenshots OUTPUT_DIR [WIDTHxHEIGHT]\n");
         return 2;
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));

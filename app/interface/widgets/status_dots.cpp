@@ -3,15 +3,30 @@
 #include "app/domain/models/anomaly_status.h"
 #include "app/interface/l10n/app_localizations.h"
 #include "app/interface/theme/app_theme.h"
+#include "platform/widgets/painted_text.h"
 
 #include <QPainter>
 
 namespace tessaro {
 
+namespace {
+
+constexpr int kDot = 8;
+constexpr int kGap = 3;
+
+int dotCount(const QString& status) {
+    return isCriticalStatus(status) ? 2 : isElevatedStatus(status) ? 1 : 0;
+}
+
+} // namespace
+
+int statusDotsWidth(const QString& status) {
+    const int count = dotCount(status);
+    return count == 0 ? 0 : count * kDot + (count - 1) * kGap;
+}
+
 int paintStatusDots(QPainter* painter, const QPoint& leftCentre, const QString& status) {
-    constexpr int kDot = 8;
-    constexpr int kGap = 3;
-    const int count = isCriticalStatus(status) ? 2 : isElevatedStatus(status) ? 1 : 0;
+    const int count = dotCount(status);
     if (count == 0)
         return 0;
     painter->save();
@@ -21,7 +36,10 @@ int paintStatusDots(QPainter* painter, const QPoint& leftCentre, const QString& 
         painter->drawEllipse(
             QRect(leftCentre.x() + i * (kDot + kGap), leftCentre.y() - kDot / 2, kDot, kDot));
     painter->restore();
-    return count * kDot + (count - 1) * kGap;
+    const int width = statusDotsWidth(status);
+    platform::PaintedTextLog::noteMark(painter, QRect(leftCentre.x(), leftCentre.y() - kDot / 2, width, kDot),
+                                       QString(count, QChar(0x25CF)));
+    return width;
 }
 
 QColor criticalTextColour(bool dark) {

@@ -26,6 +26,8 @@ QColor elevatedTextColour();
 // The status dots before a name: two red ones for "critical", one orange one for "elevated",
 // nothing for any other status. Drawn from the left, centred on the point; returns their width.
 int paintStatusDots(QPainter* painter, const QPoint& leftCentre, const QString& status);
+// Their width, without drawing them.
+int statusDotsWidth(const QString& status);
 
 // A printed name with the same dots before it, in the status's colour; the name alone otherwise.
 platform::PrintCell printedWithStatus(const QString& text, const QString& status);

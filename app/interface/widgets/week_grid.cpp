@@ -112,7 +112,7 @@ public:
         const QFontMetrics metrics(option.font);
         const bool figure = index.column() > 0;
         const QString drawn = figure ? full : metrics.elidedText(full, Qt::ElideRight, std::max(0, room));
-        platform::PaintedTextLog::note({full, drawn, room, metrics.horizontalAdvance(drawn), figure});
+        platform::PaintedTextLog::note({full, drawn, room, metrics.horizontalAdvance(drawn), figure, {}});
     }
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         const int dots = index.data(WeekGridModel::MarkerRole).toString().isEmpty() ? 0 : 26;

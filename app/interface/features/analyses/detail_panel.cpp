@@ -107,6 +107,9 @@ DetailPanel::DetailPanel(Describe describe, QWidget* parent, WeekGrid* grid)
       m_noData(grey(label(m_detail, "detailNoData"))), m_scroll(new QScrollArea(m_detail)),
       m_grid(grid ? grid : new WeekGrid) {
     m_noItem->setAlignment(Qt::AlignCenter);
+    // Beside the sidebar in the smallest window, the summary goes on a second line rather than
+    // widen the panel past the window.
+    m_summary->setWordWrap(true);
     m_detail->setObjectName(QStringLiteral("itemDetail"));
     m_detail->setProperty("card", true);
     m_title->setObjectName(QStringLiteral("detailTitle"));

@@ -30,6 +30,21 @@ constexpr int kHeaderHeight = 40;
 constexpr int kTileHeight = 60;
 constexpr int kQuantityWidth = 80;
 constexpr int kTileIndent = 8;
+// A header's room for its count badge, after the name.
+constexpr int kBadgeRoom = 40;
+
+// The narrowest row that still shows, beside the figures in their usual boxes, a tile's status
+// dots and a header's icon and count badge, and the first letters of either's name.
+int narrowestRow(const QFont& font) {
+    QFont bold = font;
+    bold.setBold(true);
+    const int nameRoom = QFontMetrics(bold).averageCharWidth() * 6;
+    const int tile = kTileIndent + 12 + statusDotsWidth(QStringLiteral("critical")) + 6 + nameRoom + 8 +
+                     kQuantityWidth + 12;
+    const int icon = QFontMetrics(font).height() * 3 / 2;
+    const int header = 10 + icon + 8 + nameRoom + kBadgeRoom + kQuantityWidth + 10;
+    return std::max(tile, header);
+}
 
 QString joined(const QuantityText& text) {
     return text.first + QLatin1Char(' ') + text.second;
@@ -41,6 +56,12 @@ QString joined(const QuantityText& text) {
 class IngredientListView : public QListView {
 public:
     using QListView::QListView;
+
+    // Never so narrow that a tile's quantity would be drawn over its dots, or a name vanish.
+    QSize minimumSizeHint() const override {
+        const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+        return {narrowestRow(font()) + scrollBar + 2 * frameWidth(), QListView::minimumSizeHint().height()};
+    }
 
 protected:
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex&, const QEvent*) const override {
@@ -112,7 +133,7 @@ private:
         // The total widens its box when it must; the name gives way.
         const int totalWidth = platform::figureWidth(QFontMetrics(semiBold), total, kQuantityWidth);
         const QRect totalRect(strip.right() - 10 - totalWidth, strip.top(), totalWidth, strip.height());
-        const int nameRoom = totalRect.left() - text.left() - 40;
+        const int nameRoom = totalRect.left() - text.left() - kBadgeRoom;
         const QString name =
             platform::drawName(painter, QRect(text.left(), text.top(), std::max(0, nameRoom), text.height()),
                                Qt::AlignVCenter | Qt::AlignLeft, group.displayName);
@@ -128,7 +149,7 @@ private:
         painter->setBrush(colours.primary);
         painter->drawRoundedRect(badge, 9, 9);
         painter->setPen(colours.onPrimary);
-        painter->drawText(badge, Qt::AlignCenter, count);
+        platform::drawFigure(painter, badge, Qt::AlignCenter, count);
         painter->setFont(semiBold);
         painter->setPen(colours.onPrimaryContainer);
         platform::drawFigure(painter, totalRect, Qt::AlignVCenter | Qt::AlignRight, total);
