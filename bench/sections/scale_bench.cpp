@@ -137,6 +137,9 @@ int measure(DashboardSection kind, const char* name, const QString& path, int sc
     std::vector<std::array<double, 4>> phases;
     tessaro::AnalysisSection* section = nullptr;
     for (int i = 0; i < 4; ++i) {
+        // Each from a quiet start, as the floors are: the month before written to the disk cache
+        // and its decode's threads done, as they are a moment after it shows.
+        cache->waitForDone();
         platform::asideThreads().waitForDone();
         resetPeakResident();
         events.start(i == 0); // the events of all four kept together
