@@ -1,6 +1,7 @@
 #include "app/interface/features/analyses/trend_chart.h"
 
 #include "app/interface/theme/app_theme.h"
+#include "platform/widgets/painted_text.h"
 
 #include <QPainter>
 
@@ -43,16 +44,34 @@ void TrendChart::paintEvent(QPaintEvent*) {
     const auto& scheme = AppTheme::current().scheme;
     const QColor text = palette().color(QPalette::Text);
     const QColor grey = palette().color(QPalette::PlaceholderText);
+    // A text centred on its bar, moved in from the chart's edges, as wide as it needs.
+    const auto centred = [&](int x, int top, const QString& figure) {
+        const int width = metrics.horizontalAdvance(figure) + 2;
+        const int left = std::clamp(x + slot / 2 - width / 2, 0, std::max(0, this->width() - width));
+        return QRect(left, top, width, line);
+    };
+    // Where the months' names do not fit side by side, every second or third is named, counted from
+    // the month shown, which keeps its name.
+    int widest = 0;
+    qsizetype named = m_bars.size() - 1;
+    for (qsizetype i = 0; i < m_bars.size(); ++i) {
+        widest = std::max(widest, metrics.horizontalAdvance(m_bars[i].label));
+        if (m_bars[i].shown)
+            named = i;
+    }
+    const qsizetype step = std::max(1, (widest + 6 + slot - 1) / slot);
     for (int i = 0; i < m_bars.size(); ++i) {
         const TrendBar& bar = m_bars[i];
         const int x = area.left() + i * slot;
-        const QRect labelBox(x, area.bottom() + 4, slot, line);
-        painter.setPen(bar.shown ? text : grey);
-        painter.drawText(labelBox, Qt::AlignCenter, bar.label);
+        if (std::abs(named - i) % step == 0) {
+            painter.setPen(bar.shown ? text : grey);
+            platform::drawFigure(&painter, centred(x, area.bottom() + 4, bar.label), Qt::AlignCenter,
+                                 bar.label);
+        }
         if (!bar.quantity) {
             painter.setPen(grey);
-            painter.drawText(QRect(x, area.bottom() - line, slot, line), Qt::AlignCenter,
-                             bar.apart.isEmpty() ? QStringLiteral("–") : bar.apart);
+            const QString apart = bar.apart.isEmpty() ? QStringLiteral("–") : bar.apart;
+            platform::drawFigure(&painter, centred(x, area.bottom() - line, apart), Qt::AlignCenter, apart);
             continue;
         }
         const int height = largest > 0 ? int(double(area.height()) * *bar.quantity / largest) : 0;
@@ -67,8 +86,8 @@ void TrendChart::paintEvent(QPaintEvent*) {
         // The figure above its bar where it fits, the month shown always.
         if (bar.shown || metrics.horizontalAdvance(bar.text) <= slot) {
             painter.setPen(bar.shown ? text : grey);
-            painter.drawText(QRect(x - slot, column.top() - line - 2, 3 * slot, line), Qt::AlignCenter,
-                             bar.text);
+            platform::drawFigure(&painter, centred(x, column.top() - line - 2, bar.text), Qt::AlignCenter,
+                                 bar.text);
         }
     }
 }
