@@ -320,6 +320,31 @@ std::vector<Case> allCases() {
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenAudit, testing::ValuesIn(allCases()), caseName);
 
+// The system switching to French and the dark theme while a section is open beside the sidebar in
+// the smallest window: the section is laid out and painted again in the new texts, and nothing
+// is cut or drawn over.
+TEST(ScreenAuditAfterSwitch, ASectionOpenInTheSmallestWindowTakesFrenchAndTheDarkTheme) {
+    for (const Screen screen : {Screen::MachineTypeMachines, Screen::TrendsChosen}) {
+        const Case english{screen, "en", QSize(800, 560)};
+        ShownScreen shown(english);
+        QWidget* window = shown.app->window();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        const auto title = [&] {
+            const auto* label = window->findChild<QLabel*>(QStringLiteral("ingredientPanelTitle"));
+            return label ? label->text() : QString();
+        };
+        ASSERT_EQ(title(), QStringLiteral("Ingredients"));
+        platform::LanguageSelection::instance().update({QStringLiteral("fr")});
+        shown.theme->applyTheme(true);
+        settle();
+        EXPECT_EQ(title(), QStringLiteral("Ingrédients"));
+        const QStringList findings =
+            auditAccessibility(window) + sectionFindings(window, {screen, "fr", english.size});
+        EXPECT_TRUE(findings.isEmpty()) << caseName({english, 0}) << ":\n"
+                                        << findings.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
 // Tab goes down the sidebar first, then into the section.
 TEST(KeyboardOrder, SidebarTopToBottomThenTheSection) {
     ShownScreen shown({Screen::DashboardHome, "en", QSize(1280, 800)});
