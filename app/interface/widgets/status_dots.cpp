@@ -18,11 +18,14 @@ int dotCount(const QString& status) {
     return isCriticalStatus(status) ? 2 : isElevatedStatus(status) ? 1 : 0;
 }
 
+int dotsWidth(int count) {
+    return count == 0 ? 0 : count * kDot + (count - 1) * kGap;
+}
+
 } // namespace
 
 int statusDotsWidth(const QString& status) {
-    const int count = dotCount(status);
-    return count == 0 ? 0 : count * kDot + (count - 1) * kGap;
+    return dotsWidth(dotCount(status));
 }
 
 int paintStatusDots(QPainter* painter, const QPoint& leftCentre, const QString& status) {
@@ -36,7 +39,7 @@ int paintStatusDots(QPainter* painter, const QPoint& leftCentre, const QString& 
         painter->drawEllipse(
             QRect(leftCentre.x() + i * (kDot + kGap), leftCentre.y() - kDot / 2, kDot, kDot));
     painter->restore();
-    const int width = statusDotsWidth(status);
+    const int width = dotsWidth(count);
     platform::PaintedTextLog::noteMark(painter, QRect(leftCentre.x(), leftCentre.y() - kDot / 2, width, kDot),
                                        QString(count, QChar(0x25CF)));
     return width;
