@@ -106,7 +106,9 @@ TEST(OfflineCache, AKeptMonthShowsWhileTheServerIsDownAndFreshFiguresReplaceIt) 
     d.click(QStringLiteral("previousMonthButton"));
     ASSERT_TRUE(d.settled());
     EXPECT_NE(d.inSection("connectionError"), nullptr);
-    EXPECT_EQ(d.inSection("offlineBanner"), nullptr);
+    const QWidget* leftBanner = d.inSection("offlineBanner");
+    EXPECT_EQ(leftBanner, nullptr) << "state " << d.section()->state().index() << ", the banner "
+                                   << (leftBanner && leftBanner->isHidden() ? "hidden" : "shown");
     d.click(QStringLiteral("nextMonthButton"));
     ASSERT_TRUE(offline(d));
 

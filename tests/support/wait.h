@@ -9,15 +9,18 @@
 // Runs the event loop until the condition holds or the time is up; true when it held.
 inline bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000) {
     QDeadlineTimer deadline(timeoutMs);
-    while (!condition()) {
+    for (;;) {
+        // A running event loop would delete what deleteLater left; processEvents alone does not.
+        // Before each look: what a click's own processing left (a hidden widget on its way out)
+        // must not be found after a condition that already held.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (condition())
+            return true;
         if (deadline.hasExpired())
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        // A running event loop would delete what deleteLater left; processEvents alone does not.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QThread::msleep(1);
     }
-    return true;
 }
 
 // Delivers what is already posted (layout requests, deferred deletions, queued calls) until none
