@@ -35,8 +35,8 @@
 #include "platform/core/credential_store.h"
 #include "platform/core/env_file.h"
 #include "platform/core/file_cache.h"
-#include "platform/core/off_thread.h"
 #include "platform/core/http_client.h"
+#include "platform/core/off_thread.h"
 #include "platform/core/preference_store.h"
 #include "platform/core/service_registry.h"
 
