@@ -1,3 +1,4 @@
+#include "app/domain/services/api_service.h"
 #include "app/interface/app.h"
 #include "app/interface/l10n/app_localizations.h"
 #include "app/interface/splash_screen.h"
@@ -16,7 +17,6 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
@@ -112,15 +112,8 @@ int main(int argc, char** argv) {
             QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/months"),
             tessaro::kMonthCacheBytes);
     });
-    registry.registerLazy<platform::HttpClient>([] {
-        // The largest answer accepted, in megabytes, when the settings name one.
-        platform::HttpLimits limits;
-        bool ok = false;
-        const qint64 megabytes = QSettings().value(QStringLiteral("max_answer_megabytes")).toLongLong(&ok);
-        if (ok && megabytes > 0)
-            limits.maxBodyBytes = megabytes * 1024 * 1024;
-        return std::make_shared<platform::HttpClient>(limits);
-    });
+    registry.registerLazy<platform::HttpClient>(
+        [] { return std::make_shared<platform::HttpClient>(tessaro::answerLimits()); });
 
     int failure = 0;
     auto start = [&]() -> QCoro::Task<> {

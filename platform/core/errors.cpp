@@ -2,6 +2,15 @@
 
 namespace platform {
 
+QString shortened(const QString& text, qsizetype maxChars) {
+    if (text.size() <= maxChars)
+        return text;
+    qsizetype cut = maxChars;
+    if (cut > 0 && text.at(cut - 1).isHighSurrogate())
+        --cut;
+    return text.left(cut) + QStringLiteral("…");
+}
+
 Error::Error(QString text) {
     setText(std::move(text));
 }

@@ -7,6 +7,15 @@
 
 namespace platform {
 
+// How much of a text from outside is shown: a server may send a message or a name of any length,
+// and laying out megabytes of text holds the window for minutes. Records keep the text whole.
+inline constexpr qsizetype kShownMessageChars = 1000;
+inline constexpr qsizetype kShownNameChars = 200;
+
+// The text, or its start cut with "…" when it is longer than maxChars (never inside a pair of
+// UTF-16 surrogates).
+QString shortened(const QString& text, qsizetype maxChars);
+
 // Base of every failure that travels through co_await. toString() is the text form the
 // product shows and that error classification reads.
 class Error : public std::exception {

@@ -170,7 +170,7 @@ QCoro::Task<HttpResponse> receive(QNetworkAccessManager& manager, std::shared_pt
     // Unbounded, Qt would hold all that arrived while we were busy, besides our copy.
     reply->setReadBufferSize(kReadBufferBytes);
 
-    enum class Stop { None, ConnectTimeout, Inactive, TooLarge };
+    enum class Stop { None, ConnectTimeout, Inactive, TooLarge, ErrorBodyRead };
     Stop stop = Stop::None;
     QByteArray received;
     qint64 announcedSize = -1;
@@ -194,17 +194,23 @@ QCoro::Task<HttpResponse> receive(QNetworkAccessManager& manager, std::shared_pt
     timer.start(int(limits.connectTimeout.count()));
     QObject::connect(reply.get(), &QNetworkReply::requestSent, &watch, alive);
     QObject::connect(reply.get(), &QNetworkReply::uploadProgress, &watch, alive);
+    qint64 bodyLimit = limits.maxBodyBytes;
+    bool errorStatus = false;
     QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &watch, [&] {
         alive();
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        errorStatus = status.isValid() && !isSuccessOrRedirect(status.toInt());
+        if (errorStatus)
+            bodyLimit = std::min(limits.maxBodyBytes, limits.maxErrorBodyBytes);
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
         if (!length.isValid())
             return;
         const qint64 announced = length.toLongLong();
         announcedSize = announced;
-        if (announced > limits.maxBodyBytes)
+        if (announced > limits.maxBodyBytes && !errorStatus)
             halt(Stop::TooLarge);
         else if (announced > 0)
-            received.reserve(qsizetype(announced) + qsizetype(json::kJsonPadding));
+            received.reserve(qsizetype(std::min(announced, bodyLimit)) + qsizetype(json::kJsonPadding));
     });
     // Taken as it arrives, so the body is held once, not once by Qt and once more by us: read
     // straight into its place.
@@ -212,7 +218,17 @@ QCoro::Task<HttpResponse> receive(QNetworkAccessManager& manager, std::shared_pt
         const qint64 available = reply->bytesAvailable();
         if (available <= 0 || stop != Stop::None)
             return;
-        if (received.size() + available > limits.maxBodyBytes) {
+        if (received.size() + available > bodyLimit) {
+            if (errorStatus) {
+                // The start of the message is all that is shown.
+                const qint64 wanted = bodyLimit - received.size();
+                const qsizetype at = received.size();
+                received.resize(at + qsizetype(wanted));
+                received.resize(at +
+                                qsizetype(std::max<qint64>(0, reply->read(received.data() + at, wanted))));
+                halt(Stop::ErrorBodyRead);
+                return;
+            }
             received = QByteArray();
             halt(Stop::TooLarge);
             return;
@@ -234,6 +250,7 @@ QCoro::Task<HttpResponse> receive(QNetworkAccessManager& manager, std::shared_pt
 
     switch (stop) {
     case Stop::None:
+    case Stop::ErrorBodyRead:
         break;
     case Stop::TooLarge:
         throw AnswerTooLargeException(limits.maxBodyBytes);
@@ -253,9 +270,10 @@ QCoro::Task<HttpResponse> receive(QNetworkAccessManager& manager, std::shared_pt
     // and 401-499) are answers like any other.
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const int error = reply->error();
-    if (!status.isValid() || (error > QNetworkReply::NoError && error < 200) ||
-        (error >= 300 && error < 400) ||
-        (error != QNetworkReply::NoError && isSuccessOrRedirect(status.toInt())))
+    const bool cutShort = stop == Stop::ErrorBodyRead; // aborted by us, with all we wanted
+    if (!status.isValid() ||
+        (!cutShort && ((error > QNetworkReply::NoError && error < 200) || (error >= 300 && error < 400) ||
+                       (error != QNetworkReply::NoError && isSuccessOrRedirect(status.toInt())))))
         throw TransportException::fromReply(*reply);
 
     HttpResponse response;
@@ -263,7 +281,8 @@ QCoro::Task<HttpResponse> receive(QNetworkAccessManager& manager, std::shared_pt
     for (const auto& [name, value] : reply->rawHeaderPairs())
         response.headers.insert(QString::fromLatin1(name).toLower(), QString::fromLatin1(value));
     // What is left.
-    take();
+    if (!cutShort)
+        take();
     if (stop == Stop::TooLarge)
         throw AnswerTooLargeException(limits.maxBodyBytes);
     // Room to spare behind the body, so a JSON answer is parsed where it lies.

@@ -67,6 +67,9 @@ struct HttpLimits {
     std::chrono::milliseconds inactivityTimeout{30'000};
     // Well above the largest month a real fleet sends (a few hundred megabytes).
     qint64 maxBodyBytes = qint64(1) << 30;
+    // An error status's body is a message for a person: what comes past this is not read, and the
+    // answer ends there.
+    qint64 maxErrorBodyBytes = 64 * 1024;
 };
 
 // How much of an answer's body has come, as it comes: the bytes so far and the whole as the

@@ -17,10 +17,24 @@
 
 namespace platform {
 
-SafeFileWriter::SafeFileWriter(const QString& path, NewFile newFile) : m_path(path), m_newFile(newFile) {
+namespace {
+
+[[noreturn]] void refuseLink(const QString& path) {
+    throw Error(QStringLiteral("Cannot write %1: it is a symbolic link, which may lead to any file; "
+                               "remove it or name another file")
+                    .arg(path));
+}
+
+} // namespace
+
+SafeFileWriter::SafeFileWriter(const QString& path, NewFile newFile, Links links)
+    : m_path(path), m_newFile(newFile), m_links(links) {
     const QFileInfo target(path);
+    if (links == Links::Refuse && target.isSymLink())
+        refuseLink(path);
+    m_existed = target.exists();
     // A link, even one that leads nowhere, is there: QSaveFile writes through it.
-    m_replacing = target.exists() || target.isSymLink();
+    m_replacing = links == Links::Follow && (target.exists() || target.isSymLink());
     if (m_replacing) {
         m_file = std::make_unique<QSaveFile>(path);
         if (!m_file->open(QIODevice::WriteOnly))
@@ -74,12 +88,28 @@ void SafeFileWriter::commit() {
     }
     auto* part = static_cast<QFile*>(m_file.get());
 #ifdef Q_OS_UNIX
-    if (m_newFile == NewFile::OnDisk && (!part->flush() || ::fsync(part->handle()) != 0))
+    // A file replaced is replaced only by bytes on the disk, as QSaveFile does.
+    if ((m_newFile == NewFile::OnDisk || m_existed) && (!part->flush() || ::fsync(part->handle()) != 0))
         throw Error(QStringLiteral("Cannot write %1: %2").arg(m_path, qt_error_string(errno)));
 #endif
     part->close();
     if (part->error() != QFileDevice::NoError)
         fail();
+    if (m_links == Links::Refuse) {
+        if (QFileInfo(m_path).isSymLink())
+            refuseLink(m_path);
+#ifdef Q_OS_UNIX
+        // Replaces whatever is at the name, a link planted since included, without following it.
+        if (::rename(QFile::encodeName(part->fileName()).constData(),
+                     QFile::encodeName(m_path).constData()) != 0)
+            throw Error(QStringLiteral("Cannot write %1: %2").arg(m_path, qt_error_string(errno)));
+        m_committed = true;
+        return;
+#else
+        if (m_existed && !QFile::remove(m_path))
+            fail();
+#endif
+    }
     // Never over a file that turned up meanwhile (rename refuses to replace one): it was not
     // flushed for, and it is not ours.
     if (!part->rename(m_path))

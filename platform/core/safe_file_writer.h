@@ -18,8 +18,14 @@ public:
     // only lose the new file), or only once its bytes are on the disk (a file the user was told
     // is saved, such as an export).
     enum class NewFile { NoWait, OnDisk };
+    // A link at the target: written through (a file the user chose in a dialog that showed it),
+    // or refused, so that a link someone else planted in a shared folder never leads our bytes
+    // to a file of ours. Refused, the file is put in place by a rename, which replaces a link
+    // that turns up meanwhile instead of following it.
+    enum class Links { Follow, Refuse };
     // Raises Error when the file cannot be made.
-    explicit SafeFileWriter(const QString& path, NewFile newFile = NewFile::NoWait);
+    explicit SafeFileWriter(const QString& path, NewFile newFile = NewFile::NoWait,
+                            Links links = Links::Follow);
     ~SafeFileWriter();
     SafeFileWriter(const SafeFileWriter&) = delete;
     SafeFileWriter& operator=(const SafeFileWriter&) = delete;
@@ -36,6 +42,8 @@ private:
     QString m_path;
     bool m_replacing = false; // a file is there: QSaveFile, flushed to the disk at commit
     NewFile m_newFile = NewFile::NoWait;
+    Links m_links = Links::Follow;
+    bool m_existed = false; // links refused: a file was there, replaced by the rename
     std::unique_ptr<QFileDevice> m_file;
     qint64 m_written = 0;
     bool m_committed = false;

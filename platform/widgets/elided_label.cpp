@@ -1,5 +1,7 @@
 #include "platform/widgets/elided_label.h"
 
+#include "platform/core/errors.h"
+
 namespace platform {
 
 ElidedLabel::ElidedLabel(QWidget* parent) : PlainLabel(parent) {
@@ -8,9 +10,10 @@ ElidedLabel::ElidedLabel(QWidget* parent) : PlainLabel(parent) {
 }
 
 void ElidedLabel::setFullText(const QString& text) {
-    m_fullText = text;
-    setToolTip(plainToolTip(text));
-    setAccessibleName(text);
+    // Measuring and eliding megabytes of a server's text would hold the window.
+    m_fullText = shortened(text, kShownNameChars);
+    setToolTip(plainToolTip(m_fullText));
+    setAccessibleName(m_fullText);
     elide();
 }
 

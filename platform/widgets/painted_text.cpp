@@ -1,5 +1,7 @@
 #include "platform/widgets/painted_text.h"
 
+#include "platform/core/errors.h"
+
 #include <QFontMetrics>
 #include <QPaintEngine>
 #include <QPainter>
@@ -52,7 +54,9 @@ void drawFigure(QPainter* painter, const QRect& box, int alignment, const QStrin
 
 QString drawName(QPainter* painter, const QRect& box, int alignment, const QString& name) {
     const QFontMetrics metrics = painter->fontMetrics();
-    const QString drawn = metrics.elidedText(name, Qt::ElideRight, std::max(0, box.width()));
+    // Eliding lays the whole text out first: a server's name of megabytes would hold the window.
+    const QString drawn =
+        metrics.elidedText(shortened(name, kShownNameChars), Qt::ElideRight, std::max(0, box.width()));
     painter->drawText(box, alignment, drawn);
     if (listening)
         PaintedTextLog::note({name, drawn, box.width(), metrics.horizontalAdvance(drawn), false,

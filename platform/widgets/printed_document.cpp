@@ -1,5 +1,7 @@
 #include "platform/widgets/printed_document.h"
 
+#include "platform/core/errors.h"
+
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHash>
@@ -94,7 +96,9 @@ void paintRow(QPainter& painter, const PrintBlock& block, const TableLayout& tab
         const Qt::Alignment align =
             (c < block.labelColumns ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
         const QRectF box(x + pad, top, table.widths[c] - 2 * pad, table.rowHeight);
-        painter.drawText(box, align, metrics.elidedText(cells[c].text, Qt::ElideRight, box.width()));
+        painter.drawText(
+            box, align,
+            metrics.elidedText(shortened(cells[c].text, kShownNameChars), Qt::ElideRight, box.width()));
         x += table.widths[c];
     }
     painter.setPen(QPen(QColor(0xE0, 0xE0, 0xE0), 0));

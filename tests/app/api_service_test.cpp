@@ -1,5 +1,7 @@
 #include "app/domain/services/api_service.h"
+#include "platform/core/env_file.h"
 #include "platform/core/file_cache.h"
+#include "platform/core/service_registry.h"
 #include "tests/support/app_services.h"
 #include "tests/support/fixture_server.h"
 #include "tests/support/run_sync.h"
@@ -100,6 +102,55 @@ TEST(ApiService, AnswersArrivingAfterALogoutAreNotKept) {
     cache->waitForDone();
     EXPECT_TRUE(QDir(cache->folder()).isEmpty())
         << QDir(cache->folder()).entryList().join(u' ').toStdString();
+}
+
+// What the data server sends must be the month asked for, and its error texts are said in a
+// kilobyte at most, over real HTTP.
+TEST(ApiService, AnotherMonthsAnswerIsRefusedUnkeptAndErrorTextsAreBounded) {
+    FixtureServer server;
+    AppServices services;
+    platform::EnvSettings::set(
+        {{QStringLiteral("TESSARO_API_URL"), server.baseUrl() + QStringLiteral("/api")}});
+    runSync(services.credentials->write(QStringLiteral("api_key"), QStringLiteral("k")));
+    auto cache = platform::ServiceRegistry::instance().share<platform::FileCache>();
+    platform::HttpClient http;
+    ApiService api(*services.credentials, *services.prefs.store, http, cache);
+    runSync(api.init());
+    const auto failure = [&](tessaro::MonthAnalysis analysis) -> QString {
+        try {
+            runSync(api.getMonth(analysis, 2025, 3));
+        } catch (const platform::Error& error) {
+            return error.toString();
+        }
+        return QStringLiteral("loaded");
+    };
+
+    FixtureServer::Answer december{200, R"({"year":1999,"month":12,"totals":[],"weeks":[]})"};
+    december.monthAsked = false;
+    server.script(QStringLiteral("GET"), QStringLiteral("/api/results/monthly-breakdown"), december);
+    EXPECT_EQ(failure(tessaro::MonthAnalysis::Consumption),
+              QStringLiteral("year, month: the answer is for 1999-12, not 2025-03 as asked"));
+    FixtureServer::Answer april{200, R"({"year":2025,"month":4,"items":[]})"};
+    april.monthAsked = false;
+    server.script(QStringLiteral("GET"), QStringLiteral("/api/results/monthly-breakdown-by-operator"), april);
+    EXPECT_EQ(failure(tessaro::MonthAnalysis::ByOperator),
+              QStringLiteral("year, month: the answer is for 2025-04, not 2025-03 as asked"));
+    cache->waitForDone();
+    EXPECT_TRUE(QDir(cache->folder()).isEmpty()) << "nothing of another month is kept";
+
+    // A 500 with 20 MB of text, whether JSON or not: its start, cut. (Not a JSON type, which the
+    // fixture would compress for a while.)
+    QByteArray huge(20 << 20, 'x');
+    for (const QByteArray& body : {huge, "{\"error\":\"" + huge + "\"}"}) {
+        server.script(QStringLiteral("GET"), QStringLiteral("/api/results/monthly-breakdown"),
+                      {500, body, "application/octet-stream"});
+        const QString said = failure(tessaro::MonthAnalysis::Consumption);
+        EXPECT_TRUE(
+            said.startsWith(QStringLiteral("ApiException: 500 - ") + QString::fromLatin1(body.left(20))))
+            << said.left(80).toStdString();
+        EXPECT_TRUE(said.endsWith(QStringLiteral("…"))) << said.right(80).toStdString();
+        EXPECT_LE(said.size(), platform::kShownMessageChars + 30);
+    }
 }
 
 } // namespace

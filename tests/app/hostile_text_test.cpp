@@ -143,7 +143,10 @@ TEST(HostileText, ServerTextIsShownAsItStands) {
         s.open(DashboardSection::Consumption);
         ASSERT_TRUE(s.waitFor<section::Failed>());
         QTest::qWait(20);
-        EXPECT_TRUE(s.find<QLabel>("loadingErrorText")->text().endsWith(hostile));
+        // A long message is said up to about a kilobyte.
+        EXPECT_TRUE(s.find<QLabel>("loadingErrorText")
+                        ->text()
+                        .endsWith(platform::shortened(hostile, platform::kShownMessageChars)));
         findings = shownOtherwise(s.section.get(), hostile);
         EXPECT_TRUE(findings.isEmpty()) << findings.join(u'\n').toStdString();
         if (before < 0)

@@ -11,6 +11,7 @@
 #include "tests/support/running_devserver.h"
 #include "tests/support/wait.h"
 
+#include <QAbstractItemView>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -88,6 +89,24 @@ TEST(TrendsEndToEnd, TwelveMonthsArriveAFailingMonthIsAGapAndRetryFillsIt) {
     ASSERT_TRUE(t.done());
     EXPECT_EQ(t.section->loader().failed(), 1);
     EXPECT_TRUE(waitUntil(missingSaid, 2000));
+}
+
+// The month shown failed: its ingredients are listed with no figures, as the detail says "–", not
+// as "0 g · 0 visits".
+TEST(TrendsEndToEnd, AFailedMonthShownListsNoFigures) {
+    LiveTrends t({QStringLiteral("--fail-status"),
+                  QStringLiteral("/api/results/monthly-breakdown?year=2025&month=3=500")});
+    t.open(2025, 3);
+    ASSERT_TRUE(t.done());
+    const auto* list = t.find<IngredientPanel>("ingredientPanel")->findChild<QAbstractItemView*>();
+    ASSERT_NE(list, nullptr);
+    QStringList said;
+    for (int row = 0; row < list->model()->rowCount(); ++row)
+        said.append(list->model()->index(row, 0).data(Qt::AccessibleTextRole).toString());
+    EXPECT_FALSE(said.filter(QStringLiteral(", –, –")).isEmpty()) << said.join(u'\n').toStdString();
+    EXPECT_TRUE(said.filter(QStringLiteral("0 visits")).isEmpty()) << said.join(u'\n').toStdString();
+    t.choose(t.section->trends().first().itemName);
+    EXPECT_EQ(t.find<QLabel>("detailTotal")->text(), QStringLiteral("–"));
 }
 
 // A month change while the months are on their way: the months of the month left are called off

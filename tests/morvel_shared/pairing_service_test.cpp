@@ -203,12 +203,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PairingService, PollFailuresAreLoggedAndPollingGoesOn) {
     Attempt attempt;
-    attempt.statuses({{503, "busy"},
-                      {503, "busy"},
-                      {200, "<html>"},
-                      {200, R"({"status":7})"},
-                      status("WAITING"),
-                      status("APPROVED")});
+    attempt.statuses(
+        {{503, "busy"},
+         {503, "busy"},
+         {200, "<html>"},
+         {200, R"({"status":7})"},
+         // Nested a hundred thousand deep: once a stack overflow at the first poll.
+         {200, "{\"status\":\"WAITING\",\"x\":" + QByteArray(100'000, '[') + QByteArray(100'000, ']') + "}"},
+         status("WAITING"),
+         status("APPROVED")});
     LogCapture log;
 
     EXPECT_EQ(attempt.failure(), QString());
@@ -216,11 +219,13 @@ TEST(PairingService, PollFailuresAreLoggedAndPollingGoesOn) {
     // One line per failed poll; overlapping polls may log in another order.
     QStringList lines = log.lines();
     lines.sort();
-    ASSERT_EQ(lines.size(), 4);
+    ASSERT_EQ(lines.size(), 5);
     EXPECT_EQ(lines[0], QStringLiteral("[PairingService] Poll error: 503"));
     EXPECT_EQ(lines[1], QStringLiteral("[PairingService] Poll error: 503"));
     EXPECT_TRUE(lines[2].startsWith(QStringLiteral("[PairingService] Poll exception: $: invalid JSON")));
     EXPECT_EQ(lines[3], QStringLiteral("[PairingService] Poll exception: status: expected a text, got 7"));
+    EXPECT_TRUE(lines[4].startsWith(QStringLiteral("[PairingService] Poll exception: x[0][0]")));
+    EXPECT_TRUE(lines[4].endsWith(QStringLiteral("nested deeper than 64 levels")));
     // The secrets of the attempt appear nowhere in the log.
     for (const QString& line : log.lines())
         EXPECT_FALSE(line.contains(QStringLiteral("secret")));

@@ -201,7 +201,7 @@ struct ScriptedRawServer {
 QString outcomeOf(platform::HttpClient& client, const QUrl& url) {
     try {
         const auto response = runSync(client.get(url, {}));
-        return QStringLiteral("answer %1").arg(response.statusCode);
+        return QStringLiteral("answer %1, %2 bytes").arg(response.statusCode).arg(response.bytes.size());
     } catch (const platform::TransportException& error) {
         return QStringLiteral("transport: ") + error.toString();
     } catch (const platform::AnswerTooLargeException& error) {
@@ -236,7 +236,12 @@ TEST(HttpClient, WaitsAndSizesAreBounded) {
          "notgzip!",
          false, "transport:"},
         {"a server error with its text", "HTTP/1.1 500 Oops\r\nContent-Length: 4\r\n\r\nboom", false,
-         "answer 500"},
+         "answer 500, 4 bytes"},
+        // An error's text is read only as far as a person reads it.
+        {"a server error without end", "HTTP/1.1 500 Oops\r\nContent-Type: text/plain\r\n\r\n", true,
+         "answer 500, 65536 bytes"},
+        {"a server error announcing more than the cap",
+         "HTTP/1.1 503 Busy\r\nContent-Length: 5000000000\r\n\r\n", true, "answer 503, 65536 bytes"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

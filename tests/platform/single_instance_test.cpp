@@ -2,12 +2,20 @@
 #include "platform/widgets/window_geometry.h"
 #include "tests/support/wait.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QWidget>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -63,6 +71,54 @@ TEST(SingleInstance, ALeftOverSocketFileIsTakenOver) {
     EXPECT_TRUE(instance.claim());
     EXPECT_EQ(instance.socketPath(), runtime.filePath(QStringLiteral("left.socket")));
     qunsetenv("XDG_RUNTIME_DIR");
+}
+
+bool isPrivate(const QString& folder) {
+    struct stat info {};
+    return ::lstat(QFile::encodeName(folder).constData(), &info) == 0 && S_ISDIR(info.st_mode) &&
+           info.st_uid == ::geteuid() && (info.st_mode & 077) == 0;
+}
+
+// The socket is never where another user can be first: a runtime folder open to others, or none
+// at all, puts it in a private folder of our own; a listener at the old shared place is not asked;
+// a connection that says nothing is dropped.
+TEST(SingleInstance, TheSocketIsNeverWhereAnotherUserCanListen) {
+    QTemporaryDir shared, cache;
+    ::chmod(QFile::encodeName(shared.path()).constData(), 01777);
+    qputenv("XDG_CACHE_HOME", cache.path().toUtf8());
+    const auto restore = qScopeGuard([] {
+        qunsetenv("XDG_CACHE_HOME");
+        qunsetenv("XDG_RUNTIME_DIR");
+    });
+
+    // What an earlier start put in the shared temporary folder: someone there answers "raised".
+    QLocalServer squatter;
+    QLocalServer::removeServer(QStringLiteral("squatted.socket"));
+    ASSERT_TRUE(squatter.listen(QStringLiteral("squatted.socket")));
+    QObject::connect(&squatter, &QLocalServer::newConnection, [&] {
+        QLocalSocket* s = squatter.nextPendingConnection();
+        QObject::connect(s, &QLocalSocket::readyRead, s, [s] { s->write("raised\n"); });
+    });
+
+    for (const char* runtime : {"shared", "unset"}) {
+        SCOPED_TRACE(runtime);
+        if (QByteArray(runtime) == "shared")
+            qputenv("XDG_RUNTIME_DIR", shared.path().toUtf8());
+        else
+            qunsetenv("XDG_RUNTIME_DIR");
+        platform::SingleInstance instance(QStringLiteral("squatted.socket"));
+        const QString folder = QFileInfo(instance.socketPath()).absolutePath();
+        EXPECT_TRUE(QDir::isAbsolutePath(instance.socketPath())) << instance.socketPath().toStdString();
+        EXPECT_FALSE(instance.socketPath().startsWith(shared.path()));
+        EXPECT_TRUE(isPrivate(folder)) << folder.toStdString();
+        EXPECT_TRUE(instance.claim()) << "the squatter was believed";
+
+        // Connected and silent: dropped after a few seconds.
+        QLocalSocket idle;
+        idle.connectToServer(instance.socketPath());
+        ASSERT_TRUE(idle.waitForConnected(2000));
+        EXPECT_TRUE(waitUntil([&] { return idle.state() == QLocalSocket::UnconnectedState; }, 15000));
+    }
 }
 
 // Size, position and the maximised state come back in the next window.

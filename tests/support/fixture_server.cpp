@@ -16,6 +16,26 @@ struct FixtureServer::Impl {
     int abandoned = 0;
 };
 
+namespace {
+
+// The first "key": <digits> of a JSON text with its number replaced.
+void replaceFirstNumber(QByteArray& body, const QByteArray& key, const std::string& value) {
+    const QByteArray quoted = '"' + key + '"';
+    qsizetype at = body.indexOf(quoted);
+    if (at < 0)
+        return;
+    at += quoted.size();
+    while (at < body.size() && (body[at] == ' ' || body[at] == ':'))
+        ++at;
+    qsizetype end = at;
+    while (end < body.size() && body[end] >= '0' && body[end] <= '9')
+        ++end;
+    if (end > at)
+        body.replace(at, end - at, QByteArray::fromStdString(value));
+}
+
+} // namespace
+
 FixtureServer::FixtureServer(int port) : m_impl(std::make_unique<Impl>()) {
     auto handler = [impl = m_impl.get()](const httplib::Request& req, httplib::Response& res) {
         Request recorded;
@@ -33,6 +53,10 @@ FixtureServer::FixtureServer(int port) : m_impl(std::make_unique<Impl>()) {
                 impl->answers.find(recorded.method + QLatin1Char(' ') + QString::fromStdString(req.path));
             if (it != impl->answers.end())
                 answer = it->size() > 1 ? it->takeFirst() : it->first();
+        }
+        if (answer.monthAsked && req.has_param("year") && req.has_param("month")) {
+            replaceFirstNumber(answer.body, "year", req.get_param_value("year"));
+            replaceFirstNumber(answer.body, "month", req.get_param_value("month"));
         }
         if (answer.delayMs > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(answer.delayMs));

@@ -18,6 +18,9 @@ public:
         QByteArray contentType = "application/json";
         int delayMs = 0;      // answered only after this long
         int pieceDelayMs = 0; // the body sent in eight pieces this far apart (its length announced)
+        // A month answer's first "year" and "month" become those the request's query asks for, as a
+        // real server's are; off to answer with another month than the one asked for.
+        bool monthAsked = true;
     };
     struct Request {
         QString method;

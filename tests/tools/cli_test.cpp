@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -17,9 +18,9 @@ struct CliRun {
     QByteArray out, err;
 };
 
-CliRun runCli(const QStringList& args, const QString& key = QStringLiteral("cli-key")) {
+CliRun runCli(const QStringList& args, const QString& key = QStringLiteral("cli-key"),
+              QProcessEnvironment env = QProcessEnvironment::systemEnvironment()) {
     QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     if (key.isEmpty())
         env.remove(QStringLiteral("TESSARO_API_KEY"));
     else
@@ -168,6 +169,77 @@ TEST(Cli, ServerFaultsEndInWordsAndInTime) {
     EXPECT_EQ(clear.exitCode, 1);
     EXPECT_TRUE(clear.err.contains("TESSARO_API_URL uses http://")) << clear.err.toStdString();
     EXPECT_FALSE(QFile::exists(out));
+}
+
+// What a hostile server or another user of a shared folder can do ends in words, in time and
+// within bounds; nothing is written through a link.
+TEST(Cli, HostileAnswersAndFoldersMeetBounds) {
+    FixtureServer server;
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("x.csv"));
+    const QString path = QStringLiteral("/api/results/monthly-breakdown");
+
+    // Nested a hundred thousand deep in a key the client does not know.
+    server.script(QStringLiteral("GET"), path,
+                  {200, R"({"year":2025,"month":3,"extra":)" + QByteArray(100'000, '[') +
+                            QByteArray(100'000, ']') + "}"});
+    const CliRun deep = runCli(exportArgs("consumption", out, server));
+    EXPECT_EQ(deep.exitCode, 1);
+    EXPECT_TRUE(deep.err.contains("nested deeper than 64 levels")) << deep.err.left(300).toStdString();
+    EXPECT_LT(deep.err.size(), 2048);
+
+    // A 500 with 60 MB of text: said in about a kilobyte.
+    server.script(QStringLiteral("GET"), path, {500, QByteArray(60 << 20, 'w'), "application/octet-stream"});
+    const CliRun error = runCli(exportArgs("consumption", out, server));
+    EXPECT_EQ(error.exitCode, 1);
+    EXPECT_TRUE(error.err.contains("ApiException: 500 - www")) << error.err.left(300).toStdString();
+    EXPECT_LT(error.err.size(), 20 * 1024);
+    EXPECT_FALSE(QFile::exists(out));
+
+    // Another user's link at the file's name in a shared folder, to a file of ours: refused.
+    server.script(QStringLiteral("GET"), path, {200, R"({"year":2025,"month":3,"totals":[],"weeks":[]})"});
+    QTemporaryDir shared;
+    const QString mine = dir.filePath(QStringLiteral("mine.txt"));
+    ASSERT_TRUE(writeFile(mine, "mine"));
+    ASSERT_TRUE(QFile::link(mine, shared.filePath(QStringLiteral("consumption_2025-03.csv"))));
+    const CliRun linked = runCli(exportArgs("consumption", shared.path(), server));
+    EXPECT_EQ(linked.exitCode, 1);
+    EXPECT_TRUE(linked.err.contains("is a symbolic link")) << linked.err.toStdString();
+    EXPECT_EQ(readFile(mine), "mine");
+    EXPECT_TRUE(QFileInfo(shared.filePath(QStringLiteral("consumption_2025-03.csv"))).isSymLink());
+
+    // The settings' bound on an answer's size holds here too, and an absurd one is clamped.
+    QTemporaryDir config;
+    QDir().mkpath(config.filePath(QStringLiteral("Tessaro")));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+    const auto bound = [&](const char* megabytes) {
+        ASSERT_TRUE(writeFile(config.filePath(QStringLiteral("Tessaro/Tessaro.conf")),
+                              QByteArray("[General]\nmax_answer_megabytes=") + megabytes + "\n"));
+    };
+    server.script(
+        QStringLiteral("GET"), path,
+        {200, R"({"year":2025,"month":3,"totals":[],"weeks":[],"pad":")" + QByteArray(2 << 20, ' ') + "\"}"});
+    bound("1");
+    const CliRun large = runCli(exportArgs("consumption", out, server), QStringLiteral("cli-key"), env);
+    EXPECT_EQ(large.exitCode, 1);
+    EXPECT_TRUE(large.err.contains("larger than 1 MB")) << large.err.toStdString();
+    bound("9000000000000000");
+    const CliRun clamped = runCli(exportArgs("consumption", out, server), QStringLiteral("cli-key"), env);
+    EXPECT_EQ(clamped.exitCode, 0) << clamped.err.toStdString();
+
+    // A server that trickles its answer, never silent long enough to time out: the deadline ends it.
+    FixtureServer::Answer trickle{200, R"({"year":2025,"month":3,"totals":[],"weeks":[]})"};
+    trickle.pieceDelayMs = 2000;
+    server.script(QStringLiteral("GET"), path, trickle);
+    QElapsedTimer clock;
+    clock.start();
+    const CliRun late = runCli(exportArgs("consumption", dir.filePath(QStringLiteral("late.csv")), server) +
+                               QStringList{QStringLiteral("--deadline"), QStringLiteral("1")});
+    EXPECT_EQ(late.exitCode, 1);
+    EXPECT_TRUE(late.err.contains("had not finished after 1 s (--deadline)")) << late.err.toStdString();
+    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("late.csv"))));
 }
 
 TEST(Cli, SpreadsheetSafeOnlyWhenAskedFor) {

@@ -1,6 +1,6 @@
 // tessaro-cli: scheduled and scripted CSV exports with the application's own client and export code.
 //   tessaro-cli export consumption|by-machine-type|by-operator --year Y --month M --output PATH [--api-url
-//   URL] [--timeout SECONDS] [--spreadsheet-safe]
+//   URL] [--timeout SECONDS] [--deadline SECONDS] [--spreadsheet-safe]
 //   tessaro-cli --version | --help
 // The API key comes from TESSARO_API_KEY, else from the credential store of an activated installation.
 #include "app/domain/analyses/month_analyses.h"
@@ -18,7 +18,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QTimer>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -33,9 +35,11 @@ QString usageText() {
     for (const tessaro::MonthAnalysisInfo& info : tessaro::monthAnalyses())
         kinds.append(info.name.toString());
     return QStringLiteral("usage: tessaro-cli export %1 --year Y --month M --output PATH [--api-url URL]\n"
-                          "       [--timeout SECONDS] [--spreadsheet-safe]\n"
+                          "       [--timeout SECONDS] [--deadline SECONDS] [--spreadsheet-safe]\n"
                           "       tessaro-cli --version | --help\n"
                           "  --timeout: give up when the server sends nothing for that long (default 30).\n"
+                          "  --deadline: give up when the export has not finished after that long (default "
+                          "600).\n"
                           "  --spreadsheet-safe: a text starting with = + - @ or a tab is written after a '\n"
                           "    so that a spreadsheet does not run it as a formula.\n"
                           "  The API key is taken from TESSARO_API_KEY, else from this installation's "
@@ -52,6 +56,9 @@ struct Request {
     QString output;
     std::optional<QString> apiUrl;
     std::optional<double> timeoutSeconds;
+    // A server that trickles a byte now and then is never silent for long: the whole export has
+    // an end too.
+    double deadlineSeconds = 600;
     bool spreadsheetSafe = false;
 };
 
@@ -86,6 +93,9 @@ std::optional<Request> parse(const QStringList& args) {
             const double seconds = value.toDouble(&ok); // QString reads numbers whatever the locale
             ok = ok && seconds > 0 && seconds <= 24 * 3600;
             request.timeoutSeconds = seconds;
+        } else if (name == u"--deadline") {
+            request.deadlineSeconds = value.toDouble(&ok);
+            ok = ok && request.deadlineSeconds > 0 && request.deadlineSeconds <= 24 * 3600;
         } else
             return std::nullopt;
         if (!ok)
@@ -110,14 +120,15 @@ QString forTerminal(const QString& text) {
 }
 
 // The month is fetched whole first; its records go to the file as they are made.
-QCoro::Task<tessaro::CsvProducer> fetchCsv(tessaro::ApiService& api, const Request& request) {
-    auto month = co_await api.getMonth(request.kind, request.year, request.month);
+QCoro::Task<tessaro::CsvProducer> fetchCsv(tessaro::ApiService& api, const Request& request,
+                                           platform::Cancellation cancel) {
+    auto month = co_await api.getMonth(request.kind, request.year, request.month, std::move(cancel));
     co_return [month, write = tessaro::monthAnalysisInfo(request.kind).writeCsv](tessaro::CsvWriter& csv) {
         write(month, csv);
     };
 }
 
-QCoro::Task<int> run(Request request) {
+QCoro::Task<int> run(Request request, platform::Cancellation deadline) {
     platform::EnvSettings::load(tessaro::kEnvResource);
     if (request.apiUrl) {
         auto values = QHash<QString, QString>{{QStringLiteral("TESSARO_API_URL"), *request.apiUrl}};
@@ -138,7 +149,8 @@ QCoro::Task<int> run(Request request) {
         credentials = std::make_unique<platform::KeychainCredentialStore>(QStringLiteral("Tessaro"));
     }
     platform::SettingsPreferenceStore preferences;
-    platform::HttpClient http;
+    // The window's bound on an answer's size too.
+    platform::HttpClient http(tessaro::answerLimits());
     if (request.timeoutSeconds) {
         platform::HttpLimits limits = http.limits();
         const auto wait = std::chrono::milliseconds(qint64(*request.timeoutSeconds * 1000.0));
@@ -154,13 +166,15 @@ QCoro::Task<int> run(Request request) {
         co_return kFailure;
     }
 
-    const tessaro::CsvProducer csv = co_await fetchCsv(api, request);
+    const tessaro::CsvProducer csv = co_await fetchCsv(api, request, std::move(deadline));
     QString path = request.output;
     if (QFileInfo(path).isDir())
         path = QDir(path).filePath(
             tessaro::CsvExportService::suggestedName(request.kind, request.year, request.month) +
             QStringLiteral(".csv"));
-    tessaro::CsvExportService::writeFile(path, csv, request.spreadsheetSafe);
+    // The output folder may be shared with other users: a link planted at the file's name is refused.
+    tessaro::CsvExportService::writeFile(path, csv, request.spreadsheetSafe,
+                                         platform::SafeFileWriter::Links::Refuse);
     std::fprintf(stdout, "%s\n", qPrintable(path));
     co_return 0;
 }
@@ -186,10 +200,19 @@ int main(int argc, char** argv) {
         return kUsage;
     }
     int exitCode = kFailure;
+    platform::Cancellation deadline;
+    QTimer::singleShot(std::chrono::milliseconds(qint64(request->deadlineSeconds * 1000.0)), &app,
+                       [deadline]() mutable { deadline.cancel(); });
     // Named: the coroutine keeps using the lambda, which must outlive it.
     auto body = [&]() -> QCoro::Task<> {
         try {
-            exitCode = co_await run(*request);
+            exitCode = co_await run(*request, deadline);
+        } catch (const platform::CancelledException&) {
+            // QString writes the number whatever the locale; printf would follow it.
+            std::fprintf(stderr,
+                         "tessaro-cli: gave up: the export had not finished after %s s (--deadline)\n",
+                         qPrintable(QString::number(request->deadlineSeconds)));
+            exitCode = kFailure;
         } catch (const tessaro::ApiException& error) {
             // A refused key: no retry helps, only a new activation (or another key).
             const bool refused = error.statusCode() == 401 || error.statusCode() == 403;

@@ -51,7 +51,9 @@ std::optional<double> smoothing(const MonthSeries& history) {
 
 } // namespace
 
-std::optional<double> forecastNext(ForecastMethod method, const MonthSeries& history) {
+namespace {
+
+std::optional<double> anyForecastNext(ForecastMethod method, const MonthSeries& history) {
     switch (method) {
     case ForecastMethod::RecentMean:
         return recentMean(history);
@@ -61,6 +63,16 @@ std::optional<double> forecastNext(ForecastMethod method, const MonthSeries& his
         break;
     }
     return smoothing(history);
+}
+
+} // namespace
+
+std::optional<double> forecastNext(ForecastMethod method, const MonthSeries& history) {
+    // A trend scaled by a month of almost nothing runs past what a double holds: no forecast.
+    const std::optional<double> next = anyForecastNext(method, history);
+    if (next && !std::isfinite(*next))
+        return std::nullopt;
+    return next;
 }
 
 std::optional<Backtest> backtest(ForecastMethod method, const MonthSeries& history) {
@@ -75,7 +87,8 @@ std::optional<Backtest> backtest(ForecastMethod method, const MonthSeries& histo
         sum += std::abs(*forecast - *history[t]) / *history[t];
         ++months;
     }
-    if (months == 0)
+    // Errors against months of almost nothing can add up past what a double holds: untestable.
+    if (months == 0 || !std::isfinite(sum))
         return std::nullopt;
     return Backtest{sum / months, months};
 }

@@ -1,6 +1,7 @@
 #include "app/domain/analyses/month_analyses.h"
 
 #include "app/domain/services/csv_export_service.h"
+#include "platform/core/errors.h"
 
 namespace tessaro {
 
@@ -45,6 +46,20 @@ const std::array<MonthAnalysisInfo, 3>& monthAnalyses() {
             u"/results/monthly-breakdown-by-operator"),
     }};
     return analyses;
+}
+
+MonthData decodeMonth(const MonthAnalysisInfo& info, const QByteArray& json, int year, int month) {
+    MonthData decoded = info.decode(json);
+    const auto [namedYear, namedMonth] =
+        std::visit([](const auto& record) { return std::pair(record.year, record.month); }, decoded);
+    if (namedYear != year || namedMonth != month) {
+        const auto text = [](int y, int m) {
+            return QStringLiteral("%1-%2").arg(y, 4, 10, QLatin1Char('0')).arg(m, 2, 10, QLatin1Char('0'));
+        };
+        throw platform::DecodingException(QStringLiteral("year, month: the answer is for %1, not %2 as asked")
+                                              .arg(text(namedYear, namedMonth), text(year, month)));
+    }
+    return decoded;
 }
 
 const MonthAnalysisInfo& monthAnalysisInfo(MonthAnalysis id) {

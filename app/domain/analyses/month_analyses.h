@@ -43,6 +43,9 @@ struct MonthAnalysisInfo {
 
 // Every analysis, in the order the sections are listed.
 const std::array<MonthAnalysisInfo, 3>& monthAnalyses();
+// The answer decoded, refused (DecodingException) when it names another month than the one asked
+// for: it would be shown, kept and exported as that month.
+MonthData decodeMonth(const MonthAnalysisInfo& info, const QByteArray& json, int year, int month);
 const MonthAnalysisInfo& monthAnalysisInfo(MonthAnalysis id);
 std::optional<MonthAnalysis> monthAnalysisNamed(QStringView name);
 

@@ -77,11 +77,11 @@ void read(Value& value, const Path& path, ConsumptionStats& out) {
         else if (keyIs(key, "threshold_critical"))
             stats.thresholdCritical = fields::number(v, at);
         else if (keyIs(key, "mean_per_visit"))
-            stats.meanPerVisit = optionalNumber(v, at);
+            stats.meanPerVisit = fields::boundedNumber(v, at);
         else if (keyIs(key, "median_per_visit"))
-            stats.medianPerVisit = optionalNumber(v, at);
+            stats.medianPerVisit = fields::boundedNumber(v, at);
         else if (keyIs(key, "std_dev"))
-            stats.stdDev = optionalNumber(v, at);
+            stats.stdDev = fields::boundedNumber(v, at);
         else
             skip(v, at);
     });
@@ -136,7 +136,12 @@ void read(Value& value, const Path& path, ItemMachineBreakdown& out) {
 }
 
 MonthlyMachineBreakdown monthlyMachineBreakdown(const QByteArray& utf8) {
-    return {fields::readMonthItems<ItemMachineBreakdown>(utf8)};
+    auto month = fields::readMonthItems<ItemMachineBreakdown>(utf8);
+    MonthlyMachineBreakdown breakdown;
+    breakdown.items = std::move(month.items);
+    breakdown.year = month.named.year;
+    breakdown.month = month.named.month;
+    return breakdown;
 }
 
 } // namespace tessaro::decoding::TESSARO_JSON_KERNEL

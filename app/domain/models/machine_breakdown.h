@@ -51,6 +51,9 @@ struct ItemMachineBreakdown : StatusFigures {
 // The month's breakdown by machine type, down to single machines.
 struct MonthlyMachineBreakdown {
     QList<ItemMachineBreakdown> items;
+    // The month the answer says it is for.
+    int year = 0;
+    int month = 0;
 
     static MonthlyMachineBreakdown fromJson(const QByteArray& utf8);
 };

@@ -31,7 +31,7 @@ void read(Value& value, const Path& path, WeekBreakdown& out) {
     WeekBreakdown week;
     forEachField(value, path, [&](std::string_view key, Value& v, const Path& at) {
         if (keyIs(key, "week"))
-            number = optionalInteger(v, at);
+            number = fields::boundedInteger(v, at);
         else if (keyIs(key, "totals"))
             fields::appendEach(week.totals, v, at);
         else if (keyIs(key, "days"))
@@ -45,17 +45,20 @@ void read(Value& value, const Path& path, WeekBreakdown& out) {
 
 MonthlyBreakdown monthlyBreakdown(const QByteArray& utf8) {
     MonthlyBreakdown tally;
-    fields::readMonth(utf8, [&](std::string_view key, Value& v, const Path& at) {
-        if (keyIs(key, "totals")) {
-            fields::appendEach(tally.totals, v, at);
-            return true;
-        }
-        if (keyIs(key, "weeks")) {
-            fields::appendEach(tally.weeks, v, at);
-            return true;
-        }
-        return false;
-    });
+    const fields::MonthNamed named =
+        fields::readMonth(utf8, [&](std::string_view key, Value& v, const Path& at) {
+            if (keyIs(key, "totals")) {
+                fields::appendEach(tally.totals, v, at);
+                return true;
+            }
+            if (keyIs(key, "weeks")) {
+                fields::appendEach(tally.weeks, v, at);
+                return true;
+            }
+            return false;
+        });
+    tally.year = named.year;
+    tally.month = named.month;
     return tally;
 }
 

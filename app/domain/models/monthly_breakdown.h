@@ -31,6 +31,9 @@ struct WeekBreakdown {
 struct MonthlyBreakdown {
     QList<ItemTotal> totals;
     QList<WeekBreakdown> weeks;
+    // The month the answer says it is for.
+    int year = 0;
+    int month = 0;
 
     static MonthlyBreakdown fromJson(const QByteArray& utf8);
 };

@@ -40,7 +40,12 @@ void read(Value& value, const Path& path, ItemOperatorBreakdown& out) {
 }
 
 MonthlyOperatorBreakdown monthlyOperatorBreakdown(const QByteArray& utf8) {
-    return {fields::readMonthItems<ItemOperatorBreakdown>(utf8)};
+    auto month = fields::readMonthItems<ItemOperatorBreakdown>(utf8);
+    MonthlyOperatorBreakdown breakdown;
+    breakdown.items = std::move(month.items);
+    breakdown.year = month.named.year;
+    breakdown.month = month.named.month;
+    return breakdown;
 }
 
 } // namespace tessaro::decoding::TESSARO_JSON_KERNEL

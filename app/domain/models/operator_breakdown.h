@@ -45,6 +45,9 @@ struct ItemOperatorBreakdown : StatusFigures {
 // The month's breakdown by operator, down to the machines each operator serviced.
 struct MonthlyOperatorBreakdown {
     QList<ItemOperatorBreakdown> items;
+    // The month the answer says it is for.
+    int year = 0;
+    int month = 0;
 
     static MonthlyOperatorBreakdown fromJson(const QByteArray& utf8);
 };

@@ -50,11 +50,36 @@ namespace tessaro::decoding::TESSARO_JSON_KERNEL::fields {
 
 using platform::json::required;
 
+// What a figure can be. A month of one ingredient beyond a trillion units, or beyond a billion
+// visits, is no reading of a real fleet; bounded here, every sum and percentage made of the
+// figures stays finite and within 64 bits.
+inline constexpr double kMaxQuantity = 1e12;
+inline constexpr qint64 kMaxCount = 1'000'000'000;
+
+template <typename T>
+T within(T value, T bound, const Path& p) {
+    if (value > bound || value < -bound)
+        platform::json::fail(p, QStringLiteral("out of range: %1 (at most %2 either way)")
+                                    .arg(QString::number(value), QString::number(bound)));
+    return value;
+}
+inline std::optional<double> boundedNumber(Value& v, const Path& p) {
+    std::optional<double> value = platform::json::optionalNumber(v, p);
+    if (value)
+        within(*value, kMaxQuantity, p);
+    return value;
+}
 inline double number(Value& v, const Path& p) {
-    return platform::json::optionalNumber(v, p).value_or(0.0);
+    return boundedNumber(v, p).value_or(0.0);
+}
+inline std::optional<qint64> boundedInteger(Value& v, const Path& p) {
+    std::optional<qint64> value = platform::json::optionalInteger(v, p);
+    if (value)
+        within(*value, kMaxCount, p);
+    return value;
 }
 inline qint64 integer(Value& v, const Path& p) {
-    return platform::json::optionalInteger(v, p).value_or(0);
+    return boundedInteger(v, p).value_or(0);
 }
 inline QString text(Value& v, const Path& p) {
     return platform::json::optionalString(v, p).value_or(QString());
@@ -153,13 +178,13 @@ void readWeek(Value& value, const Path& path, Week& out, const char (&listKey)[L
         if (readFigure(key, v, at, out))
             return;
         if (keyIs(key, "week"))
-            number = optionalInteger(v, at);
+            number = fields::boundedInteger(v, at);
         else if (keyIs(key, listKey))
             appendEach(out.*list, v, at);
         else if (keyIs(key, "stats"))
             readNullable(v, at, out.stats);
         else if (keyIs(key, "visit_count"))
-            optionalInteger(v, at);
+            fields::boundedInteger(v, at);
         else if (keyIs(key, "status"))
             optionalString(v, at);
         else
@@ -168,23 +193,35 @@ void readWeek(Value& value, const Path& path, Week& out, const char (&listKey)[L
     out.week = required(std::move(number), path, "week");
 }
 
-// A month answer: "year" and "month" are required integers, read and not used; every other key goes
-// to read, which returns false for a key it does not know.
+// The month an answer says it is for, so that it can be held against the month asked for.
+struct MonthNamed {
+    int year = 0;
+    int month = 0;
+};
+
+// A month answer: "year" and "month" are required integers; every other key goes to read, which
+// returns false for a key it does not know.
 template <typename Read>
-void readMonth(const QByteArray& utf8, Read read) {
+MonthNamed readMonth(const QByteArray& utf8, Read read) {
     using platform::json::keyIs;
     std::optional<qint64> year, month;
     platform::json::Document(utf8).forEachRootField([&](std::string_view key, Value& v, const Path& at) {
         if (keyIs(key, "year"))
-            year = platform::json::optionalInteger(v, at);
+            year = boundedInteger(v, at);
         else if (keyIs(key, "month"))
-            month = platform::json::optionalInteger(v, at);
+            month = boundedInteger(v, at);
         else if (!read(key, v, at))
             platform::json::skip(v, at);
     });
-    required(std::move(year), Path(), "year");
-    required(std::move(month), Path(), "month");
+    return {int(required(std::move(year), Path(), "year")), int(required(std::move(month), Path(), "month"))};
 }
+
+// A month answer whose only list is "items", read.
+template <typename Item>
+struct MonthItems {
+    QList<Item> items;
+    MonthNamed named;
+};
 
 // One item of a large month, read from its part of the answer as a document of its own.
 template <typename Item>
@@ -201,7 +238,7 @@ void readItemPart(const platform::json::AnswerPart& part, std::size_t i, Item& r
 // the end; the answer without them is read as one more. Nothing when the scan finds the answer
 // unusual or a reading fails: the answer is then read the sure way, which tells the right error.
 template <typename Item>
-std::optional<QList<Item>> readOutlinedMonthItems(const QByteArray& answer) {
+std::optional<MonthItems<Item>> readOutlinedMonthItems(const QByteArray& answer) {
     using namespace platform::json;
     const std::optional<ListOutline> outline =
         outlineRootList(std::string_view(answer.constData(), std::size_t(answer.size())), "items");
@@ -213,7 +250,7 @@ std::optional<QList<Item>> readOutlinedMonthItems(const QByteArray& answer) {
         QByteArray rest;
         rest.reserve(open + answer.size() - close + qsizetype(kJsonPadding));
         rest.append(answer.constData(), open).append(answer.constData() + close, answer.size() - close);
-        readMonth(rest, [](std::string_view, Value&, const Path&) { return false; });
+        const MonthNamed named = readMonth(rest, [](std::string_view, Value&, const Path&) { return false; });
 
         const std::vector<AnswerPart> parts = partsOf(answer, outline->objects);
         std::vector<std::size_t> order(parts.size());
@@ -226,7 +263,7 @@ std::optional<QList<Item>> readOutlinedMonthItems(const QByteArray& answer) {
         forEachPart(
             parts.size(), [&](std::size_t k) { readItemPart(parts[order[k]], order[k], records[order[k]]); },
             releaseParser);
-        return items;
+        return MonthItems<Item>{std::move(items), named};
     } catch (const platform::DecodingException&) {
         return std::nullopt;
     }
@@ -236,7 +273,7 @@ std::optional<QList<Item>> readOutlinedMonthItems(const QByteArray& answer) {
 // document of its own, in order. The error told is the one a reading from start to end meets
 // first: an item's before the first pass's, which lies after every item it found.
 template <typename Item>
-QList<Item> readMonthItemsInParts(const QByteArray& utf8) {
+MonthItems<Item> readMonthItemsInParts(const QByteArray& utf8) {
     using namespace platform::json;
     // The parts point into the bytes, which must be read in place.
     const QByteArray answer = hasJsonPadding(utf8) ? utf8 : withJsonPadding(utf8);
@@ -249,12 +286,13 @@ QList<Item> readMonthItemsInParts(const QByteArray& utf8) {
     // A large answer mostly replaces one read before.
     if (large)
         platform::giveBackFreedMemory();
-    if (std::optional<QList<Item>> items = readOutlinedMonthItems<Item>(answer))
+    if (std::optional<MonthItems<Item>> items = readOutlinedMonthItems<Item>(answer))
         return std::move(*items);
     std::vector<AnswerPart> parts;
     std::exception_ptr outlineError;
+    MonthNamed named;
     try {
-        readMonth(answer, [&](std::string_view key, Value& v, const Path& at) {
+        named = readMonth(answer, [&](std::string_view key, Value& v, const Path& at) {
             if (!keyIs(key, "items"))
                 return false;
             forEachObject(v, at,
@@ -270,22 +308,22 @@ QList<Item> readMonthItemsInParts(const QByteArray& utf8) {
         parts.size(), [&](std::size_t i) { readItemPart(parts[i], i, records[i]); }, releaseParser);
     if (outlineError)
         std::rethrow_exception(outlineError);
-    return items;
+    return {std::move(items), named};
 }
 
 // A month answer whose only list is "items".
 template <typename Item>
-QList<Item> readMonthItems(const QByteArray& utf8) {
+MonthItems<Item> readMonthItems(const QByteArray& utf8) {
     if (std::size_t(utf8.size()) >= platform::json::splitDocumentBytes())
         return readMonthItemsInParts<Item>(utf8);
-    QList<Item> items;
-    readMonth(utf8, [&](std::string_view key, Value& v, const Path& at) {
+    MonthItems<Item> month;
+    month.named = readMonth(utf8, [&](std::string_view key, Value& v, const Path& at) {
         if (!platform::json::keyIs(key, "items"))
             return false;
-        appendEach(items, v, at);
+        appendEach(month.items, v, at);
         return true;
     });
-    return items;
+    return month;
 }
 
 } // namespace tessaro::decoding::TESSARO_JSON_KERNEL::fields

@@ -7,9 +7,12 @@ namespace tessaro {
 // A non-success answer of the data server.
 class ApiException : public platform::Error {
 public:
-    ApiException(int statusCode, QString message)
-        : platform::Error(QStringLiteral("ApiException: %1 - %2").arg(QString::number(statusCode), message)),
-          m_statusCode(statusCode), m_message(std::move(message)) {}
+    // The server's message is kept to what a person reads.
+    ApiException(int statusCode, const QString& message)
+        : platform::Error(QStringLiteral("ApiException: %1 - %2")
+                              .arg(QString::number(statusCode),
+                                   platform::shortened(message, platform::kShownMessageChars))),
+          m_statusCode(statusCode), m_message(platform::shortened(message, platform::kShownMessageChars)) {}
     int statusCode() const { return m_statusCode; }
     const QString& message() const { return m_message; }
 

@@ -11,6 +11,9 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSettings>
+
+#include <algorithm>
 
 namespace tessaro {
 
@@ -85,6 +88,17 @@ QCoro::Task<platform::HttpResponse> ApiService::_get(QUrl url, platform::Cancell
     // The headers are taken now: a key set or cleared meanwhile applies to later requests.
     platform::HttpHeaders headers = _headers();
     co_return co_await m_http.get(std::move(url), std::move(headers), std::move(cancel), std::move(progress));
+}
+
+platform::HttpLimits answerLimits() {
+    platform::HttpLimits limits;
+    bool ok = false;
+    const qint64 megabytes = QSettings().value(QStringLiteral("max_answer_megabytes")).toLongLong(&ok);
+    // Unclamped, a large figure overflowed on its way to bytes.
+    if (ok)
+        limits.maxBodyBytes =
+            std::clamp(megabytes, kAnswerMegabytesRange.first, kAnswerMegabytesRange.second) * 1024 * 1024;
+    return limits;
 }
 
 namespace {
@@ -224,9 +238,9 @@ QCoro::Task<MonthData> ApiService::getMonth(MonthAnalysis analysis, int year, in
     if (progress)
         progress({json.size(), json.size(), true});
     // A month called off before its decode starts skips it; one already decoding is dropped after.
-    auto decoding = platform::offThread([json, cancel, decode = info.decode] {
+    auto decoding = platform::offThread([json, cancel, &info, year, month] {
         beginDecode(cancel);
-        return decode(json);
+        return decodeMonth(info, json, year, month);
     });
     MonthData record = co_await std::move(decoding);
     // A load called off while it decoded keeps nothing either: its bytes and records go now.
@@ -240,8 +254,10 @@ QCoro::Task<MonthData> ApiService::getMonth(MonthAnalysis analysis, int year, in
 QCoro::Task<std::optional<Cached<MonthData>>>
 ApiService::cachedMonth(MonthAnalysis analysis, int year, int month, platform::Cancellation cancel) {
     const MonthAnalysisInfo& info = monthAnalysisInfo(analysis);
-    return _readCache<MonthData>(_cacheKey(info.path.toString(), year, month), info.decode,
-                                 std::move(cancel));
+    return _readCache<MonthData>(
+        _cacheKey(info.path.toString(), year, month),
+        [&info, year, month](const QByteArray& json) { return decodeMonth(info, json, year, month); },
+        std::move(cancel));
 }
 
 } // namespace tessaro

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace platform {
 class CredentialStore;
@@ -27,6 +28,12 @@ inline const QString kEnvResource = QStringLiteral(":/.env.prod");
 // How much disk the months kept for offline use may take: a year of all three analyses of a large
 // fleet (about 20 MB each).
 inline constexpr qint64 kMonthCacheBytes = 512LL * 1024 * 1024;
+
+// The bounds of the data server's answers: the settings' max_answer_megabytes when it names one,
+// clamped to kAnswerMegabytesRange, else the client's defaults. The window and tessaro-cli both
+// take them.
+inline constexpr std::pair<qint64, qint64> kAnswerMegabytesRange{1, 65'536};
+platform::HttpLimits answerLimits();
 
 // The one client of the data server: its base URL, the API key of the activated installation and
 // the headers every request carries.

@@ -183,9 +183,10 @@ void CsvExportService::writeFile(const QString& path, const QByteArray& content)
     writeFile(path, [&content](CsvWriter& csv) { csv.formatted(content); });
 }
 
-void CsvExportService::writeFile(const QString& path, const CsvProducer& produce, bool spreadsheetSafe) {
+void CsvExportService::writeFile(const QString& path, const CsvProducer& produce, bool spreadsheetSafe,
+                                 platform::SafeFileWriter::Links links) {
     // On the disk before "Export completed" is said.
-    platform::SafeFileWriter file(path, platform::SafeFileWriter::NewFile::OnDisk);
+    platform::SafeFileWriter file(path, platform::SafeFileWriter::NewFile::OnDisk, links);
     // The chunks are written on a thread of their own while the next ones are made.
     BackgroundFileWriter writer(
         [&file](const char* bytes, qsizetype size) { return file.write(bytes, size); });

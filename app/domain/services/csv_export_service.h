@@ -4,6 +4,7 @@
 #include "app/domain/models/machine_breakdown.h"
 #include "app/domain/models/monthly_breakdown.h"
 #include "app/domain/models/operator_breakdown.h"
+#include "platform/core/safe_file_writer.h"
 
 #include <QByteArray>
 #include <QCoroTask>
@@ -57,7 +58,8 @@ public:
     // Writes the whole text, or leaves an existing file exactly as it was and raises the reason.
     static void writeFile(const QString& path, const QByteArray& content);
     // The same, the records going to the file a chunk at a time as they are made.
-    static void writeFile(const QString& path, const CsvProducer& produce, bool spreadsheetSafe = false);
+    static void writeFile(const QString& path, const CsvProducer& produce, bool spreadsheetSafe = false,
+                          platform::SafeFileWriter::Links links = platform::SafeFileWriter::Links::Follow);
     // Text fields that a spreadsheet would run as a formula get a "'" before them (CsvWriter).
     void setSpreadsheetSafe(bool on) { m_spreadsheetSafe = on; }
     // The preference that turns it on for the exports of the application.

@@ -13,8 +13,10 @@
 #include <cstring>
 #include <vector>
 
+#ifdef Q_OS_UNIX
 #include <sys/mman.h>
 #include <unistd.h>
+#endif
 
 // The AVX2 kernel is built for Haswell-class processors: simdjson must have taken its AVX2 parser.
 #if defined(TESSARO_JSON_KERNEL_AVX2) && !(SIMDJSON_CAN_ALWAYS_RUN_HASWELL || SIMDJSON_CAN_ALWAYS_RUN_ICELAKE)
@@ -193,7 +195,8 @@ QString Path::toString() const {
 }
 
 void fail(const Path& path, const QString& what) {
-    throw DecodingException(path.toString() + QStringLiteral(": ") + what);
+    // A key may be as long as the server likes.
+    throw DecodingException(shortened(path.toString() + QStringLiteral(": ") + what, kShownMessageChars));
 }
 
 void rethrow(const simdjson::simdjson_error& error, const Path& path) {
@@ -323,7 +326,18 @@ std::optional<QString> optionalAnyAsText(Value& value, const Path& path) {
     return describe(value);
 }
 
+bool KeySet::contains(std::string_view key) const {
+    return std::find(m_keys.begin(), m_keys.end(), key) != m_keys.end();
+}
+
+void checkNewKey(KeySet& keys, std::string_view key, const Path& path) {
+    if (!keys.insert(key))
+        fail(Path(path, key), QStringLiteral("given twice in the same object"));
+}
+
 void skip(Value& value, const Path& path) {
+    if (path.depth() > kMaxDepth)
+        fail(path, QStringLiteral("nested deeper than %1 levels").arg(kMaxDepth));
     try {
         switch (value.type()) {
         case json_type::object:
@@ -448,12 +462,14 @@ void Document::open(simdjson::padded_string_view input, const Path& path) {
         rethrow(error, path);
     }
     threadDocument = this;
+#ifdef Q_OS_UNIX
     if (input.length() > largeDocumentBytes()) {
         // From the first whole page of the index: the one before holds the allocator's own header.
         static const std::uintptr_t page = std::uintptr_t(sysconf(_SC_PAGESIZE));
         m_released =
             reinterpret_cast<const char*>((std::uintptr_t(m_document.position()) + page) & ~(page - 1));
     }
+#endif
 }
 
 AnswerPart partOf(Value& value, const Path& path) {
@@ -497,6 +513,7 @@ void releaseRead() {
 }
 
 void Document::releaseRead() {
+#ifdef Q_OS_UNIX
     if (!m_released)
         return;
     // A few pages behind the reading position stay: the reader looks at the token it stands on.
@@ -509,6 +526,8 @@ void Document::releaseRead() {
     if (madvise(const_cast<char*>(m_released), std::size_t(upTo - m_released), MADV_DONTNEED) == 0)
         countReleasedIndexBytes(std::size_t(upTo - m_released));
     m_released = upTo;
+#endif
+    // Elsewhere the index stays until the document ends: m_released is never set.
 }
 
 void Document::finish(const Path& root) {

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QVarLengthArray>
 
 #include <simdjson.h>
 
@@ -32,14 +33,47 @@ using Object = simdjson::ondemand::object;
 class Path {
 public:
     Path() = default;
-    Path(const Path& parent, std::string_view key) : m_parent(&parent), m_key(key) {}
-    Path(const Path& parent, std::int64_t index) : m_parent(&parent), m_index(index) {}
+    Path(const Path& parent, std::string_view key)
+        : m_parent(&parent), m_key(key), m_depth(parent.m_depth + 1) {}
+    Path(const Path& parent, std::int64_t index)
+        : m_parent(&parent), m_index(index), m_depth(parent.m_depth + 1) {}
     QString toString() const;
+    // How many objects and lists enclose the value.
+    int depth() const { return m_depth; }
 
 private:
     const Path* m_parent = nullptr;
     std::string_view m_key;
     std::int64_t m_index = -1;
+    int m_depth = 0;
+};
+
+// How deep a server's answer may nest. Our records go about ten levels deep; a value we skip is
+// read by recursion, and an answer nested a hundred thousand times deep would end the program
+// with a stack overflow on the way.
+inline constexpr int kMaxDepth = 64;
+
+// The keys of one object seen so far, to tell a key given twice: the answer would be read as two
+// lists appended, or the last of two figures. A filter on the key's length and ends answers most
+// keys with one bit test; only a likely repeat is compared with the keys kept.
+class KeySet {
+public:
+    // False when the object had the key already.
+    bool insert(std::string_view key) {
+        const unsigned char last = key.empty() ? 0 : static_cast<unsigned char>(key.back());
+        const unsigned char first = key.empty() ? 0 : static_cast<unsigned char>(key.front());
+        const std::uint64_t bit = std::uint64_t(1) << ((key.size() * 7 + first * 3 + last) & 63);
+        if ((m_filter & bit) != 0 && contains(key))
+            return false;
+        m_filter |= bit;
+        m_keys.push_back(key);
+        return true;
+    }
+
+private:
+    bool contains(std::string_view key) const;
+    std::uint64_t m_filter = 0;
+    QVarLengthArray<std::string_view, 16> m_keys;
 };
 
 [[noreturn]] void fail(const Path& path, const QString& what);
@@ -55,8 +89,11 @@ std::optional<std::int64_t> optionalInteger(Value& value, const Path& path);
 std::optional<QString> optionalAnyAsText(Value& value, const Path& path);
 // Checks that a value is a text or null, without keeping it.
 void checkString(Value& value, const Path& path);
-// Reads and checks a value whose content is not used, so malformed JSON there still fails.
+// Reads and checks a value whose content is not used, so malformed JSON there still fails. A value
+// nested deeper than kMaxDepth fails.
 void skip(Value& value, const Path& path);
+// Fails when the object at `path` has the key already.
+void checkNewKey(KeySet& keys, std::string_view key, const Path& path);
 
 // A required value: fails at the record's path when the key was missing or null.
 template <typename T>
@@ -172,6 +209,7 @@ private:
 template <typename F>
 void forEachField(Value& value, const Path& path, F&& f) {
     Object object = objectOf(value, path);
+    KeySet keys;
     for (auto result : object) {
         std::string_view key;
         Value fieldValue;
@@ -182,6 +220,7 @@ void forEachField(Value& value, const Path& path, F&& f) {
         } catch (const simdjson::simdjson_error& error) {
             rethrow(error, path);
         }
+        checkNewKey(keys, key, path);
         f(key, fieldValue, Path(path, key));
     }
 }
@@ -220,9 +259,11 @@ void Document::forEachRootField(F&& f) {
         if (m_document.type() != simdjson::ondemand::json_type::object)
             fail(root, QStringLiteral("expected an object"));
         Object object = m_document.get_object();
+        KeySet keys;
         for (auto result : object) {
             simdjson::ondemand::field field = std::move(result);
             const std::string_view key = keyOf(field);
+            checkNewKey(keys, key, root);
             Value value = field.value();
             f(key, value, Path(root, key));
         }

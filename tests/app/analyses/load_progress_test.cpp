@@ -1,9 +1,11 @@
 #include "app/interface/features/analyses/loading_view.h"
 #include "app/interface/l10n/app_localizations.h"
+#include "app/interface/theme/app_theme.h"
 #include "platform/core/file_cache.h"
 #include "platform/core/language.h"
 #include "tests/support/analysis_section_fixture.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QProgressBar>
@@ -81,6 +83,26 @@ TEST(LoadProgress, EscapeCallsTheLoadOffAndRetryLoadsIt) {
     auto& cache = platform::ServiceRegistry::instance().get<platform::FileCache>();
     cache.waitForDone();
     EXPECT_TRUE(QDir(cache.folder()).entryList(QDir::Files).filter(QStringLiteral("machine-type")).isEmpty());
+
+    // A switch of theme and language redraws the section: still called off, in the new words (it
+    // showed a spinner for ever, with no load running).
+    const QPalette palette = QApplication::palette();
+    const QString styleSheet = qApp->styleSheet();
+    platform::LanguageSelection::instance().update({QStringLiteral("fr")});
+    QApplication::setPalette(tessaro::AppTheme::of(true).palette);
+    qApp->setStyleSheet(tessaro::AppTheme::of(true).styleSheet);
+    settle();
+    EXPECT_EQ(s.find("sectionLoading"), nullptr);
+    ASSERT_NE(s.find("sectionCancelled"), nullptr);
+    QStringList texts;
+    for (const QLabel* label : s.find("sectionCancelled")->findChildren<QLabel*>())
+        texts.append(label->text());
+    EXPECT_TRUE(texts.contains(QStringLiteral("Chargement annulé."))) << texts.join(u'|').toStdString();
+    platform::LanguageSelection::instance().update({QStringLiteral("en")});
+    QApplication::setPalette(palette);
+    qApp->setStyleSheet(styleSheet);
+    settle();
+    ASSERT_NE(s.find("sectionCancelled"), nullptr);
 
     s.month(kPath, 200, kMonth);
     s.find<QPushButton>("retryButton")->click();

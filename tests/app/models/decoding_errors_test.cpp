@@ -2,6 +2,7 @@
 #include "app/domain/models/machine_breakdown.h"
 #include "app/domain/models/monthly_breakdown.h"
 #include "app/domain/models/operator_breakdown.h"
+#include "platform/core/json/json_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -117,6 +118,38 @@ INSTANTIATE_TEST_SUITE_P(
             R"("items":[{"item_name":"Milk","weeks":[{"week":1,"operators":[{"machines":[{"days":[{"date":"d","totals":[{"visit_count":1.5}]}]}]}]}]}]})",
             "items[0].weeks[0].operators[0].machines[0].days[0].totals[0].visit_count: expected an integer, "
             "got 1.5"},
+        // A key given twice would append two lists, or keep the last of two figures.
+        Rejected{"a list given twice", &tally, "{" M R"("totals":[],"weeks":[],"totals":[]})",
+                 "totals: given twice in the same object"},
+        Rejected{"the month given twice", &tally, R"({"year":2025,"month":3,"month":4})",
+                 "month: given twice in the same object"},
+        Rejected{"a nested list given twice", &machines,
+                 "{" M R"("items":[{"item_name":"Milk","machine_types":[],"machine_types":[]}]})",
+                 "items[0].machine_types: given twice in the same object"},
+        Rejected{"a key twice in a value skipped", &tally, "{" M R"("extra":{"a":1,"b":2,"a":3}})",
+                 "extra.a: given twice in the same object"},
+        // Figures past what a fleet can consume or visit: no sum of them may overflow.
+        Rejected{"quantity 1e306", &tally, "{" M R"("totals":[{"item_name":"Milk","quantity":1e306}]})",
+                 "totals[0].quantity: out of range: 1e+306 (at most 1e+12 either way)"},
+        Rejected{"quantity -2e12", &machines, "{" M R"("items":[{"item_name":"Milk","quantity":-2e12}]})",
+                 "items[0].quantity: out of range: -2e+12 (at most 1e+12 either way)"},
+        Rejected{"quantity beyond a double", &tally,
+                 "{" M R"("totals":[{"item_name":"Milk","quantity":1e309}]})",
+                 "totals[0].quantity: invalid JSON (Problem while parsing a number)"},
+        Rejected{"visit count near 2^63", &tally,
+                 "{" M R"("totals":[{"item_name":"Milk","visit_count":9223372036854775807}]})",
+                 "totals[0].visit_count: out of range: 9223372036854775807 (at most 1000000000 either way)"},
+        Rejected{"visit count beyond 64 bits", &operators,
+                 "{" M R"("items":[{"item_name":"Milk","visit_count":99999999999999999999}]})",
+                 "items[0].visit_count: expected an integer, got 99999999999999999999"},
+        Rejected{
+            "threshold 1e300", &machines,
+            "{" M
+            R"("items":[{"item_name":"M","machine_types":[{"machine_type":"E","weeks":[{"week":1,"stats":{"threshold_elevated":1e300}}]}]}]})",
+            "items[0].machine_types[0].weeks[0].stats.threshold_elevated: out of range: 1e+300 (at most "
+            "1e+12 either way)"},
+        Rejected{"week -9e18", &tally, "{" M R"("weeks":[{"week":-9000000000000000000}]})",
+                 "weeks[0].week: out of range: -9000000000000000000 (at most 1000000000 either way)"},
         // The reference lists.
         Rejected{"empty body on a list", &categories, "", "$: invalid JSON (Empty: no JSON found)"},
         Rejected{"list wrapped in an object", &categories, R"({"categories":[]})", "$: expected a list"},
@@ -128,5 +161,40 @@ INSTANTIATE_TEST_SUITE_P(
                  "[0].unit: expected a text, got 1"},
         Rejected{"item id missing", &items, R"([{"name":"Milk"}])",
                  "[0].item_id: required, missing or null"}));
+
+// An answer nested past the bound, anywhere a value is skipped: an error naming where, never a
+// stack overflow (a hundred thousand levels overflowed the stack).
+TEST(DeepAnswer, NestingPastTheBoundFailsNamingWhere) {
+    const auto nested = [](int depth) { return QByteArray(depth, '[') + QByteArray(depth, ']'); };
+    const QString deepest = QStringLiteral("nested deeper than %1 levels").arg(platform::json::kMaxDepth);
+    struct Case {
+        const char* name;
+        const Decoder* decoder;
+        QByteArray before;
+        QByteArray after;
+        const char* where; // the start of the error's path
+    };
+    const Case cases[] = {
+        {"a month's unknown key", &tally, "{" M R"("extra":)", "}", "extra[0][0][0]"},
+        {"inside an item", &machines, "{" M R"("items":[{"item_name":"M","x":)", "}]}", "items[0].x[0][0]"},
+        {"a reference list's record", &categories, R"([{"category_id":"c","category_name":"n","x":)", "}]",
+         "[0].x[0][0]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const int depth : {platform::json::kMaxDepth + 1, 100'000}) {
+            try {
+                (*c.decoder)(c.before + nested(depth) + c.after);
+                ADD_FAILURE() << "accepted at depth " << depth;
+            } catch (const platform::DecodingException& error) {
+                EXPECT_TRUE(error.toString().startsWith(QLatin1String(c.where))) << error.what();
+                EXPECT_TRUE(error.toString().endsWith(deepest)) << error.what();
+                EXPECT_LE(error.toString().size(), platform::kShownMessageChars + 1);
+            }
+        }
+    }
+    // As deep as the bound allows is read.
+    EXPECT_NO_THROW(tally("{" M R"("extra":)" + nested(platform::json::kMaxDepth - 2) + "}"));
+}
 
 } // namespace

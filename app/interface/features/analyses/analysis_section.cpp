@@ -99,6 +99,7 @@ void AnalysisSection::showComparison() {
 }
 
 void AnalysisSection::showState() {
+    m_calledOff = false;
     const SectionState& shown = state();
     const auto* content = std::get_if<section::Content>(&shown);
     const auto* empty = std::get_if<section::NoData>(&shown);
@@ -137,6 +138,13 @@ void AnalysisSection::showState() {
 // of it is decoded or applied; Retry loads it again.
 void AnalysisSection::cancelLoad() {
     m_loader.cancel();
+    m_calledOff = true;
+    showCalledOff();
+}
+
+// The loader still says the month is loading: what is shown says it was called off, also after a
+// theme or language switch.
+void AnalysisSection::showCalledOff() {
     m_loading = nullptr;
     replaceContent(buildCancelledView(reload(), this), std::nullopt);
     toolbar()->setActions(false, false);
@@ -271,7 +279,11 @@ void AnalysisSection::redraw() {
     if (!m_ingredients) {
         // Panes set aside were made in the words and colours of before.
         delete std::exchange(m_panes, {}).row;
-        showState(); // the notices and cards, in the new colours and words
+        // The notices and cards, in the new colours and words.
+        if (m_calledOff)
+            showCalledOff();
+        else
+            showState();
         return;
     }
     regroup();

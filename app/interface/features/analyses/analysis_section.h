@@ -58,6 +58,7 @@ private:
     void setCompare(bool on);
     void showState();
     void cancelLoad();
+    void showCalledOff();
     void replaceContent(QWidget* next, const std::optional<QDateTime>& savedAt);
     void showComparison();
     void chooseIngredient(const QString& itemName);
@@ -90,6 +91,7 @@ private:
     };
     Panes m_panes;
     bool m_preparing = false;
+    bool m_calledOff = false;                 // by Escape or Cancel, until the next state
     IngredientPanel* m_ingredients = nullptr; // the panes' own while they are shown, else none
     DetailPanel* m_detail = nullptr;
 };

@@ -15,6 +15,8 @@ struct IngredientEntry {
     Figures figures;
     QString status = kStatusNormal; // "normal" where the breakdown keeps none
     QString ending;                 // the section's end of the second line (" · 3 types"), or empty
+    // The month shown did not come (or came in another unit): its figures are said as "–", not 0.
+    bool noFigures = false;
 };
 
 // The ingredients of one category, with the category as it is shown.
@@ -27,6 +29,8 @@ struct IngredientGroup {
 };
 
 inline const QString kUncategorized = QStringLiteral("__uncategorized__");
+// A figure of a month that did not come.
+inline const QString kNoFigure = QStringLiteral("–");
 
 // Groups the month's ingredients by their category: each group's entries sorted by name (UTF-16
 // code units, stable), the groups by their category's name, the uncategorized group last.

@@ -191,7 +191,9 @@ private:
         painter->setFont(quantityFont);
         painter->setPen(text);
         // The quantity widens its box when it must; the name gives way.
-        const QString quantity = joined(formatQuantityWithUnit(entry.figures.unit, entry.figures.quantity));
+        const QString quantity =
+            entry.noFigures ? kNoFigure
+                            : joined(formatQuantityWithUnit(entry.figures.unit, entry.figures.quantity));
         const int quantityWidth = platform::figureWidth(painter->fontMetrics(), quantity, kQuantityWidth);
         const QRect quantityRect(first.right() - quantityWidth, first.top(), quantityWidth, first.height());
         platform::drawFigure(painter, quantityRect, Qt::AlignVCenter | Qt::AlignRight, quantity);
@@ -224,6 +226,8 @@ private:
 } // namespace
 
 QString ingredientSecondLine(const IngredientEntry& entry) {
+    if (entry.noFigures)
+        return kNoFigure + entry.ending;
     const auto& l = AppLocalizations::of();
     const QuantityText average =
         formatAvgPerVisit(entry.figures.visitCount, entry.figures.unit, entry.figures.quantity);
@@ -337,9 +341,11 @@ QVariant IngredientListModel::data(const QModelIndex& index, int role) const {
                 .arg(g.displayName, QString::number(g.entries.size()),
                      formatQuantityString(QStringLiteral("g"), g.totalGrams));
         }
-        QString text = QStringLiteral("%1, %2, %3")
-                           .arg(e->itemName, formatQuantityString(e->figures.unit, e->figures.quantity),
-                                ingredientSecondLine(*e));
+        QString text =
+            QStringLiteral("%1, %2, %3")
+                .arg(e->itemName,
+                     e->noFigures ? kNoFigure : formatQuantityString(e->figures.unit, e->figures.quantity),
+                     ingredientSecondLine(*e));
         if (isCriticalStatus(e->status) || isElevatedStatus(e->status))
             text += QStringLiteral(", ") + AppLocalizations::of().statusWord(e->status);
         if (const std::optional<double> c = change(index.row()))

@@ -26,6 +26,10 @@ QHash<QString, double> monthChanges(const QList<IngredientEntry>& current,
 }
 
 QString monthChangeText(double percent) {
+    // Against a month of almost nothing the change has no meaningful size, and past 64 bits none at all.
+    if (!(std::abs(percent) < kLargestChange + 0.5))
+        return percent < 0 ? QStringLiteral("▼ > %1 %").arg(kLargestChange)
+                           : QStringLiteral("▲ > %1 %").arg(kLargestChange);
     const qint64 whole = std::llround(percent);
     if (whole > 0)
         return QStringLiteral("▲ %1 %").arg(whole);

@@ -13,7 +13,10 @@ namespace tessaro {
 QHash<QString, double> monthChanges(const QList<IngredientEntry>& current,
                                     const QList<IngredientEntry>& previous);
 
-// "▲ 12 %", "▼ 8 %", "0 %": whole percents.
+// The largest change said in figures; beyond it "▲ > 999 %".
+inline constexpr int kLargestChange = 999;
+
+// "▲ 12 %", "▼ 8 %", "0 %": whole percents, "▲ > 999 %" beyond kLargestChange either way.
 QString monthChangeText(double percent);
 
 } // namespace tessaro

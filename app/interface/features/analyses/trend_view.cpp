@@ -45,7 +45,7 @@ TrendView trendView(const IngredientTrend& trend) {
     if (count == 0)
         return view;
     const TrendMonth& shown = trend.months.last();
-    view.total = shown.quantity ? formatQuantityString(trend.unit, *shown.quantity) : QStringLiteral("–");
+    view.total = shown.quantity ? formatQuantityString(trend.unit, *shown.quantity) : kNoFigure;
 
     // Against the same month a year before, and against the mean of the twelve months shown.
     QStringList changes;
@@ -70,8 +70,10 @@ TrendView trendView(const IngredientTrend& trend) {
 
     const auto forecast = forecastFor(seriesOf(trend));
     if (const auto* next = std::get_if<Forecast>(&forecast)) {
-        view.forecast = l.forecastLine(formatQuantityString(trend.unit, next->value),
-                                       int(std::lround(100.0 * next->error.typicalError)));
+        // A typical error past the largest change said is no better said in figures.
+        view.forecast = l.forecastLine(
+            formatQuantityString(trend.unit, next->value),
+            int(std::lround(std::min(100.0 * next->error.typicalError, double(kLargestChange)))));
         view.method = l.forecastMethodLine(methodText(next->method), next->error.months);
     } else {
         view.forecast = std::get<NoForecast>(forecast) == NoForecast::TooFewMonths
@@ -107,7 +109,7 @@ QList<IngredientEntry> trendEntries(const QList<IngredientTrend>& trends) {
     for (const IngredientTrend& trend : trends) {
         const TrendMonth shown = trend.months.isEmpty() ? TrendMonth{} : trend.months.last();
         IngredientEntry entry{trend.itemName, Figures{shown.quantity.value_or(0.0), trend.unit, shown.visits},
-                              kStatusNormal, QString()};
+                              kStatusNormal, QString(), !shown.quantity};
         if (const auto forecast = forecastFor(seriesOf(trend)); std::holds_alternative<Forecast>(forecast))
             entry.ending = QStringLiteral(" · ≈ ") +
                            formatQuantityString(trend.unit, std::get<Forecast>(forecast).value);
