@@ -155,6 +155,36 @@ TEST(HostileText, ServerTextIsShownAsItStands) {
     EXPECT_LT(memoryKb() - before, 100 * 1024) << "memory steady";
 }
 
+// A name of 5 MB: cut to a couple of hundred characters wherever the window shows it (laid out
+// whole, choosing it held the window for about 30 s), kept whole in the CSV file.
+TEST(HostileText, AHugeNameIsCutWhereShownAndWholeInTheFile) {
+    const QString huge(5'000'000, u'N');
+    Section s;
+    QByteArray month = machineMonth(QStringLiteral("Milk"));
+    month.replace("\"item_name\": \"Milk\"", "\"item_name\": \"" + huge.toUtf8() + '"');
+    ASSERT_TRUE(month.contains(huge.toUtf8()));
+    s.month("/api/results/monthly-breakdown-by-machine-type", 200, month);
+    s.open(DashboardSection::ByMachineType);
+    ASSERT_TRUE(s.waitFor<section::Content>());
+    emit s.find<IngredientPanel>("ingredientPanel")->ingredientChosen(huge);
+    auto* grid = s.find<QTableView>("weekGridTable");
+    ASSERT_NE(grid, nullptr);
+    GridReader{grid}.tap(1, 1);
+    ASSERT_EQ(s.section->selectedWeek(), 7);
+    QTest::qWait(20); // painted once
+    const qsizetype shown = platform::kShownNameChars + 1;
+    for (const QLabel* label : s.section->findChildren<QLabel*>()) {
+        EXPECT_LE(label->text().size(), shown) << describeWidget(label).toStdString();
+        EXPECT_LE(label->toolTip().size(), 4 * shown) << describeWidget(label).toStdString();
+    }
+    const QAbstractItemModel* model = grid->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        EXPECT_LE(model->index(row, 0).data(Qt::DisplayRole).toString().size(), shown);
+    const auto& shownMonth =
+        std::get<MonthlyMachineBreakdown>(*std::get<section::Content>(s.section->state()).month);
+    EXPECT_TRUE(CsvExportService::machineTypeCsv(shownMonth).contains(huge.toUtf8()));
+}
+
 } // namespace
 
 namespace {

@@ -4,6 +4,7 @@
 #include "app/interface/l10n/app_localizations.h"
 #include "app/interface/theme/app_theme.h"
 #include "app/interface/widgets/status_dots.h"
+#include "platform/core/errors.h"
 #include "platform/widgets/plain_text.h"
 
 #include <QPoint>
@@ -22,7 +23,7 @@ bool isAnomaly(const QString& status) {
 // marked row's label adds its status.
 QString spokenText(const GridRow& row, const GridCell& cell, int column) {
     const auto& l = AppLocalizations::of();
-    QStringList spoken{cell.text};
+    QStringList spoken{platform::shortened(cell.text, platform::kShownNameChars)};
     if (column == 0 && isAnomaly(row.marker))
         spoken.append(l.statusWord(row.marker));
     if (column > 0 && cell.clickable && isAnomaly(cell.status))
@@ -99,7 +100,8 @@ QVariant WeekGridModel::data(const QModelIndex& index, int role) const {
     const GridCell& shown = c ? *c : empty;
     switch (role) {
     case Qt::DisplayRole:
-        return shown.text;
+        // A row's name comes from the server: laid out whole, megabytes of it would hold the window.
+        return platform::shortened(shown.text, platform::kShownNameChars);
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::AlignVCenter | (index.column() == 0 ? Qt::AlignLeft : Qt::AlignRight));
     case Qt::AccessibleTextRole:

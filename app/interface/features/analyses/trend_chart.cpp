@@ -74,7 +74,10 @@ void TrendChart::paintEvent(QPaintEvent*) {
             platform::drawFigure(&painter, centred(x, area.bottom() - line, apart), Qt::AlignCenter, apart);
             continue;
         }
-        const int height = largest > 0 ? int(double(area.height()) * *bar.quantity / largest) : 0;
+        // A month below zero has no bar; against a largest month of almost nothing the share
+        // could pass what an int holds.
+        const double share = largest > 0 ? std::clamp(*bar.quantity / largest, 0.0, 1.0) : 0.0;
+        const int height = int(double(area.height()) * share);
         const QRect column(x + slot / 6, area.bottom() - height, slot - 2 * (slot / 6), height);
         QColor fill = scheme.primary;
         if (!bar.shown)
