@@ -12,6 +12,8 @@
 //               cell (about 5 000 machines at scale 700) until the machines have painted
 //   cancel      the machine-type month at a large --scale called off half-way (as Escape does): the
 //               resident memory before the load, half-way and once it is called off
+//   error-body  a 500 answer of 100 MB of text: opening until the error card has painted, the
+//               interface thread's longest events and the resident memory
 //   trends      the trends of March 2025: 24 months loaded until painted (the longest gap of a 1 ms
 //               timer, and the longest events the interface thread handled meanwhile), then choosing
 //               an ingredient until painted
@@ -19,6 +21,7 @@
 //        section_bench drill-down [SCALE]  (default 700)
 //        section_bench trends [SCALE]  (default 20)
 //        section_bench cancel [SCALE]  (default 200)
+//        section_bench error-body [MEGABYTES]  (default 100: a 500 whose text is that large)
 //        section_bench scale [SCALE]  (default 470: answers of about 200 MB; see scale_bench.h, then
 //                                      drill-down at the same scale)
 #include "bench_support.h"
@@ -44,6 +47,7 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLabel>
 #include <QListView>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -265,6 +269,43 @@ int cancelHalfWay(int scale, platform::CredentialStore& credentials, platform::P
     return 0;
 }
 
+// A data server whose error answer holds MEGABYTES of text: from opening the section until its
+// error card has painted, the interface thread's longest events (what a click waits for at most)
+// and the resident memory against before.
+int errorBody(int megabytes, MeteredApplication& app, platform::CredentialStore& credentials,
+              platform::PreferenceStore& preferences, platform::HttpClient& http) {
+    Devserver server({QStringLiteral("--fail-status"), QStringLiteral("/api/results/monthly-breakdown=500"),
+                      QStringLiteral("--error-body-megabytes"), QString::number(megabytes)});
+    auto api = client(credentials, preferences, http, server.port);
+    QWidget window;
+    window.resize(1280, 800);
+    window.show();
+    paintNow(window);
+    malloc_trim(0);
+    const double before = residentMegabytes();
+    resetPeakResident();
+    EventMeter events(app);
+    events.start();
+    QElapsedTimer clock;
+    clock.start();
+    auto* section =
+        new tessaro::AnalysisSection(tessaro::DashboardSection::Consumption, 2025, 3, true, {}, &window);
+    section->resize(window.size());
+    section->show();
+    waitFor([&] { return std::holds_alternative<tessaro::section::Failed>(section->state()); });
+    paintNow(window, &events);
+    const double shownMs = double(clock.nsecsElapsed()) / 1e6;
+    events.stop();
+    const auto* said = section->findChild<QLabel*>(QStringLiteral("loadingErrorText"));
+    std::printf("error body of %d MB: opened until the error card painted %.1f ms; its text %lld characters; "
+                "resident memory %.1f MB before, peak %.1f MB, after %.1f MB\n",
+                megabytes, shownMs, said ? (long long)said->text().size() : -1LL, before,
+                peakResidentMegabytes(), residentMegabytes());
+    events.print("the longest events of the interface thread meanwhile");
+    delete section;
+    return said ? 0 : 1;
+}
+
 // The trends of March 2025 at a --scale of the seasonal sample: 24 months loaded and painted (the
 // longest gap of a 1 ms timer from opening until every month is shown and painted), then choosing
 // an ingredient until the detail has painted.
@@ -355,6 +396,7 @@ int main(int argc, char** argv) {
     const bool trendsOnly = argc > 1 && qstrcmp(argv[1], "trends") == 0;
     const bool cancelOnly = argc > 1 && qstrcmp(argv[1], "cancel") == 0;
     const bool scaleOnly = argc > 1 && qstrcmp(argv[1], "scale") == 0;
+    const bool errorBodyOnly = argc > 1 && qstrcmp(argv[1], "error-body") == 0;
     const int scale = drillDownOnly ? (argc > 2 ? std::max(1, atoi(argv[2])) : 700)
                       : trendsOnly  ? (argc > 2 ? std::max(1, atoi(argv[2])) : 20)
                       : cancelOnly  ? (argc > 2 ? std::max(1, atoi(argv[2])) : 200)
@@ -379,6 +421,9 @@ int main(int argc, char** argv) {
     }
     if (cancelOnly)
         return alone(cancelHalfWay(scale, credentials, preferences, http));
+    if (errorBodyOnly)
+        return alone(
+            errorBody(argc > 2 ? std::max(1, atoi(argv[2])) : 100, app, credentials, preferences, http));
     if (trendsOnly)
         return alone(trends(scale, app, credentials, preferences, http));
     if (drillDownOnly)

@@ -3,6 +3,7 @@
 #include "http_util.h"
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <thread>
@@ -60,8 +61,20 @@ void DataServer::answer(const httplib::Request& req, httplib::Response& res, Han
     auto it = m_options.failStatus.find(req.target);
     if (it == m_options.failStatus.end())
         it = m_options.failStatus.find(req.path);
-    if (it != m_options.failStatus.end())
-        return json(res, it->second, R"({"error":"Injected failure"})");
+    if (it != m_options.failStatus.end()) {
+        if (m_options.errorBodyMegabytes == 0)
+            return json(res, it->second, R"({"error":"Injected failure"})");
+        // Letters that do not compress away, sent as they are.
+        const std::size_t size = std::size_t(m_options.errorBodyMegabytes) << 20;
+        std::string body = "Injected failure ";
+        body.reserve(size);
+        std::uint32_t seed = 1;
+        while (body.size() < size)
+            body.push_back(char('a' + (seed = seed * 1664525u + 1013904223u) % 26));
+        res.status = it->second;
+        res.set_content(std::move(body), "application/octet-stream");
+        return;
+    }
     const Reply reply = handler(req);
     if (m_options.dropConnection.count(req.path)) {
         // Promise the whole answer, send nothing of it and close the connection.

@@ -22,6 +22,7 @@ void printUsage(std::FILE* to) {
                "  --latency-ms N           wait N ms before every data answer\n"
                "  --fail-status PATH=CODE  answer PATH (e.g. /api/enums/items) with status CODE; a PATH\n"
                "                           with a query (?year=2025&month=2) fails for that query only\n"
+               "  --error-body-megabytes N the injected failures' text padded to N MB (a hostile server)\n"
                "  --drop-connection PATH   close the connection in the middle of PATH's answer\n"
                "  --auto-approve SECONDS   approve every activation code SECONDS after it was issued\n"
                "  --code-ttl SECONDS       how long an activation code stays valid (default 300)\n",
@@ -76,6 +77,8 @@ Options parseOptions(int argc, char** argv) {
                 !parseNumber(assignment.c_str() + eq + 1, 100, 599, number))
                 usageError(arg);
             options.failStatus[assignment.substr(0, eq)] = int(number);
+        } else if (arg == "--error-body-megabytes" && parseNumber(value, 0, 4096, number)) {
+            options.errorBodyMegabytes = int(number);
         } else if (arg == "--drop-connection" && *value == '/') {
             options.dropConnection.insert(value);
         } else if (arg == "--auto-approve" && parseNumber(value, 0, 86400, number)) {

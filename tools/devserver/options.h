@@ -18,6 +18,7 @@ struct Options {
     int latencyMs = 0;
     std::string apiKey;                    // accepted besides the keys that activation issues
     std::map<std::string, int> failStatus; // path → status to answer with
+    int errorBodyMegabytes = 0;            // the injected failures' text, padded
     std::set<std::string> dropConnection;  // paths whose connection is closed mid-answer
     int autoApproveSeconds = -1;           // approve every session this long after it starts; -1: never
     int codeTtlSeconds = 300;              // how long an activation code stays valid
