@@ -72,6 +72,21 @@ namespace {
 
 // A logout while months and lists are still arriving: what arrives afterwards is shown to
 // nobody and kept nowhere, so the cache is empty once the writes have settled.
+// A client of a fixture server, with a key and the months kept on this computer.
+struct CachedClient {
+    AppServices services;
+    std::shared_ptr<platform::FileCache> cache =
+        platform::ServiceRegistry::instance().share<platform::FileCache>();
+    platform::HttpClient http;
+    ApiService api{*services.credentials, *services.prefs.store, http, cache};
+    explicit CachedClient(const FixtureServer& server) {
+        platform::EnvSettings::set(
+            {{QStringLiteral("TESSARO_API_URL"), server.baseUrl() + QStringLiteral("/api")}});
+        runSync(services.credentials->write(QStringLiteral("api_key"), QStringLiteral("k")));
+        runSync(api.init());
+    }
+};
+
 TEST(ApiService, AnswersArrivingAfterALogoutAreNotKept) {
     FixtureServer server;
     const QByteArray month = R"({"year":2025,"month":3,"totals":[],"weeks":[]})";
@@ -79,14 +94,9 @@ TEST(ApiService, AnswersArrivingAfterALogoutAreNotKept) {
                   {200, month, "application/json", 300});
     server.script(QStringLiteral("GET"), QStringLiteral("/api/enums/items"),
                   {200, "[]", "application/json", 300});
-    AppServices services;
-    platform::EnvSettings::set(
-        {{QStringLiteral("TESSARO_API_URL"), server.baseUrl() + QStringLiteral("/api")}});
-    runSync(services.credentials->write(QStringLiteral("api_key"), QStringLiteral("k")));
-    auto cache = platform::ServiceRegistry::instance().share<platform::FileCache>();
-    platform::HttpClient http;
-    ApiService api(*services.credentials, *services.prefs.store, http, cache);
-    runSync(api.init());
+    CachedClient client(server);
+    ApiService& api = client.api;
+    const auto& cache = client.cache;
 
     // Kept while the session lasts.
     std::get<tessaro::MonthlyBreakdown>(runSync(api.getMonth(tessaro::MonthAnalysis::Consumption, 2025, 3)));
@@ -108,14 +118,9 @@ TEST(ApiService, AnswersArrivingAfterALogoutAreNotKept) {
 // kilobyte at most, over real HTTP.
 TEST(ApiService, AnotherMonthsAnswerIsRefusedUnkeptAndErrorTextsAreBounded) {
     FixtureServer server;
-    AppServices services;
-    platform::EnvSettings::set(
-        {{QStringLiteral("TESSARO_API_URL"), server.baseUrl() + QStringLiteral("/api")}});
-    runSync(services.credentials->write(QStringLiteral("api_key"), QStringLiteral("k")));
-    auto cache = platform::ServiceRegistry::instance().share<platform::FileCache>();
-    platform::HttpClient http;
-    ApiService api(*services.credentials, *services.prefs.store, http, cache);
-    runSync(api.init());
+    CachedClient client(server);
+    ApiService& api = client.api;
+    const auto& cache = client.cache;
     const auto failure = [&](tessaro::MonthAnalysis analysis) -> QString {
         try {
             runSync(api.getMonth(analysis, 2025, 3));

@@ -98,6 +98,23 @@ long memoryKb() {
     return live >= 0 ? live : residentKb();
 }
 
+// The machine-type section on the month, its ingredient chosen and its week 7 tapped, painted once.
+QTableView* openWeek(Section& s, const QByteArray& month, const QString& ingredient) {
+    s.month("/api/results/monthly-breakdown-by-machine-type", 200, month);
+    s.open(DashboardSection::ByMachineType);
+    EXPECT_TRUE(s.waitFor<section::Content>());
+    emit s.find<IngredientPanel>("ingredientPanel")->ingredientChosen(ingredient);
+    auto* grid = s.find<QTableView>("weekGridTable");
+    if (!grid) {
+        ADD_FAILURE() << "no week grid";
+        return nullptr;
+    }
+    GridReader{grid}.tap(1, 1);
+    EXPECT_EQ(s.section->selectedWeek(), 7);
+    QTest::qWait(20);
+    return grid;
+}
+
 // Each hostile text as an ingredient, a unit, a machine type and a machine's names, through the
 // list, the titles, the grid, the drill-down, the machine's days, the CSV file and the error card:
 // shown literally, and the memory stays where it was (an image read from /dev/zero would take
@@ -107,15 +124,7 @@ TEST(HostileText, ServerTextIsShownAsItStands) {
     for (const QString& hostile : kHostile) {
         SCOPED_TRACE(hostile.left(40).toStdString());
         Section s;
-        s.month("/api/results/monthly-breakdown-by-machine-type", 200, machineMonth(hostile));
-        s.open(DashboardSection::ByMachineType);
-        ASSERT_TRUE(s.waitFor<section::Content>());
-        emit s.find<IngredientPanel>("ingredientPanel")->ingredientChosen(hostile);
-        auto* grid = s.find<QTableView>("weekGridTable");
-        ASSERT_NE(grid, nullptr);
-        GridReader{grid}.tap(1, 1);
-        ASSERT_EQ(s.section->selectedWeek(), 7);
-        QTest::qWait(20); // painted once
+        ASSERT_NE(openWeek(s, machineMonth(hostile), hostile), nullptr);
         EXPECT_TRUE(s.find<QLabel>("drillDownTitle")->text().startsWith(hostile.left(40)));
         QStringList findings = shownOtherwise(s.section.get(), hostile);
         EXPECT_TRUE(findings.isEmpty()) << findings.join(u'\n').toStdString();
@@ -163,15 +172,8 @@ TEST(HostileText, AHugeNameIsCutWhereShownAndWholeInTheFile) {
     QByteArray month = machineMonth(QStringLiteral("Milk"));
     month.replace("\"item_name\": \"Milk\"", "\"item_name\": \"" + huge.toUtf8() + '"');
     ASSERT_TRUE(month.contains(huge.toUtf8()));
-    s.month("/api/results/monthly-breakdown-by-machine-type", 200, month);
-    s.open(DashboardSection::ByMachineType);
-    ASSERT_TRUE(s.waitFor<section::Content>());
-    emit s.find<IngredientPanel>("ingredientPanel")->ingredientChosen(huge);
-    auto* grid = s.find<QTableView>("weekGridTable");
+    const QTableView* grid = openWeek(s, month, huge);
     ASSERT_NE(grid, nullptr);
-    GridReader{grid}.tap(1, 1);
-    ASSERT_EQ(s.section->selectedWeek(), 7);
-    QTest::qWait(20); // painted once
     const qsizetype shown = platform::kShownNameChars + 1;
     for (const QLabel* label : s.section->findChildren<QLabel*>()) {
         EXPECT_LE(label->text().size(), shown) << describeWidget(label).toStdString();

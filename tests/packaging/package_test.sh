@@ -24,11 +24,17 @@ done
 desktop-file-validate "$root/share/applications/com.tessaro.Tessaro.desktop"
 appstreamcli validate --no-net "$root/share/metainfo/com.tessaro.Tessaro.metainfo.xml"
 
-# lintian's errors fail the package; its warnings (no manual page) do not.
-lintian --no-tag-display-limit "$deb" >"$work/lintian.log" 2>&1 || true
-if grep -E '^E: ' "$work/lintian.log"; then
+# lintian's errors and warnings fail the package.
+lintian --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 || true
+if grep -E '^(E|W): ' "$work/lintian.log"; then
   exit 1
 fi
+# The manual pages read without a complaint from man itself.
+for page in tessaro tessaro-cli; do
+  [ -e "$root/share/man/man1/$page.1.gz" ] || { echo "missing from the package: the manual of $page"; exit 1; }
+  warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l "$root/share/man/man1/$page.1.gz" 2>&1 >/dev/null)
+  [ -z "$warnings" ] || { echo "$page.1: $warnings"; exit 1; }
+done
 
 # The one version of the project, from both programs (no screen needed).
 version=$(dpkg-deb -f "$deb" Version)

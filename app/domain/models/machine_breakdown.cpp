@@ -136,12 +136,7 @@ void read(Value& value, const Path& path, ItemMachineBreakdown& out) {
 }
 
 MonthlyMachineBreakdown monthlyMachineBreakdown(const QByteArray& utf8) {
-    auto month = fields::readMonthItems<ItemMachineBreakdown>(utf8);
-    MonthlyMachineBreakdown breakdown;
-    breakdown.items = std::move(month.items);
-    breakdown.year = month.named.year;
-    breakdown.month = month.named.month;
-    return breakdown;
+    return fields::readItemsMonth<MonthlyMachineBreakdown>(utf8);
 }
 
 } // namespace tessaro::decoding::TESSARO_JSON_KERNEL

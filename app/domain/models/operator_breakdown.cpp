@@ -40,12 +40,7 @@ void read(Value& value, const Path& path, ItemOperatorBreakdown& out) {
 }
 
 MonthlyOperatorBreakdown monthlyOperatorBreakdown(const QByteArray& utf8) {
-    auto month = fields::readMonthItems<ItemOperatorBreakdown>(utf8);
-    MonthlyOperatorBreakdown breakdown;
-    breakdown.items = std::move(month.items);
-    breakdown.year = month.named.year;
-    breakdown.month = month.named.month;
-    return breakdown;
+    return fields::readItemsMonth<MonthlyOperatorBreakdown>(utf8);
 }
 
 } // namespace tessaro::decoding::TESSARO_JSON_KERNEL

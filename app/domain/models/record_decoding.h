@@ -326,4 +326,16 @@ MonthItems<Item> readMonthItems(const QByteArray& utf8) {
     return month;
 }
 
+// A month record whose only list is its "items", with the month its answer names.
+template <typename Month>
+Month readItemsMonth(const QByteArray& utf8) {
+    using Item = typename decltype(Month::items)::value_type;
+    MonthItems<Item> read = readMonthItems<Item>(utf8);
+    Month month;
+    month.items = std::move(read.items);
+    month.year = read.named.year;
+    month.month = read.named.month;
+    return month;
+}
+
 } // namespace tessaro::decoding::TESSARO_JSON_KERNEL::fields
