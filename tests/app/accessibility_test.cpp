@@ -110,10 +110,13 @@ struct ShownScreen {
         QApplication::setActiveWindow(app->window());
         const QString route =
             c.screen == Screen::Pairing ? QStringLiteral("/pairing") : QStringLiteral("/dashboard");
-        waitUntil([&] { return app->router().stack() == QStringList{route}; });
-        if (c.screen == Screen::Pairing)
-            waitUntil(
-                [&] { return app->window()->findChild<QWidget*>(QStringLiteral("retryButton")) != nullptr; });
+        EXPECT_TRUE(waitUntil([&] { return app->router().stack() == QStringList{route}; }))
+            << "not on " << route.toStdString();
+        if (c.screen == Screen::Pairing) {
+            EXPECT_TRUE(waitUntil([&] {
+                return app->window()->findChild<QWidget*>(QStringLiteral("retryButton")) != nullptr;
+            })) << "no Retry on the failed activation";
+        }
         if (c.screen == Screen::About)
             QTest::mouseClick(app->window()->findChild<QWidget*>(QStringLiteral("navItemAbout")),
                               Qt::LeftButton);
@@ -174,24 +177,26 @@ struct ShownScreen {
         QWidget* window = app->window();
         QTest::mouseClick(window->findChild<QWidget*>(QLatin1String(navItem)), Qt::LeftButton);
         tessaro::AnalysisSection* section = nullptr;
-        waitUntil(
+        EXPECT_TRUE(waitUntil(
             [&] {
                 section = window->findChild<tessaro::AnalysisSection*>();
                 return section && std::holds_alternative<tessaro::section::Content>(section->state());
             },
-            20000);
+            20000))
+            << navItem << " shows no month";
         return section;
     }
     // Opens the trends and waits for all their months.
     void openTrends() const {
         QWidget* window = app->window();
         QTest::mouseClick(window->findChild<QWidget*>(QStringLiteral("navItemTrends")), Qt::LeftButton);
-        waitUntil(
+        EXPECT_TRUE(waitUntil(
             [&] {
                 const auto* trends = window->findChild<tessaro::TrendsSection*>();
                 return trends && trends->loader().isDone();
             },
-            20000);
+            20000))
+            << "the trends' months did not all come";
         settle();
     }
     void chooseFirstIngredient() const {

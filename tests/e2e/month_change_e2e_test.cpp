@@ -79,8 +79,9 @@ TEST(MonthAgainstMonth, KnownChangesRememberedAndOffHidesThem) {
     auto* off = d.inSection<QCheckBox>("compareMonthSwitch");
     QTest::mouseClick(off, Qt::LeftButton, {}, QPoint(8, off->height() / 2));
     EXPECT_TRUE(shownChanges(d.section()).isEmpty());
-    waitUntil([&] { return runSync(d.services.prefs.store->getInt(tessaro::SectionToolbar::kCompareKey)) == 0; });
-    EXPECT_EQ(runSync(d.services.prefs.store->getInt(tessaro::SectionToolbar::kCompareKey)), 0);
+    EXPECT_TRUE(waitUntil([&] {
+        return runSync(d.services.prefs.store->getInt(tessaro::SectionToolbar::kCompareKey)) == 0;
+    })) << "the switch off was not remembered";
 }
 
 // September 2025 against August, when the machines stood idle: no ingredient has an entry before.

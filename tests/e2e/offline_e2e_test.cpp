@@ -51,7 +51,7 @@ QString suggestedCsvName(const LiveDashboard& d) {
     });
     answer.start(10);
     d.click(QStringLiteral("downloadCsvButton"));
-    waitUntil([&] { return !suggested.isEmpty(); }, 5000);
+    EXPECT_TRUE(waitUntil([&] { return !suggested.isEmpty(); }, 5000)) << "no save dialog";
     return suggested;
 }
 

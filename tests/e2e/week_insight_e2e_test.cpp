@@ -83,7 +83,7 @@ TEST(MachineDays, ACardOpensItsWeekAsBarsByMouseAndByKeyboardAndEscapeCloses) {
               QStringLiteral("Tue 25: 780.8 g"));
     QTest::keyClick(chart, Qt::Key_Escape);
     EXPECT_FALSE(chart->isVisible());
-    waitUntil([&] { return d.screen->findChild<tessaro::DayChart*>() == nullptr; }, 1000);
+    EXPECT_TRUE(waitUntil([&] { return d.screen->findChild<tessaro::DayChart*>() == nullptr; }, 1000));
     EXPECT_TRUE(d.drillDownShown()) << "Escape closed the chart, not the machines";
 
     list->setFocus();

@@ -114,7 +114,8 @@ struct LiveDashboard {
     // finished or called off and every section that was left deleted.
     void measureAtHome(long& resident, long& heap) const {
         open(tessaro::DashboardSection::Home);
-        waitUntil([&] { return screen->findChildren<tessaro::AnalysisSection*>().isEmpty(); });
+        EXPECT_TRUE(waitUntil([&] { return screen->findChildren<tessaro::AnalysisSection*>().isEmpty(); }))
+            << "a section left is still there";
         settle();
         resident = residentKb();
         heap = liveHeapKb();

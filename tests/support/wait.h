@@ -7,7 +7,7 @@
 #include <functional>
 
 // Runs the event loop until the condition holds or the time is up; true when it held.
-inline bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000) {
+[[nodiscard]] inline bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000) {
     QDeadlineTimer deadline(timeoutMs);
     for (;;) {
         // A running event loop would delete what deleteLater left; processEvents alone does not.
@@ -21,6 +21,21 @@ inline bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 50
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QThread::msleep(1);
     }
+}
+
+// Runs the event loop for `forMs` while the condition holds; false as soon as it does not. For a
+// check that something does not happen: a fixed wait followed by one look misses what comes and
+// goes in between.
+[[nodiscard]] inline bool stillHolds(const std::function<bool()>& condition, int forMs) {
+    QDeadlineTimer deadline(forMs);
+    do {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (!condition())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    } while (!deadline.hasExpired());
+    return condition();
 }
 
 // Delivers what is already posted (layout requests, deferred deletions, queued calls) until none

@@ -448,12 +448,13 @@ TEST(AnalysisFrame, ReferenceDataIsBothListsOrNeitherAndRefreshRetriesIt) {
                     {500, R"({"error":"down"})"});
     s.open(DashboardSection::Consumption);
     ASSERT_TRUE(s.waitFor<section::Content>());
-    waitUntil([&] {
+    ASSERT_TRUE(waitUntil([&] {
         return s.server.requestsTo(QStringLiteral("GET"), QStringLiteral("/api/enums/categories")).size() ==
                1;
-    });
-    QTest::qWait(100);
-    EXPECT_EQ(shownGroups(s), QStringList{QStringLiteral("Autres: Beans Milk")});
+    }));
+    EXPECT_TRUE(
+        stillHolds([&] { return shownGroups(s) == QStringList{QStringLiteral("Autres: Beans Milk")}; }, 100))
+        << shownGroups(s).join(u'|').toStdString();
 
     s.server.script(QStringLiteral("GET"), QStringLiteral("/api/enums/categories"),
                     {200, R"([{"category_id":"c-dairy","category_name":"Dairy"},

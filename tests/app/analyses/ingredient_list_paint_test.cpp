@@ -47,7 +47,7 @@ TEST(IngredientList, ChoosingRepaintsTheTilesChosenBeforeAndNowAlone) {
 
     PaintWatch watch(list->viewport());
     emit panel->ingredientChosen(QString::fromUtf8("Crème"));
-    QTRY_VERIFY(!watch.painted.isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return !watch.painted.isEmpty(); }));
     QApplication::processEvents();
     EXPECT_EQ(watch.painted, QRegion(tile("Chocolat")) + tile("Crème"));
     EXPECT_FALSE(watch.painted.intersects(tile("Sucre"))) << "a tile that did not change is not painted";
