@@ -215,28 +215,25 @@ QCoro::Task<HttpResponse> receive(QNetworkAccessManager& manager, std::shared_pt
     // Taken as it arrives, so the body is held once, not once by Qt and once more by us: read
     // straight into its place.
     const auto take = [&] {
-        const qint64 available = reply->bytesAvailable();
+        qint64 available = reply->bytesAvailable();
         if (available <= 0 || stop != Stop::None)
             return;
-        if (received.size() + available > bodyLimit) {
-            if (errorStatus) {
-                // The start of the message is all that is shown.
-                const qint64 wanted = bodyLimit - received.size();
-                const qsizetype at = received.size();
-                received.resize(at + qsizetype(wanted));
-                received.resize(at +
-                                qsizetype(std::max<qint64>(0, reply->read(received.data() + at, wanted))));
-                halt(Stop::ErrorBodyRead);
-                return;
-            }
+        const bool over = received.size() + available > bodyLimit;
+        if (over && !errorStatus) {
             received = QByteArray();
             halt(Stop::TooLarge);
             return;
         }
+        // An error's message: its start is all that is shown.
+        if (over)
+            available = bodyLimit - received.size();
         const qsizetype at = received.size();
         received.resize(at + qsizetype(available));
         received.resize(at + qsizetype(std::max<qint64>(0, reply->read(received.data() + at, available))));
-        report(exchange, received.size(), announcedSize);
+        if (over)
+            halt(Stop::ErrorBodyRead);
+        else
+            report(exchange, received.size(), announcedSize);
     };
     QObject::connect(reply.get(), &QNetworkReply::readyRead, &watch, [&] {
         alive();

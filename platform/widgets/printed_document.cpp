@@ -14,6 +14,11 @@ namespace platform {
 
 namespace {
 
+// Eliding lays the whole text out first: a server's name is cut to what can be shown before.
+QString elided(const QFontMetricsF& metrics, const QString& text, double width) {
+    return metrics.elidedText(shortened(text, kShownNameChars), Qt::ElideRight, width);
+}
+
 constexpr double kBodyPoints = 9.5;
 constexpr double kTitlePoints = 13.0;
 constexpr double kHeadingPoints = 11.0;
@@ -56,7 +61,9 @@ TableLayout fitTable(const PrintBlock& block, double pageWidth, QPaintDevice& de
                 if (widths.size() <= c)
                     widths.append(0);
                 const QFontMetricsF& metrics = row[c].bold || r == 0 ? bold : plain;
-                widths[c] = std::max(widths[c], metrics.horizontalAdvance(row[c].text) + plain.height());
+                widths[c] =
+                    std::max(widths[c], metrics.horizontalAdvance(shortened(row[c].text, kShownNameChars)) +
+                                            plain.height());
             }
         return widths;
     };
@@ -96,9 +103,7 @@ void paintRow(QPainter& painter, const PrintBlock& block, const TableLayout& tab
         const Qt::Alignment align =
             (c < block.labelColumns ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
         const QRectF box(x + pad, top, table.widths[c] - 2 * pad, table.rowHeight);
-        painter.drawText(
-            box, align,
-            metrics.elidedText(shortened(cells[c].text, kShownNameChars), Qt::ElideRight, box.width()));
+        painter.drawText(box, align, elided(metrics, cells[c].text, box.width()));
         x += table.widths[c];
     }
     painter.setPen(QPen(QColor(0xE0, 0xE0, 0xE0), 0));
@@ -172,7 +177,7 @@ int printDocument(QPagedPaintDevice& device, const PrintedDocument& document) {
         painter.setPen(Qt::black);
         painter.setFont(fontOf(kTitlePoints, true));
         painter.drawText(QRectF(0, 0, width, title.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                         title.elidedText(document.title, Qt::ElideRight, width));
+                         elided(title, document.title, width));
         painter.setPen(QPen(QColor(0x9E, 0x9E, 0x9E), 0));
         painter.drawLine(QPointF(0, title.height() * 1.4), QPointF(width, title.height() * 1.4));
         if (document.pageText) {
@@ -188,11 +193,11 @@ int printDocument(QPagedPaintDevice& device, const PrintedDocument& document) {
             if (piece.kind == Piece::Kind::Heading) {
                 painter.setFont(fontOf(kHeadingPoints, true));
                 painter.drawText(QRectF(0, top, width, piece.height), Qt::AlignLeft | Qt::AlignVCenter,
-                                 heading.elidedText(piece.text, Qt::ElideRight, width));
+                                 elided(heading, piece.text, width));
             } else if (piece.kind == Piece::Kind::Line) {
                 painter.setFont(fontOf(kBodyPoints));
                 painter.drawText(QRectF(0, top, width, piece.height), Qt::AlignLeft | Qt::AlignVCenter,
-                                 body.elidedText(piece.text, Qt::ElideRight, width));
+                                 elided(body, piece.text, width));
             } else if (piece.kind == Piece::Kind::Row) {
                 paintRow(painter, *piece.block, tables[piece.block], placed.repeatedHeader ? 0 : piece.row,
                          top, width);
