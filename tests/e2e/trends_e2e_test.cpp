@@ -14,6 +14,7 @@
 #include <QAbstractItemView>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -105,6 +106,8 @@ TEST(TrendsEndToEnd, AFailedMonthShownListsNoFigures) {
         said.append(list->model()->index(row, 0).data(Qt::AccessibleTextRole).toString());
     EXPECT_FALSE(said.filter(QStringLiteral(", –, –")).isEmpty()) << said.join(u'\n').toStdString();
     EXPECT_TRUE(said.filter(QStringLiteral("0 visits")).isEmpty()) << said.join(u'\n').toStdString();
+    EXPECT_TRUE(said.filter(QRegularExpression(QStringLiteral(", 0 k?g$"))).isEmpty())
+        << "no group total of nothing";
     t.choose(t.section->trends().first().itemName);
     EXPECT_EQ(t.find<QLabel>("detailTotal")->text(), QStringLiteral("–"));
 }

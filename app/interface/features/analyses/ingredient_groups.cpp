@@ -1,5 +1,7 @@
 #include "app/interface/features/analyses/ingredient_groups.h"
 
+#include "app/domain/utils/quantity_formatter.h"
+
 #include <algorithm>
 
 namespace tessaro {
@@ -19,6 +21,13 @@ double asGrams(const Figures& figures) {
 }
 
 } // namespace
+
+QString groupTotalText(const IngredientGroup& group) {
+    const bool none = std::all_of(group.entries.begin(), group.entries.end(),
+                                  [](const IngredientEntry& entry) { return entry.noFigures; });
+    return none && !group.entries.isEmpty() ? kNoFigure
+                                            : formatQuantityString(QStringLiteral("g"), group.totalGrams);
+}
 
 QList<IngredientGroup> groupIngredients(const QList<IngredientEntry>& entries,
                                         const QHash<QString, ItemWithCategory>& itemsByName,

@@ -32,6 +32,10 @@ inline const QString kUncategorized = QStringLiteral("__uncategorized__");
 // A figure of a month that did not come.
 inline const QString kNoFigure = QStringLiteral("–");
 
+// A group's total as the panel, its accessible text and the print say it: "–" when no entry of it
+// has figures (the month shown did not come).
+QString groupTotalText(const IngredientGroup& group);
+
 // Groups the month's ingredients by their category: each group's entries sorted by name (UTF-16
 // code units, stable), the groups by their category's name, the uncategorized group last.
 QList<IngredientGroup> groupIngredients(const QList<IngredientEntry>& entries,

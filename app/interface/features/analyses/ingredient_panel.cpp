@@ -127,7 +127,7 @@ private:
         }
         font.setBold(true);
         painter->setFont(font);
-        const QString total = formatQuantityString(QStringLiteral("g"), group.totalGrams);
+        const QString total = groupTotalText(group);
         QFont semiBold = option.font;
         semiBold.setWeight(QFont::DemiBold);
         // The total widens its box when it must; the name gives way.
@@ -338,8 +338,7 @@ QVariant IngredientListModel::data(const QModelIndex& index, int role) const {
             const IngredientGroup& g = group(index.row());
             // One arg() call: a name holding "%1" must not take the figures.
             return QStringLiteral("%1, %2, %3")
-                .arg(g.displayName, QString::number(g.entries.size()),
-                     formatQuantityString(QStringLiteral("g"), g.totalGrams));
+                .arg(g.displayName, QString::number(g.entries.size()), groupTotalText(g));
         }
         QString text =
             QStringLiteral("%1, %2, %3")

@@ -77,10 +77,7 @@ platform::PrintedDocument printedSection(const QString& title, const QList<Ingre
         platform::PrintRow{{l.ingredient()}, {l.quantity()}, {l.visits()}, {l.status()}});
     for (const IngredientGroup& group : groups) {
         ingredients.table.append(
-            platform::PrintRow{{group.displayName, true},
-                               {formatQuantityString(QStringLiteral("g"), group.totalGrams), true},
-                               {},
-                               {}});
+            platform::PrintRow{{group.displayName, true}, {groupTotalText(group), true}, {}, {}});
         for (const IngredientEntry& entry : group.entries) {
             const platform::PrintCell name = printedWithStatus(entry.itemName, entry.status);
             ingredients.table.append(
