@@ -30,6 +30,7 @@ public:
     void loadUnlessLoaded();
     void cancel();
     const ReferenceLists& lists() const { return m_lists; }
+    bool isLoading() const { return m_loading; }
 
 signals:
     void changed();

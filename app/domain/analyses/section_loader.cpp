@@ -19,6 +19,10 @@ const ReferenceLists& SectionLoader::reference() const {
     return m_reference->lists();
 }
 
+bool SectionLoader::isLoadingReference() const {
+    return m_reference->isLoading();
+}
+
 SectionLoader::~SectionLoader() {
     cancel(); // loads still out free their connections and skip their decoding
     // The months go aside too: a large one would hold up the window as the section goes.

@@ -69,6 +69,8 @@ public:
     int month() const { return m_month; }
     const SectionState& state() const { return m_state; }
     const ReferenceLists& reference() const;
+    // Whether the reference lists are on their way: a load meanwhile does not ask for them again.
+    bool isLoadingReference() const;
     // The month before the one shown, once loaded; none when it failed or was not asked for.
     const std::shared_ptr<const MonthData>& previousMonth() const { return m_previous; }
     // Whether the month before has been looked for, for the month shown (found or not).

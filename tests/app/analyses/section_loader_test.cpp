@@ -164,6 +164,8 @@ TEST(SectionLoader, ReferenceListsThatFailAreAskedForAgainWithTheNextLoad) {
     l.loader->load(2025, 3);
     ASSERT_TRUE(l.waitFor<section::Content>());
     ASSERT_TRUE(waitUntil([&] { return l.asked(QStringLiteral("/api/enums/categories")) == 1; }));
+    // The failure taken in, not only sent: a load while the lists are on their way does not ask again.
+    ASSERT_TRUE(waitUntil([&] { return !l.loader->isLoadingReference(); }));
     EXPECT_EQ(l.referenceChanges, 0);
     l.reference(200, kItems, kCategories);
     l.loader->load(2025, 3);
