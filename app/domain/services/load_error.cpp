@@ -26,6 +26,10 @@ bool LoadError::isConnectionError() const {
 }
 
 bool LoadError::isNoNetwork() const {
+    using Transport = platform::TransportException::Kind;
+    if (transport && *transport != Transport::Other)
+        return *transport == Transport::HostLookupFailed || *transport == Transport::NetworkUnreachable ||
+               *transport == Transport::NoRouteToHost;
     const QString lowered = text.toLower();
     for (const char* marker : kNoNetworkMarkers)
         if (lowered.contains(QLatin1String(marker)))
@@ -39,8 +43,9 @@ LoadError LoadError::from(const std::exception& error) {
         value.text = platformError->toString();
     else
         value.text = QString::fromLocal8Bit(error.what());
-    if (dynamic_cast<const platform::TransportException*>(&error)) {
+    if (const auto* transport = dynamic_cast<const platform::TransportException*>(&error)) {
         value.kind = Kind::Transport;
+        value.transport = transport->kind();
     } else if (const auto* api = dynamic_cast<const ApiException*>(&error)) {
         value.kind = Kind::Api;
         value.statusCode = api->statusCode();
@@ -56,7 +61,7 @@ LoadError LoadError::from(const std::exception_ptr& error) {
     } catch (const std::exception& caught) {
         return from(caught);
     } catch (...) {
-        return {Kind::Other, std::nullopt, QStringLiteral("Unknown error")};
+        return {Kind::Other, std::nullopt, std::nullopt, QStringLiteral("Unknown error")};
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/http_client.h"
+
 #include <QString>
 
 #include <exception>
@@ -17,6 +19,8 @@ struct LoadError {
         Other,
     };
     Kind kind = Kind::Other;
+    // Which failure to reach the server it was, for a transport error.
+    std::optional<platform::TransportException::Kind> transport;
     std::optional<int> statusCode;
     QString text;
 
@@ -29,10 +33,11 @@ struct LoadError {
     }
 
     // A failure to reach the server at all: a transport error of the HTTP client, a proxy's gateway
-    // status (502, 503, 504), or a text form naming one in its exact words.
+    // status (502, 503, 504), or a text form naming one in its exact words (a failure that did not
+    // come through our client carries only its text).
     bool isConnectionError() const;
-    // Of those, by the text form alone in any letter case: the computer has no network (else the
-    // server is unavailable).
+    // Of those, the computer has no network (else the server is unavailable): by the transport
+    // error's kind where it has one, else by the text form in any letter case.
     bool isNoNetwork() const;
 
     static LoadError from(const std::exception& error);

@@ -34,7 +34,7 @@ LoadError requestFailure(const QString& url) {
     return {};
 }
 
-TEST(ConnectionErrorRules, ByTypeFirstThenExactMarkersAndKindByLoweredText) {
+TEST(ConnectionErrorRules, ByTypeAndTransportKindFirstThenByText) {
     using Kind = platform::TransportException::Kind;
     const struct {
         const char* name;
@@ -46,6 +46,14 @@ TEST(ConnectionErrorRules, ByTypeFirstThenExactMarkersAndKindByLoweredText) {
          caught(
              platform::TransportException(Kind::HostLookupFailed, QStringLiteral("Failed host lookup: 'x'"))),
          true, ConnectionErrorType::noNetwork},
+        // The transport's kind decides, whatever its words.
+        {"transport lookup failure in other words",
+         caught(platform::TransportException(Kind::HostLookupFailed, QStringLiteral("resolver: no answer"))),
+         true, ConnectionErrorType::noNetwork},
+        {"transport refusal whose words name a lookup",
+         caught(platform::TransportException(Kind::ConnectionRefused,
+                                             QStringLiteral("after failed host lookup"))),
+         true, ConnectionErrorType::serverUnavailable},
         {"other type saying Connection refused",
          caught(platform::Error(QStringLiteral("Connection refused (h:1)"))), true,
          ConnectionErrorType::serverUnavailable},
