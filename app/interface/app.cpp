@@ -61,7 +61,7 @@ void TessaroApp::addRoutes(std::chrono::milliseconds splashDelay) {
     m_router->addRoute(QStringLiteral("/dashboard"), [] { return new DashboardScreen(); });
     for (const SectionKind& kind : sectionKinds())
         m_router->addRoute(kind.route.toString(), [&kind] {
-            return kind.create(kind, std::nullopt, std::nullopt, true, {}, nullptr);
+            return kind.create(kind, std::nullopt, std::nullopt, true, nullptr);
         });
     m_router->addRoute(QStringLiteral("/about"), [] { return new AboutScreen(); });
 }

@@ -146,7 +146,7 @@ int measure(DashboardSection kind, const char* name, const QString& path, int sc
         QElapsedTimer clock;
         clock.start();
         if (i == 0) {
-            section = new tessaro::AnalysisSection(kind, 2025, 3, true, {}, &window);
+            section = new tessaro::AnalysisSection(kind, 2025, 3, true, &window);
             window.layout()->addWidget(section);
         } else {
             // As a click on Refresh does it: inside an event, which the meter times.

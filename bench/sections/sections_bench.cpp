@@ -106,7 +106,7 @@ Choices timeChoices(QWidget& section, QWidget& window) {
 tessaro::AnalysisSection* openSection(QWidget& window) {
     window.resize(1280, 800);
     auto* section =
-        new tessaro::AnalysisSection(tessaro::DashboardSection::Consumption, 2025, 3, true, {}, &window);
+        new tessaro::AnalysisSection(tessaro::DashboardSection::Consumption, 2025, 3, true, &window);
     section->resize(window.size());
     window.show();
     return section;
@@ -125,7 +125,7 @@ int drillDown(int scale, platform::CredentialStore& credentials, platform::Prefe
     QWidget window;
     window.resize(1280, 800);
     auto* section =
-        new tessaro::AnalysisSection(tessaro::DashboardSection::ByMachineType, 2025, 3, true, {}, &window);
+        new tessaro::AnalysisSection(tessaro::DashboardSection::ByMachineType, 2025, 3, true, &window);
     section->resize(window.size());
     window.show();
     waitFor([&] { return loaded(*section); });
@@ -235,8 +235,8 @@ int cancelHalfWay(int scale, platform::CredentialStore& credentials, platform::P
     paintNow(window);
     for (const bool whileDecoding : {false, true}) {
         const double before = residentMegabytes();
-        auto* section = new tessaro::AnalysisSection(tessaro::DashboardSection::ByMachineType, 2025, 3, true,
-                                                     {}, &window);
+        auto* section =
+            new tessaro::AnalysisSection(tessaro::DashboardSection::ByMachineType, 2025, 3, true, &window);
         section->resize(window.size());
         section->show();
         auto* view = section->findChild<tessaro::LoadingView*>();
@@ -289,7 +289,7 @@ int errorBody(int megabytes, MeteredApplication& app, platform::CredentialStore&
     QElapsedTimer clock;
     clock.start();
     auto* section =
-        new tessaro::AnalysisSection(tessaro::DashboardSection::Consumption, 2025, 3, true, {}, &window);
+        new tessaro::AnalysisSection(tessaro::DashboardSection::Consumption, 2025, 3, true, &window);
     section->resize(window.size());
     section->show();
     waitFor([&] { return std::holds_alternative<tessaro::section::Failed>(section->state()); });
@@ -330,7 +330,7 @@ int trends(int scale, MeteredApplication& app, platform::CredentialStore& creden
         stall.start();
         events.start();
         section = new tessaro::TrendsSection(*tessaro::sectionKind(tessaro::DashboardSection::Trends), 2025,
-                                             3, true, {}, &window);
+                                             3, true, &window);
         window.layout()->addWidget(section);
         bool shown = false;
         QObject::connect(section, &tessaro::TrendsSection::monthsShown,
@@ -512,8 +512,8 @@ int main(int argc, char** argv) {
         // The machine-type answer, the largest of the three (every machine of every week).
         QWidget window;
         window.resize(1280, 800);
-        auto* section = new tessaro::AnalysisSection(tessaro::DashboardSection::ByMachineType, 2025, 3, true,
-                                                     {}, &window);
+        auto* section =
+            new tessaro::AnalysisSection(tessaro::DashboardSection::ByMachineType, 2025, 3, true, &window);
         section->resize(window.size());
         window.show();
         waitFor([&] { return loaded(*section); });

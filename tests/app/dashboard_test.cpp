@@ -274,13 +274,11 @@ struct About {
                                                      co_await finished;
                                                  },
                                                  [this](const QUrl& url) { opened.append(url); }};
-        about = new tessaro::AboutContent(
-            sidebarVisible,
-            [toggled] {
-                if (toggled)
-                    *toggled = true;
-            },
-            platform, &window);
+        about = new tessaro::AboutContent(sidebarVisible, platform, &window);
+        QObject::connect(about, &tessaro::AboutContent::sidebarToggleRequested, [toggled] {
+            if (toggled)
+                *toggled = true;
+        });
         window.resize(900, 700);
         window.show();
     }

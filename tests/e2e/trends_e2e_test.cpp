@@ -37,8 +37,7 @@ struct LiveTrends {
         runSync(_initializeServices());
     }
     void open(int year, int month) {
-        section =
-            std::make_unique<TrendsSection>(*sectionKind(DashboardSection::Trends), year, month, true, [] {});
+        section = std::make_unique<TrendsSection>(*sectionKind(DashboardSection::Trends), year, month, true);
         section->resize(1280, 800);
         section->show();
     }

@@ -28,7 +28,7 @@ struct Section {
         server.script(QStringLiteral("GET"), QStringLiteral("/api/enums/categories"), {200, "[]"});
     }
     void open(tessaro::DashboardSection kind, int year = 2025, int month = 3) {
-        section = std::make_unique<tessaro::AnalysisSection>(kind, year, month, true, [] {});
+        section = std::make_unique<tessaro::AnalysisSection>(kind, year, month, true);
         section->resize(1100, 700);
         section->show();
     }

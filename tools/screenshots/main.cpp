@@ -89,7 +89,7 @@ bool waitFor(const std::function<bool()>& condition) {
 // server the month could come before the picture is taken.
 bool saveLoading(const QDir& out, const QString& suffix, QWidget& host) {
     auto* loading =
-        new tessaro::AnalysisSection(tessaro::DashboardSection::Consumption, 2025, 3, true, {}, &host);
+        new tessaro::AnalysisSection(tessaro::DashboardSection::Consumption, 2025, 3, true, &host);
     host.layout()->addWidget(loading);
     bool ok = save(host, out.filePath(QStringLiteral("section_loading") + suffix));
     if (!std::holds_alternative<tessaro::section::Loading>(loading->state())) {
@@ -105,7 +105,7 @@ bool saveLoading(const QDir& out, const QString& suffix, QWidget& host) {
 bool saveSections(const QDir& out, const QString& suffix, QWidget& host) {
     bool ok = true;
     auto* overview =
-        new tessaro::AnalysisSection(tessaro::DashboardSection::Consumption, 2025, 3, true, {}, &host);
+        new tessaro::AnalysisSection(tessaro::DashboardSection::Consumption, 2025, 3, true, &host);
     host.layout()->addWidget(overview);
     ok &= waitFor([&] { return std::holds_alternative<tessaro::section::Content>(overview->state()); });
     overview->hide();
@@ -158,7 +158,7 @@ std::optional<Cell> flaggedCell(const tessaro::MonthData& month) {
 // A breakdown section with a flagged cell chosen: its machines and the week's thresholds.
 bool saveDrillDown(tessaro::DashboardSection kind, const QDir& out, const QString& name,
                    const QString& suffix, QWidget& host) {
-    auto* section = new tessaro::AnalysisSection(kind, 2025, 3, true, {}, &host);
+    auto* section = new tessaro::AnalysisSection(kind, 2025, 3, true, &host);
     host.layout()->addWidget(section);
     bool ok = waitFor([&] { return std::holds_alternative<tessaro::section::Content>(section->state()); });
     const auto cell =
@@ -212,7 +212,7 @@ bool saveDrillDown(tessaro::DashboardSection kind, const QDir& out, const QStrin
 // The ingredient list narrowed by a search, one of the ingredients found chosen.
 bool saveFilter(const QDir& out, const QString& suffix, QWidget& host) {
     auto* section =
-        new tessaro::AnalysisSection(tessaro::DashboardSection::ByMachineType, 2025, 3, true, {}, &host);
+        new tessaro::AnalysisSection(tessaro::DashboardSection::ByMachineType, 2025, 3, true, &host);
     host.layout()->addWidget(section);
     bool ok = waitFor([&] { return std::holds_alternative<tessaro::section::Content>(section->state()); });
     auto* panel = section->findChild<tessaro::IngredientPanel*>();
@@ -229,7 +229,7 @@ bool saveFilter(const QDir& out, const QString& suffix, QWidget& host) {
 // A month loaded before, shown from this computer's copy while the server cannot be reached.
 bool saveOffline(const QDir& out, const QString& suffix, QWidget& host) {
     auto* section =
-        new tessaro::AnalysisSection(tessaro::DashboardSection::ByMachineType, 2025, 3, true, {}, &host);
+        new tessaro::AnalysisSection(tessaro::DashboardSection::ByMachineType, 2025, 3, true, &host);
     host.layout()->addWidget(section);
     bool ok = waitFor([&] { return section->offlineSince().has_value(); });
     if (!ok)
@@ -243,7 +243,7 @@ bool saveOffline(const QDir& out, const QString& suffix, QWidget& host) {
 }
 
 bool saveError(const QDir& out, const QString& suffix, QWidget& host) {
-    auto* machines = new tessaro::AnalysisSection(tessaro::DashboardSection::ByMachineType, 2025, 6, true, {},
+    auto* machines = new tessaro::AnalysisSection(tessaro::DashboardSection::ByMachineType, 2025, 6, true,
                                                   &host); // never loaded: no copy
     host.layout()->addWidget(machines);
     bool ok = waitFor([&] { return std::holds_alternative<tessaro::section::Failed>(machines->state()); });

@@ -63,13 +63,12 @@ AboutContent::Platform AboutContent::Platform::system() {
 }
 
 AboutContent::AboutContent(Text applicationName, Text subtitle, Text description, char16_t icon,
-                           QString mailSubject, bool isSidebarVisible, std::function<void()> onToggleSidebar,
-                           Platform platform, QWidget* parent)
+                           QString mailSubject, bool isSidebarVisible, Platform platform, QWidget* parent)
     : QWidget(parent), m_applicationName(std::move(applicationName)), m_subtitle(std::move(subtitle)),
       m_description(std::move(description)), m_mailSubject(std::move(mailSubject)),
-      m_platform(std::move(platform)),
-      m_header(new SectionHeader(isSidebarVisible, std::move(onToggleSidebar), this)) {
+      m_platform(std::move(platform)), m_header(new SectionHeader(isSidebarVisible, this)) {
     setObjectName(QStringLiteral("aboutContent"));
+    connect(m_header, &SectionHeader::sidebarToggleRequested, this, &AboutContent::sidebarToggleRequested);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 24, 24, 0);
     layout->setSpacing(16);

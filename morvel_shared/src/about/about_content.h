@@ -31,8 +31,7 @@ public:
     };
 
     AboutContent(Text applicationName, Text subtitle, Text description, char16_t icon, QString mailSubject,
-                 bool isSidebarVisible, std::function<void()> onToggleSidebar = {},
-                 Platform platform = Platform::system(), QWidget* parent = nullptr);
+                 bool isSidebarVisible, Platform platform = Platform::system(), QWidget* parent = nullptr);
 
     void setSidebarVisible(bool visible);
     // The program's version, shown under the subtitle.
@@ -40,6 +39,10 @@ public:
     // The two actions of the contact card.
     QCoro::Task<> copyEmail();
     void sendEmail();
+
+signals:
+    // The menu button, shown while the sidebar is hidden.
+    void sidebarToggleRequested();
 
 protected:
     void changeEvent(QEvent* event) override;

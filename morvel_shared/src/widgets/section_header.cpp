@@ -13,12 +13,11 @@
 
 namespace morvel {
 
-SectionHeader::SectionHeader(bool isSidebarVisible, std::function<void()> onToggleSidebar, QWidget* parent)
+SectionHeader::SectionHeader(bool isSidebarVisible, QWidget* parent)
     : QWidget(parent), m_menu(platform::symbolButton(platform::symbols::menu, 24, this)),
-      m_titleLabel(new platform::PlainLabel(this)), m_canToggle(bool(onToggleSidebar)) {
+      m_titleLabel(new platform::PlainLabel(this)) {
     m_menu->setObjectName(QStringLiteral("showMenuButton"));
-    if (onToggleSidebar)
-        connect(m_menu, &QToolButton::clicked, this, [toggle = std::move(onToggleSidebar)] { toggle(); });
+    connect(m_menu, &QToolButton::clicked, this, &SectionHeader::sidebarToggleRequested);
     m_titleLabel->setObjectName(QStringLiteral("sectionTitle"));
     QFont font = m_titleLabel->font();
     font.setPixelSize(24); // the small headline
@@ -42,7 +41,7 @@ void SectionHeader::setTitle(const QString& title) {
 }
 
 void SectionHeader::setSidebarVisible(bool visible) {
-    m_menu->setVisible(!visible && m_canToggle);
+    m_menu->setVisible(!visible);
 }
 
 void SectionHeader::retranslate() {

@@ -196,8 +196,8 @@ TEST(AnalysisFrame, TheEndingsOfTheSecondLine) {
 TEST(AnalysisFrame, AStandaloneSectionShowsTheCurrentMonthWithoutAMenu) {
     Section s;
     s.month("/api/results/monthly-breakdown", 200, kTally);
-    s.section = std::make_unique<AnalysisSection>(DashboardSection::Consumption, std::nullopt, std::nullopt,
-                                                  true, [] {});
+    s.section =
+        std::make_unique<AnalysisSection>(DashboardSection::Consumption, std::nullopt, std::nullopt, true);
     s.section->show();
     ASSERT_TRUE(s.waitFor<section::Content>());
     EXPECT_FALSE(s.find("showMenuButton")->isVisible());

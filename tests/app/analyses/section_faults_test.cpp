@@ -33,7 +33,7 @@ struct FaultySection {
         platform::EnvSettings::set({{QStringLiteral("TESSARO_API_URL"), apiUrl}});
         runSync(services.credentials->write(QStringLiteral("api_key"), QStringLiteral("k-1")));
         runSync(_initializeServices());
-        section = std::make_unique<AnalysisSection>(DashboardSection::Consumption, 2025, 3, true, [] {});
+        section = std::make_unique<AnalysisSection>(DashboardSection::Consumption, 2025, 3, true);
         section->show();
     }
     template <typename State>

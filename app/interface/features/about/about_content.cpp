@@ -8,13 +8,11 @@
 
 namespace tessaro {
 
-AboutContent::AboutContent(bool isSidebarVisible, std::function<void()> onToggleSidebar, Platform platform,
-                           QWidget* parent)
-    : morvel::AboutContent([] { return QStringLiteral("Tessaro"); },
-                           [] { return AppLocalizations::of().appSubtitle(); },
-                           [] { return AppLocalizations::of().aboutDescription(); },
-                           platform::symbols::analytics, QStringLiteral("Tessaro"), isSidebarVisible,
-                           std::move(onToggleSidebar), std::move(platform), parent) {
+AboutContent::AboutContent(bool isSidebarVisible, Platform platform, QWidget* parent)
+    : morvel::AboutContent(
+          [] { return QStringLiteral("Tessaro"); }, [] { return AppLocalizations::of().appSubtitle(); },
+          [] { return AppLocalizations::of().aboutDescription(); }, platform::symbols::analytics,
+          QStringLiteral("Tessaro"), isSidebarVisible, std::move(platform), parent) {
     setVersion(QString::fromLatin1(kVersion));
 }
 
@@ -22,7 +20,7 @@ AboutScreen::AboutScreen(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("aboutScreen"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new AboutContent(true, {}, AboutContent::Platform::system(), this));
+    layout->addWidget(new AboutContent(true, AboutContent::Platform::system(), this));
 }
 
 } // namespace tessaro

@@ -8,8 +8,8 @@ namespace tessaro {
 class AboutContent : public morvel::AboutContent {
     Q_OBJECT
 public:
-    explicit AboutContent(bool isSidebarVisible, std::function<void()> onToggleSidebar = {},
-                          Platform platform = Platform::system(), QWidget* parent = nullptr);
+    explicit AboutContent(bool isSidebarVisible, Platform platform = Platform::system(),
+                          QWidget* parent = nullptr);
 };
 
 // The page of the "/about" route: the About section alone, with nothing to show a sidebar.

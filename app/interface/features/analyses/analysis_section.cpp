@@ -7,21 +7,13 @@
 #include "app/interface/features/analyses/month_change.h"
 #include "app/interface/features/analyses/section_output.h"
 #include "app/interface/features/analyses/section_toolbar.h"
-#include "app/interface/features/analyses/section_views.h"
 #include "app/interface/l10n/app_localizations.h"
-#include "app/interface/theme/app_theme.h"
-#include "app/interface/widgets/offline_banner.h"
 #include "app/interface/widgets/week_grid.h"
-#include "platform/core/language.h"
 #include "platform/core/service_registry.h"
 #include "platform/widgets/first_frame.h"
 
-#include <QDate>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPointer>
-#include <QTimer>
-#include <QVBoxLayout>
 
 namespace tessaro {
 
@@ -35,13 +27,10 @@ constexpr int kRightShare = 5;
 } // namespace
 
 AnalysisSection::AnalysisSection(const SectionKind& kind, std::optional<int> year, std::optional<int> month,
-                                 bool isSidebarVisible, std::function<void()> onToggleSidebar,
-                                 QWidget* parent)
-    : MonthSection(year, month, isSidebarVisible, std::move(onToggleSidebar), parent), m_kind(kind),
+                                 bool isSidebarVisible, QWidget* parent)
+    : MonthSection(kind, year, month, isSidebarVisible, parent),
       m_loader(kind.analysis, platform::ServiceRegistry::instance().get<ApiService>()) {
     setObjectName(QStringLiteral("analysisSection"));
-    body()->setSpacing(12); // between the offline banner and the month
-
     connect(toolbar(), &SectionToolbar::compareChanged, this, &AnalysisSection::setCompare);
     m_compare = toolbar()->isComparing(); // the remembered choice may have been read already
     connect(&m_loader, &SectionLoader::stateChanged, this, &AnalysisSection::showState);
@@ -51,28 +40,18 @@ AnalysisSection::AnalysisSection(const SectionKind& kind, std::optional<int> yea
         if (m_loading)
             m_loading->setProgress(progress);
     });
-    toolbar()->setTitle(m_kind.title(AppLocalizations::of()));
     _loadData();
 }
 
 AnalysisSection::AnalysisSection(DashboardSection section, std::optional<int> year, std::optional<int> month,
-                                 bool isSidebarVisible, std::function<void()> onToggleSidebar,
-                                 QWidget* parent)
-    : AnalysisSection(*sectionKind(section), year, month, isSidebarVisible, std::move(onToggleSidebar),
-                      parent) {}
+                                 bool isSidebarVisible, QWidget* parent)
+    : AnalysisSection(*sectionKind(section), year, month, isSidebarVisible, parent) {}
 
 AnalysisSection::~AnalysisSection() = default;
 
 void AnalysisSection::_loadData() {
     m_selection = {};
     m_loader.load(_selectedYear(), _selectedMonth());
-}
-
-std::function<void()> AnalysisSection::reload() {
-    return [self = QPointer<AnalysisSection>(this)] {
-        if (self)
-            self->_loadData();
-    };
 }
 
 void AnalysisSection::setCompare(bool on) {
@@ -93,17 +72,16 @@ void AnalysisSection::showComparison() {
     const std::shared_ptr<const MonthData>& previous = m_loader.previousMonth();
     if (m_ingredients)
         m_ingredients->setChanges(
-            content && previous ? monthChanges(m_kind.entries(*content->month), m_kind.entries(*previous))
+            content && previous ? monthChanges(kind().entries(*content->month), kind().entries(*previous))
                                 : QHash<QString, double>());
     emit comparisonShown();
 }
 
 void AnalysisSection::showState() {
-    m_calledOff = false;
     const SectionState& shown = state();
-    const auto* content = std::get_if<section::Content>(&shown);
+    const auto* month = std::get_if<section::Content>(&shown);
     const auto* empty = std::get_if<section::NoData>(&shown);
-    toolbar()->setActions(content != nullptr, content || (empty && empty->month));
+    toolbar()->setActions(month != nullptr, month || (empty && empty->month));
     // Panes set aside let go of the month they showed, so that it is freed while the next loads.
     if (m_ingredients) {
         m_ingredients->setGroups({}, std::nullopt);
@@ -111,24 +89,23 @@ void AnalysisSection::showState() {
     }
     m_ingredients = nullptr;
     m_detail = nullptr;
-    m_loading = nullptr;
-    QWidget* next = nullptr;
     if (std::holds_alternative<section::Loading>(shown)) {
-        m_loading = buildLoadingView(this);
+        m_loading = showLoading();
         m_loading->allowCancel();
         connect(m_loading, &LoadingView::cancelRequested, this, &AnalysisSection::cancelLoad);
-        next = m_loading;
         preparePanes();
-    } else if (const auto* failed = std::get_if<section::Failed>(&shown))
-        next = buildErrorView(failed->error, m_kind.errorCardForOtherErrors, reload(), this);
-    else
-        next = empty ? buildNoDataView(m_kind.noDataInCard, this) : showPanes();
-    replaceContent(next, offlineSince());
+    } else if (const auto* failed = std::get_if<section::Failed>(&shown)) {
+        showFailed(failed->error);
+    } else if (empty) {
+        showNoData(empty->savedAt);
+    } else {
+        showContent(showPanes(), month->savedAt);
+    }
     // The month before is asked for once this one is on screen, so the two never compete.
-    if (m_compare && content)
-        platform::afterNextPaint(m_content, [this, month = content->month] {
+    if (m_compare && month)
+        platform::afterNextPaint(content(), [this, shownMonth = month->month] {
             const auto* now = std::get_if<section::Content>(&state());
-            if (m_compare && now && now->month == month)
+            if (m_compare && now && now->month == shownMonth)
                 m_loader.loadPreviousMonth();
         });
     emit stateShown();
@@ -138,106 +115,47 @@ void AnalysisSection::showState() {
 // of it is decoded or applied; Retry loads it again.
 void AnalysisSection::cancelLoad() {
     m_loader.cancel();
-    m_calledOff = true;
     showCalledOff();
-}
-
-// The loader still says the month is loading: what is shown says it was called off, also after a
-// theme or language switch.
-void AnalysisSection::showCalledOff() {
-    m_loading = nullptr;
-    replaceContent(buildCancelledView(reload(), this), std::nullopt);
-    toolbar()->setActions(false, false);
     emit stateShown();
-}
-
-// The section's body shows `next` in place of what it showed, under the offline banner for a month
-// kept on this computer, so nobody takes it for today's figures. The panes are set aside, hidden,
-// for the next month: made anew or moved to another parent they would hold up the event loop for
-// milliseconds (every widget in them is polished again).
-void AnalysisSection::replaceContent(QWidget* next, const std::optional<QDateTime>& savedAt) {
-    if (m_banner) {
-        body()->removeWidget(m_banner);
-        m_banner->hide();
-        m_banner->deleteLater();
-        m_banner = nullptr;
-    }
-    if (m_content) {
-        body()->removeWidget(m_content);
-        m_content->hide();
-        if (m_content != m_panes.row)
-            m_content->deleteLater();
-    }
-    if (savedAt) {
-        m_banner = new OfflineBanner(*savedAt, reload(), this);
-        body()->addWidget(m_banner);
-        m_banner->show();
-    }
-    m_content = next;
-    body()->addWidget(m_content, 1);
-    m_content->show();
 }
 
 // The panes with the month in them.
 QWidget* AnalysisSection::showPanes() {
-    while (makeNextPane()) {
-    }
-    m_ingredients = m_panes.ingredients;
-    m_detail = m_panes.detail;
+    QWidget* whole = panes();
+    m_ingredients = m_madeIngredients;
+    m_detail = m_madeDetail;
     // As new panes would be: no filter, no changes against a month before.
     m_ingredients->filter()->clear();
     m_ingredients->setChanges({});
     m_ingredients->setGroups(groups(), m_selection.itemName);
     showDetail();
-    return m_panes.row;
+    return whole;
 }
 
-// Made whole when the month arrives, the panes would hold up the frame that shows it; made while
-// the month is on its way, a part at each idle turn of the event loop, they do not. The week grid
-// has a turn of its own: the first of a session takes 15-20 ms.
-void AnalysisSection::preparePanes() {
-    if (m_preparing)
-        return;
-    m_preparing = true;
-    QTimer::singleShot(0, this, [this] {
-        m_preparing = false;
-        if (std::holds_alternative<section::Loading>(state()) && makeNextPane())
-            preparePanes();
-    });
-}
-
-// Makes the next part of the panes not made yet, out of sight; false when none is left.
-bool AnalysisSection::makeNextPane() {
-    if (!m_panes.row) {
-        // A child never shown stays hidden until it is.
-        m_panes.row = new QWidget(this);
-        m_panes.row->setObjectName(QStringLiteral("sectionContent"));
-        auto* layout = new QHBoxLayout(m_panes.row);
+// The week grid has a turn of its own: the first of a session is the slowest part.
+bool AnalysisSection::makePanesPart(QWidget* panes, int part) {
+    if (part == 0) {
+        auto* layout = new QHBoxLayout(panes);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(16);
-        m_panes.grid = new WeekGrid(m_panes.row);
+        m_grid = new WeekGrid(panes);
         return true;
     }
-    auto* layout = static_cast<QHBoxLayout*>(m_panes.row->layout());
-    if (!m_panes.detail) {
-        m_panes.detail = newDetailPanel(std::exchange(m_panes.grid, nullptr));
-        layout->addWidget(m_panes.detail, kRightShare);
+    auto* layout = static_cast<QHBoxLayout*>(panes->layout());
+    if (part == 1) {
+        m_madeDetail = newDetailPanel(panes, std::exchange(m_grid, nullptr));
+        layout->addWidget(m_madeDetail, kRightShare);
         return true;
     }
-    if (!m_panes.ingredients) {
-        m_panes.ingredients = new IngredientPanel(m_panes.row);
-        connect(m_panes.ingredients, &IngredientPanel::ingredientChosen, this,
-                &AnalysisSection::chooseIngredient);
-        layout->insertWidget(0, m_panes.ingredients, kLeftShare);
-    }
+    m_madeIngredients = new IngredientPanel(panes);
+    connect(m_madeIngredients, &IngredientPanel::ingredientChosen, this, &AnalysisSection::chooseIngredient);
+    layout->insertWidget(0, m_madeIngredients, kLeftShare);
     return false;
 }
 
-DetailPanel* AnalysisSection::newDetailPanel(WeekGrid* grid) {
-    auto* panel = new DetailPanel(m_kind.describe, m_panes.row, grid);
-    panel->onDrillDown = [this](std::optional<QString> rowKey, std::optional<qint64> week) {
-        setDrillDown(std::move(rowKey), week);
-    };
+DetailPanel* AnalysisSection::newDetailPanel(QWidget* panes, WeekGrid* grid) {
+    auto* panel = new DetailPanel(kind().describe, panes, grid);
+    connect(panel, &DetailPanel::drillDownChosen, this, &AnalysisSection::setDrillDown);
     return panel;
 }
 
@@ -266,7 +184,7 @@ QList<IngredientGroup> AnalysisSection::groups() const {
     if (!content)
         return {};
     const ReferenceLists& reference = m_loader.reference();
-    return groupIngredients(m_kind.entries(*content->month), reference.itemsByName, reference.categories);
+    return groupIngredients(kind().entries(*content->month), reference.itemsByName, reference.categories);
 }
 
 void AnalysisSection::regroup() {
@@ -275,23 +193,22 @@ void AnalysisSection::regroup() {
 }
 
 void AnalysisSection::redraw() {
-    toolbar()->setTitle(m_kind.title(AppLocalizations::of()));
     if (!m_ingredients) {
-        // Panes set aside were made in the words and colours of before.
-        delete std::exchange(m_panes, {}).row;
-        // The notices and cards, in the new colours and words.
-        if (m_calledOff)
-            showCalledOff();
-        else
-            showState();
+        // Panes set aside were made in the words and colours of before; the notices and cards are
+        // built again in the new ones.
+        forgetPanes();
+        m_grid = nullptr;
+        m_madeDetail = nullptr;
+        m_madeIngredients = nullptr;
+        showState();
         return;
     }
     regroup();
     // The detail panel is made again in the new colours and words.
-    DetailPanel* panel = newDetailPanel();
-    delete m_panes.row->layout()->replaceWidget(m_panes.detail, panel);
-    delete m_panes.detail;
-    m_panes.detail = m_detail = panel;
+    DetailPanel* panel = newDetailPanel(content());
+    delete content()->layout()->replaceWidget(m_detail, panel);
+    delete m_detail;
+    m_madeDetail = m_detail = panel;
     showDetail();
     if (isCompared())
         showComparison();
@@ -305,12 +222,12 @@ void AnalysisSection::_exportCsv() {
     else if (const auto* empty = std::get_if<section::NoData>(&shown))
         month = empty->month;
     if (month)
-        exportMonthCsv(this, m_kind.analysis, std::move(month), _selectedYear(), _selectedMonth(),
+        exportMonthCsv(this, kind().analysis, std::move(month), _selectedYear(), _selectedMonth(),
                        offlineSince());
 }
 
-QString AnalysisSection::printTitle() const {
-    return monthTitle(m_kind.title(AppLocalizations::of()));
+bool AnalysisSection::canPrint() const {
+    return std::holds_alternative<section::Content>(state());
 }
 
 platform::PrintedDocument AnalysisSection::printedDocument() const {
@@ -322,11 +239,6 @@ platform::PrintedDocument AnalysisSection::printedDocument() const {
     }
     return printedSection(printTitle(), groups(), content->savedAt,
                           m_detail ? m_detail->printBlocks() : QList<platform::PrintBlock>());
-}
-
-void AnalysisSection::_print() {
-    if (std::holds_alternative<section::Content>(state()))
-        openPrintPreview(this, printTitle(), [this] { return printedDocument(); });
 }
 
 } // namespace tessaro

@@ -5,7 +5,8 @@
 #include "app/interface/features/analyses/section_kinds.h"
 #include "platform/widgets/printed_document.h"
 
-#include <functional>
+#include <QPointer>
+
 #include <optional>
 
 class QVBoxLayout;
@@ -26,18 +27,16 @@ class AnalysisSection : public MonthSection {
 public:
     // Without a year and month the section shows the current month, read at each load.
     AnalysisSection(const SectionKind& kind, std::optional<int> year, std::optional<int> month,
-                    bool isSidebarVisible, std::function<void()> onToggleSidebar, QWidget* parent = nullptr);
+                    bool isSidebarVisible, QWidget* parent = nullptr);
     // The same by the dashboard's name of an analysis section.
     AnalysisSection(DashboardSection section, std::optional<int> year, std::optional<int> month,
-                    bool isSidebarVisible, std::function<void()> onToggleSidebar, QWidget* parent = nullptr);
+                    bool isSidebarVisible, QWidget* parent = nullptr);
     ~AnalysisSection() override;
 
     void _loadData() override;
     void _exportCsv() override;
-    void _print() override;
-    platform::PrintedDocument printedDocument() const;
+    platform::PrintedDocument printedDocument() const override;
 
-    const SectionKind& kind() const { return m_kind; }
     const SectionState& state() const { return m_loader.state(); }
     std::optional<QDateTime> offlineSince() const { return m_loader.offlineSince(); }
     // Whether the month shown has been compared with the month before (the comparison being on).
@@ -58,41 +57,28 @@ private:
     void setCompare(bool on);
     void showState();
     void cancelLoad();
-    void showCalledOff();
-    void replaceContent(QWidget* next, const std::optional<QDateTime>& savedAt);
     void showComparison();
     void chooseIngredient(const QString& itemName);
     QWidget* showPanes();
-    void preparePanes();
-    bool makeNextPane();
-    DetailPanel* newDetailPanel(WeekGrid* grid = nullptr);
+    bool makePanesPart(QWidget* panes, int part) override;
+    DetailPanel* newDetailPanel(QWidget* panes, WeekGrid* grid = nullptr);
     void showDetail();
     QList<IngredientGroup> groups() const;
     void regroup();
     void redraw() override;
-    QString printTitle() const;
-    std::function<void()> reload();
+    bool canPrint() const override;
 
-    const SectionKind& m_kind;
     SectionLoader m_loader;
     DetailSelection m_selection;
     bool m_compare = false;
 
-    QWidget* m_content = nullptr;
-    QWidget* m_banner = nullptr;      // above the content, for a month kept on this computer
-    LoadingView* m_loading = nullptr; // the content while the month loads
-    // The ingredients beside the detail: made while the first month loads, out of sight until it
-    // comes, and kept for the months after.
-    struct Panes {
-        QWidget* row = nullptr;
-        WeekGrid* grid = nullptr; // made ahead, for the detail panel
-        DetailPanel* detail = nullptr;
-        IngredientPanel* ingredients = nullptr;
-    };
-    Panes m_panes;
-    bool m_preparing = false;
-    bool m_calledOff = false;                 // by Escape or Cancel, until the next state
-    IngredientPanel* m_ingredients = nullptr; // the panes' own while they are shown, else none
+    QPointer<LoadingView> m_loading; // the content while the month loads
+    // The parts of the panes, made while the first month loads and kept for the months after.
+    WeekGrid* m_grid = nullptr; // made ahead, for the detail panel
+    DetailPanel* m_madeDetail = nullptr;
+    IngredientPanel* m_madeIngredients = nullptr;
+    // The panes' own while they are shown, else none.
+    IngredientPanel* m_ingredients = nullptr;
     DetailPanel* m_detail = nullptr;
 };
 

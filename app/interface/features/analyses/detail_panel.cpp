@@ -300,7 +300,7 @@ void DetailPanel::showDrillDown(const std::optional<DrillDownView>& view) {
 
 void DetailPanel::chooseCell(int row, int column) {
     const auto* item = std::get_if<ItemDetailView>(&m_view);
-    if (!item || !item->grid || !onDrillDown)
+    if (!item || !item->grid)
         return;
     const GridView& grid = *item->grid;
     const qsizetype key = row - 1;
@@ -310,15 +310,15 @@ void DetailPanel::chooseCell(int row, int column) {
     const QString rowKey = grid.rowKeys[key];
     const qint64 weekNumber = grid.weeks[week];
     if (m_selection.isChosen(rowKey, weekNumber))
-        onDrillDown(std::nullopt, std::nullopt); // the chosen cell again closes the machines
+        emit drillDownChosen(std::nullopt, std::nullopt); // the chosen cell again closes the machines
     else
-        onDrillDown(rowKey, weekNumber);
+        emit drillDownChosen(rowKey, weekNumber);
 }
 
 void DetailPanel::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && m_selection.rowKey && onDrillDown) {
+    if (event->key() == Qt::Key_Escape && m_selection.rowKey) {
         const bool fromMachines = m_machines && m_machines->hasFocus();
-        onDrillDown(std::nullopt, std::nullopt);
+        emit drillDownChosen(std::nullopt, std::nullopt);
         if (fromMachines)
             m_grid->table()->setFocus(Qt::OtherFocusReason); // back to where the machines were chosen
         return;

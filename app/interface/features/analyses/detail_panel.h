@@ -39,8 +39,10 @@ public:
     void clear();
     // What the panel shows, as printed: read from the view shown.
     QList<platform::PrintBlock> printBlocks() const;
-    // Set by the frame: the panel's own selection (a row and a week, or neither).
-    std::function<void(std::optional<QString> rowKey, std::optional<qint64> week)> onDrillDown;
+
+signals:
+    // The panel's own selection (a row and a week, or neither), for the section to keep and show.
+    void drillDownChosen(std::optional<QString> rowKey, std::optional<qint64> week);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -21,8 +21,8 @@ DetailView describe(const MonthData& month, const DetailSelection& selection) {
 
 template <typename Section>
 MonthSection* create(const SectionKind& kind, std::optional<int> year, std::optional<int> month,
-                     bool isSidebarVisible, std::function<void()> onToggleSidebar, QWidget* parent) {
-    return new Section(kind, year, month, isSidebarVisible, std::move(onToggleSidebar), parent);
+                     bool isSidebarVisible, QWidget* parent) {
+    return new Section(kind, year, month, isSidebarVisible, parent);
 }
 
 } // namespace
@@ -52,7 +52,8 @@ const QList<SectionKind>& sectionKinds() {
          platform::symbols::trendingUp, QColor(0x8E, 0x24, 0xAA),
          [](const AppLocalizations& l) { return l.navTrends(); },
          [](const AppLocalizations& l) { return l.navTrends(); },
-         [](const AppLocalizations& l) { return l.cardTrendsSubtitle(); }, create<TrendsSection>},
+         [](const AppLocalizations& l) { return l.cardTrendsSubtitle(); }, create<TrendsSection>, nullptr,
+         nullptr, false, true},
     };
     return kinds;
 }

@@ -9,7 +9,6 @@
 
 #include <QList>
 #include <QStringView>
-#include <functional>
 #include <optional>
 
 namespace tessaro {
@@ -20,8 +19,7 @@ struct SectionKind;
 
 // Makes a section of a kind for a month (none: the current month, read at each load).
 using SectionFactory = MonthSection* (*)(const SectionKind& kind, std::optional<int> year,
-                                         std::optional<int> month, bool isSidebarVisible,
-                                         std::function<void()> onToggleSidebar, QWidget* parent);
+                                         std::optional<int> month, bool isSidebarVisible, QWidget* parent);
 
 // Everything that differs between the analysis sections on screen: one row each. A new analysis is
 // a row here (beside its row in the month analyses), its view function and its entries; the

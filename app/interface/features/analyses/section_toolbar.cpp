@@ -18,9 +18,8 @@
 
 namespace tessaro {
 
-SectionToolbar::SectionToolbar(bool isSidebarVisible, std::function<void()> onToggleSidebar, QWidget* parent)
-    : QWidget(parent),
-      m_header(new morvel::SectionHeader(isSidebarVisible, std::move(onToggleSidebar), this)),
+SectionToolbar::SectionToolbar(bool isSidebarVisible, QWidget* parent)
+    : QWidget(parent), m_header(new morvel::SectionHeader(isSidebarVisible, this)),
       m_compare(new QCheckBox(this)), m_print(platform::symbolButton(platform::symbols::print, 24, this)),
       m_download(platform::symbolButton(platform::symbols::fileDownload, 24, this)),
       m_refresh(platform::symbolButton(platform::symbols::refresh, 24, this)) {
@@ -34,6 +33,8 @@ SectionToolbar::SectionToolbar(bool isSidebarVisible, std::function<void()> onTo
     for (QWidget* control : std::initializer_list<QWidget*>{m_compare, m_print, m_download, m_refresh})
         row->addWidget(control);
 
+    connect(m_header, &morvel::SectionHeader::sidebarToggleRequested, this,
+            &SectionToolbar::sidebarToggleRequested);
     connect(m_print, &QToolButton::clicked, this, &SectionToolbar::printRequested);
     connect(m_download, &QToolButton::clicked, this, &SectionToolbar::downloadRequested);
     connect(m_refresh, &QToolButton::clicked, this, &SectionToolbar::refreshRequested);

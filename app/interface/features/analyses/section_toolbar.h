@@ -20,7 +20,7 @@ namespace tessaro {
 class SectionToolbar : public QWidget {
     Q_OBJECT
 public:
-    SectionToolbar(bool isSidebarVisible, std::function<void()> onToggleSidebar, QWidget* parent = nullptr);
+    explicit SectionToolbar(bool isSidebarVisible, QWidget* parent = nullptr);
 
     void setSidebarVisible(bool visible);
     void setTitle(const QString& title);
@@ -36,6 +36,7 @@ signals:
     void printRequested();
     void downloadRequested();
     void refreshRequested();
+    void sidebarToggleRequested();
     // The user's choice, or the one read back from the settings.
     void compareChanged(bool on);
 

@@ -5,24 +5,19 @@
 #include "app/domain/utils/month_text.h"
 #include "app/domain/utils/quantity_formatter.h"
 #include "app/interface/features/analyses/ingredient_panel.h"
-#include "app/interface/features/analyses/loading_view.h"
 #include "app/interface/features/analyses/section_output.h"
 #include "app/interface/features/analyses/section_toolbar.h"
 #include "app/interface/features/analyses/section_views.h"
 #include "app/interface/features/analyses/trend_panel.h"
 #include "app/interface/l10n/app_localizations.h"
-#include "app/interface/theme/app_theme.h"
 #include "app/interface/widgets/connection_error_widget.h"
-#include "app/interface/widgets/offline_banner.h"
 #include "morvel_shared/src/l10n/app_shared_localizations.h"
-#include "platform/core/language.h"
 #include "platform/core/service_registry.h"
-#include "platform/widgets/glyphs.h"
 #include "platform/widgets/plain_text.h"
 
 #include <QDate>
 #include <QHBoxLayout>
-#include <QPointer>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -30,12 +25,11 @@
 namespace tessaro {
 
 TrendsSection::TrendsSection(const SectionKind& kind, std::optional<int> year, std::optional<int> month,
-                             bool isSidebarVisible, std::function<void()> onToggleSidebar, QWidget* parent)
-    : MonthSection(year, month, isSidebarVisible, std::move(onToggleSidebar), parent), m_kind(kind),
-      m_loader(platform::ServiceRegistry::instance().get<ApiService>()), m_preparing(new QTimer(this)) {
+                             bool isSidebarVisible, QWidget* parent)
+    : MonthSection(kind, year, month, isSidebarVisible, parent),
+      m_loader(platform::ServiceRegistry::instance().get<ApiService>()) {
     setObjectName(QStringLiteral("trendsSection"));
     toolbar()->hideComparison();
-    toolbar()->setTitle(m_kind.title(AppLocalizations::of()));
     // Months arriving together are shown once, at the next turn of the event loop.
     const auto later = [this] {
         if (std::exchange(m_showPending, true))
@@ -47,19 +41,6 @@ TrendsSection::TrendsSection(const SectionKind& kind, std::optional<int> year, s
     };
     connect(&m_loader, &TrendsLoader::monthArrived, this, later);
     connect(&m_loader, &TrendsLoader::referenceChanged, this, later);
-    m_preparing->setInterval(0);
-    connect(m_preparing, &QTimer::timeout, this, [this] {
-        if (m_panesMade < kPanesParts) {
-            makePanesPart();
-            if (m_panesMade == kPanesParts)
-                m_unwarmed = platform::unwarmedFonts(m_panes);
-        } else if (!m_unwarmed.isEmpty()) {
-            // Then the fonts the panes paint with, one a turn, so that their first paint is quick.
-            platform::warmFont(m_unwarmed.takeFirst());
-        }
-        if (m_panesMade == kPanesParts && m_unwarmed.isEmpty())
-            m_preparing->stop();
-    });
     _loadData();
 }
 
@@ -72,59 +53,35 @@ void TrendsSection::_loadData() {
     preparePanes();
 }
 
-// Made whole in one go, the panes would hold up the frame in which the first month arrives; made a
-// part per turn of the event loop while the months are on their way (a zero timer fires once per
-// turn, after what is waiting, paints included), no part does.
-void TrendsSection::preparePanes() {
-    if (m_panesMade < kPanesParts)
-        m_preparing->start();
-}
-
-void TrendsSection::makePanesPart() {
-    if (m_panesMade == 0) {
-        // Never shown until a layout takes it (not hidden explicitly, which a layout would keep).
-        m_panes = new QWidget(this);
-        auto* column = new QVBoxLayout(m_panes);
+bool TrendsSection::makePanesPart(QWidget* panes, int part) {
+    if (part == 0) {
+        auto* column = new QVBoxLayout(panes);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(12);
         auto* notice = new QHBoxLayout;
-        m_missing = new platform::PlainLabel(m_panes);
+        m_missing = new platform::PlainLabel(panes);
         m_missing->setObjectName(QStringLiteral("trendMissing"));
         m_retry = newRetryButton(
-            QStringLiteral("trendRetryButton"), [this] { m_loader.retryFailed(); }, m_panes);
+            QStringLiteral("trendRetryButton"), [this] { m_loader.retryFailed(); }, panes);
         m_retry->setText(morvel::AppSharedLocalizations::of().retry());
         notice->addWidget(m_missing, 1);
         notice->addWidget(m_retry);
         column->addLayout(notice);
         m_panesRow = new QHBoxLayout;
         m_panesRow->setSpacing(16);
-        m_ingredients = new IngredientPanel(m_panes);
+        m_ingredients = new IngredientPanel(panes);
         connect(m_ingredients, &IngredientPanel::ingredientChosen, this, &TrendsSection::chooseIngredient);
         m_panesRow->addWidget(m_ingredients, 2);
         column->addLayout(m_panesRow, 1);
-    } else if (m_panesMade == 1) {
-        m_detail = new TrendPanel(m_panes);
+    } else if (part == 1) {
+        m_detail = new TrendPanel(panes);
         m_panesRow->addWidget(m_detail, 5);
-    } else if (m_panesMade == 2) {
+    } else if (part == 2) {
         m_detail->makeBody();
     } else {
-        m_panes->ensurePolished();
+        panes->ensurePolished();
     }
-    ++m_panesMade;
-}
-
-// The panes go: with what held them, or made ahead in words and colours no longer in use.
-void TrendsSection::forgetPanes() {
-    if (m_panes)
-        m_panes->deleteLater();
-    m_panes = nullptr;
-    m_panesRow = nullptr;
-    m_panesMade = 0;
-    m_unwarmed.clear();
-    m_ingredients = nullptr;
-    m_detail = nullptr;
-    m_missing = nullptr;
-    m_retry = nullptr;
+    return part < 3;
 }
 
 TrendsSection::Body TrendsSection::wantedBody() const {
@@ -150,42 +107,24 @@ void TrendsSection::showMonths() {
 }
 
 void TrendsSection::buildBody(Body body) {
-    const bool panes = body == Body::Panes && m_shown == Body::Panes && m_ingredients;
+    const bool update = body == Body::Panes && m_shown == Body::Panes;
     const int missing = m_loader.missing();
     toolbar()->setActions(body == Body::Panes, body == Body::Panes);
-    if (!panes) {
-        if (m_content) {
-            MonthSection::body()->removeWidget(m_content);
-            m_content->hide();
-            m_content->deleteLater();
-            if (m_panes && (m_content == m_panes || m_content->isAncestorOf(m_panes)))
-                forgetPanes();
-        }
+    if (!update) {
         m_shown = body;
-        const auto retry = [self = QPointer<TrendsSection>(this)] {
-            if (self)
-                self->_loadData();
-        };
         if (body == Body::Loading) {
-            m_content = buildLoadingView(this);
+            showLoading();
         } else if (body == Body::NoData) {
-            m_content = buildNoDataView(true, this);
+            showNoData();
         } else if (body == Body::Failed) {
             const auto& last = m_loader.months().last().state;
-            const LoadError error = std::holds_alternative<section::Failed>(last)
-                                        ? std::get<section::Failed>(last).error
-                                        : LoadError{};
-            m_content = buildErrorView(error, false, retry, this);
+            showFailed(std::holds_alternative<section::Failed>(last) ? std::get<section::Failed>(last).error
+                                                                     : LoadError{});
         } else {
-            while (m_panesMade < kPanesParts)
-                makePanesPart();
-            m_content = m_panes;
             m_shownSince = m_loader.offlineSince();
-            if (m_shownSince)
-                m_content = withOfflineBanner(m_content, *m_shownSince, retry, this);
+            showContent(panes(), m_shownSince);
+            m_ingredients->filter()->clear(); // as new panes would be
         }
-        MonthSection::body()->addWidget(m_content, 1);
-        m_content->show();
     }
     if (body != Body::Panes)
         return;
@@ -219,10 +158,11 @@ void TrendsSection::showDetail() {
 }
 
 void TrendsSection::redraw() {
-    toolbar()->setTitle(m_kind.title(AppLocalizations::of()));
     const Body body = m_shown;
     m_shown = Body::None;
     forgetPanes(); // shown or made ahead, in the words and colours of before
+    m_ingredients = nullptr;
+    m_detail = nullptr;
     buildBody(body);
     if (body == Body::Loading)
         preparePanes();
@@ -240,10 +180,6 @@ void TrendsSection::_exportCsv() {
         this, [lines = purchaseLines()](CsvWriter& csv) { writePurchaseList(lines, csv); },
         CsvExportService::suggestedName(QStringLiteral("purchase_list_"), next.year(), next.month(),
                                         m_loader.offlineSince()));
-}
-
-QString TrendsSection::printTitle() const {
-    return monthTitle(m_kind.title(AppLocalizations::of()));
 }
 
 platform::PrintedDocument TrendsSection::printedDocument() const {
@@ -266,11 +202,6 @@ platform::PrintedDocument TrendsSection::printedDocument() const {
     if (m_detail)
         blocks.append(m_detail->printBlocks());
     return printedSection(printTitle(), groups(), m_loader.offlineSince(), blocks);
-}
-
-void TrendsSection::_print() {
-    if (m_shown == Body::Panes)
-        openPrintPreview(this, printTitle(), [this] { return printedDocument(); });
 }
 
 } // namespace tessaro

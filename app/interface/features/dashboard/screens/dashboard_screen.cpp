@@ -119,21 +119,22 @@ void DashboardScreen::_buildScreen() {
     }
     m_sectionSidebar = nullptr;
     m_sectionMonth = nullptr;
-    const auto toggle = [this] { _toggleSidebar(); };
     if (const SectionKind* kind = sectionKind(m_selectedSection)) {
         MonthSection* section =
-            kind->create(*kind, m_selectedYear, m_selectedMonth, m_isSidebarVisible, toggle, this);
+            kind->create(*kind, m_selectedYear, m_selectedMonth, m_isSidebarVisible, this);
+        connect(section, &MonthSection::sidebarToggleRequested, this, &DashboardScreen::_toggleSidebar);
         m_sectionSidebar = [section](bool visible) { section->setSidebarVisible(visible); };
         m_sectionMonth = [section](int year, int month) { section->setMonth(year, month); };
         m_section = section;
     } else if (m_selectedSection == DashboardSection::About) {
-        auto* about = new AboutContent(m_isSidebarVisible, toggle, AboutContent::Platform::system(), this);
+        auto* about = new AboutContent(m_isSidebarVisible, AboutContent::Platform::system(), this);
+        connect(about, &AboutContent::sidebarToggleRequested, this, &DashboardScreen::_toggleSidebar);
         m_sectionSidebar = [about](bool visible) { about->setSidebarVisible(visible); };
         m_section = about;
     } else {
-        auto* home = new DashboardContent(
-            m_isSidebarVisible, toggle, [this](DashboardSection section) { setSelectedSection(section); },
-            this);
+        auto* home = new DashboardContent(m_isSidebarVisible, this);
+        connect(home, &DashboardContent::sidebarToggleRequested, this, &DashboardScreen::_toggleSidebar);
+        connect(home, &DashboardContent::sectionChosen, this, &DashboardScreen::setSelectedSection);
         m_sectionSidebar = [home](bool visible) { home->setSidebarVisible(visible); };
         m_section = home;
     }

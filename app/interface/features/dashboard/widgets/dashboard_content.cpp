@@ -13,11 +13,11 @@
 
 namespace tessaro {
 
-DashboardContent::DashboardContent(bool isSidebarVisible, std::function<void()> onToggleSidebar,
-                                   std::function<void(DashboardSection)> onNavigate, QWidget* parent)
-    : QWidget(parent),
-      m_header(new morvel::SectionHeader(isSidebarVisible, std::move(onToggleSidebar), this)) {
+DashboardContent::DashboardContent(bool isSidebarVisible, QWidget* parent)
+    : QWidget(parent), m_header(new morvel::SectionHeader(isSidebarVisible, this)) {
     setObjectName(QStringLiteral("dashboardContent"));
+    connect(m_header, &morvel::SectionHeader::sidebarToggleRequested, this,
+            &DashboardContent::sidebarToggleRequested);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 24, 24, 0);
     layout->setSpacing(24);
@@ -31,7 +31,7 @@ DashboardContent::DashboardContent(bool isSidebarVisible, std::function<void()> 
         auto* card = new QuickNavCard(kind.symbol, kind.colour, page);
         card->setObjectName(QStringLiteral("quickNavCard") + kind.key.toString());
         connect(card, &QuickNavCard::clicked, this,
-                [onNavigate, section = kind.section] { onNavigate(section); });
+                [this, section = kind.section] { emit sectionChosen(section); });
         flow->addWidget(card);
         m_cards.append(card);
     }

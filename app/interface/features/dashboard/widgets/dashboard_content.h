@@ -4,8 +4,6 @@
 
 #include <QWidget>
 
-#include <functional>
-
 namespace morvel {
 class SectionHeader;
 }
@@ -14,13 +12,16 @@ namespace tessaro {
 
 class QuickNavCard;
 
-// The home section of the dashboard: three cards that open the analysis sections.
+// The home section of the dashboard: a card for each analysis section, which asks for it.
 class DashboardContent : public QWidget {
     Q_OBJECT
 public:
-    DashboardContent(bool isSidebarVisible, std::function<void()> onToggleSidebar,
-                     std::function<void(DashboardSection)> onNavigate, QWidget* parent = nullptr);
+    explicit DashboardContent(bool isSidebarVisible, QWidget* parent = nullptr);
     void setSidebarVisible(bool visible);
+
+signals:
+    void sectionChosen(DashboardSection section);
+    void sidebarToggleRequested();
 
 private:
     void retranslate();
