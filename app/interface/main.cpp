@@ -1,4 +1,5 @@
 #include "app/domain/services/api_service.h"
+#include "app/domain/services/settings.h"
 #include "app/interface/app.h"
 #include "app/interface/l10n/app_localizations.h"
 #include "app/interface/splash_screen.h"
@@ -8,6 +9,7 @@
 #include "platform/core/credential_store.h"
 #include "platform/core/file_cache.h"
 #include "platform/core/http_client.h"
+#include "platform/core/logger.h"
 #include "platform/core/preference_store.h"
 #include "platform/core/service_registry.h"
 #include "platform/core/single_instance.h"
@@ -102,8 +104,10 @@ int main(int argc, char** argv) {
     });
 
     auto& registry = platform::ServiceRegistry::instance();
-    registry.registerInstance<platform::PreferenceStore>(
-        std::make_shared<platform::SettingsPreferenceStore>());
+    auto preferences = std::make_shared<platform::PreferenceStore>();
+    registry.registerInstance<platform::PreferenceStore>(preferences);
+    auto settings = std::make_shared<tessaro::Settings>(preferences);
+    registry.registerInstance<tessaro::Settings>(settings);
     registry.registerInstance<platform::CredentialStore>(
         std::make_shared<platform::KeychainCredentialStore>(QStringLiteral("Tessaro")));
     // The months last loaded, for when the data server cannot be reached.
@@ -113,14 +117,22 @@ int main(int argc, char** argv) {
             tessaro::kMonthCacheBytes);
     });
     registry.registerLazy<platform::HttpClient>(
-        [] { return std::make_shared<platform::HttpClient>(tessaro::answerLimits()); });
+        [settings] { return std::make_shared<platform::HttpClient>(tessaro::answerLimits(*settings)); });
 
     int failure = 0;
     auto start = [&]() -> QCoro::Task<> {
         try {
             co_await tessaro::runStartup();
             frame = std::make_unique<tessaro::TessaroApp>(tessaro::SplashScreen::kDelay, themeMode);
-            new platform::WindowGeometry(frame->window(), QStringLiteral("window_geometry"));
+            new platform::WindowGeometry(
+                frame->window(), settings->bytes(tessaro::Settings::Key::WindowGeometry),
+                [settings](const QByteArray& geometry) {
+                    try {
+                        settings->setBytes(tessaro::Settings::Key::WindowGeometry, geometry);
+                    } catch (const platform::Error& error) {
+                        platform::logLine(QStringLiteral("Saving the window's place: ") + error.toString());
+                    }
+                });
             if (qEnvironmentVariableIsSet("TESSARO_EXIT_AFTER_FIRST_FRAME"))
                 platform::quitAfterFirstFrame(frame->window());
             frame->show();

@@ -1,13 +1,13 @@
 #include "app/interface/startup.h"
 
 #include "app/domain/services/api_service.h"
+#include "app/domain/services/settings.h"
 #include "app/interface/features/auth/controllers/auth_controller.h"
 #include "app/interface/features/auth/controllers/pairing_controller.h"
 #include "platform/core/credential_store.h"
 #include "platform/core/env_file.h"
 #include "platform/core/file_cache.h"
 #include "platform/core/logger.h"
-#include "platform/core/preference_store.h"
 #include "platform/core/server_address.h"
 #include "platform/core/service_registry.h"
 
@@ -45,16 +45,16 @@ QCoro::Task<> runStartup(QString envPath) {
 
 QCoro::Task<> _initializeServices() {
     auto& registry = platform::ServiceRegistry::instance();
-    auto& preferences = registry.get<platform::PreferenceStore>();
+    auto& settings = registry.get<Settings>();
     std::shared_ptr<platform::FileCache> cache;
     if (registry.isRegistered<platform::FileCache>())
         cache = registry.share<platform::FileCache>();
-    auto api = std::make_shared<ApiService>(registry.get<platform::CredentialStore>(), preferences,
+    auto api = std::make_shared<ApiService>(registry.get<platform::CredentialStore>(), settings,
                                             registry.get<platform::HttpClient>(), std::move(cache));
     co_await api->init();
     registry.registerInstance<ApiService>(api);
 
-    auto auth = std::make_shared<AuthController>(preferences, *api);
+    auto auth = std::make_shared<AuthController>(settings, *api);
     registry.registerInstance<AuthController>(auth);
     auth->start();
 }

@@ -1,6 +1,7 @@
 #include "bench_support.h"
 
 #include "app/domain/services/api_service.h"
+#include "app/domain/services/settings.h"
 #include "platform/core/env_file.h"
 #include "platform/core/service_registry.h"
 
@@ -113,9 +114,8 @@ void printRepaintAlone(QWidget& window) {
 }
 
 std::shared_ptr<tessaro::ApiService> client(platform::CredentialStore& credentials,
-                                            platform::PreferenceStore& preferences,
-                                            platform::HttpClient& http, quint16 port,
-                                            std::shared_ptr<platform::FileCache> cache) {
+                                            tessaro::Settings& preferences, platform::HttpClient& http,
+                                            quint16 port, std::shared_ptr<platform::FileCache> cache) {
     platform::EnvSettings::set(
         {{QStringLiteral("TESSARO_API_URL"), QStringLiteral("http://127.0.0.1:%1/api").arg(port)}});
     auto api = std::make_shared<tessaro::ApiService>(credentials, preferences, http, std::move(cache));

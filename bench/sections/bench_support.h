@@ -20,12 +20,12 @@ namespace platform {
 class CredentialStore;
 class FileCache;
 class HttpClient;
-class PreferenceStore;
 } // namespace platform
 
 namespace tessaro {
 class ApiService;
-}
+class Settings;
+} // namespace tessaro
 
 // tessaro-devserver on free ports, with the API key "bench", on the machine's last core alone.
 struct Devserver {
@@ -75,8 +75,8 @@ void printRepaintAlone(QWidget& window);
 
 // A client of the server, registered for the sections.
 std::shared_ptr<tessaro::ApiService> client(platform::CredentialStore& credentials,
-                                            platform::PreferenceStore& preferences,
-                                            platform::HttpClient& http, quint16 port,
+                                            tessaro::Settings& preferences, platform::HttpClient& http,
+                                            quint16 port,
                                             std::shared_ptr<platform::FileCache> cache = nullptr);
 
 // The resident set of this process now (VmRSS), and its peak (VmHWM), in megabytes.

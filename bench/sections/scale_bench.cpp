@@ -4,6 +4,7 @@
 
 #include "app/domain/services/api_service.h"
 #include "app/domain/services/csv_export_service.h"
+#include "app/domain/services/settings.h"
 #include "app/interface/features/analyses/analysis_section.h"
 #include "app/interface/features/analyses/ingredient_panel.h"
 #include "app/interface/features/analyses/loading_view.h"
@@ -108,7 +109,7 @@ std::vector<double> typeTimed(QWidget& window, QLineEdit* field, const QString& 
 }
 
 int measure(DashboardSection kind, const char* name, const QString& path, int scale, MeteredApplication& app,
-            platform::CredentialStore& credentials, platform::PreferenceStore& preferences,
+            platform::CredentialStore& credentials, tessaro::Settings& preferences,
             platform::HttpClient& http) {
     Devserver server({QStringLiteral("--scale"), QString::number(scale)});
     const Floors floors = floorsOf(server.port, path);
@@ -290,7 +291,7 @@ int measure(DashboardSection kind, const char* name, const QString& path, int sc
 } // namespace
 
 int scaleBench(int scale, MeteredApplication& app, platform::CredentialStore& credentials,
-               platform::PreferenceStore& preferences, platform::HttpClient& http) {
+               tessaro::Settings& preferences, platform::HttpClient& http) {
     int status = measure(DashboardSection::ByMachineType, "machine types",
                          QStringLiteral("/results/monthly-breakdown-by-machine-type"), scale, app,
                          credentials, preferences, http);

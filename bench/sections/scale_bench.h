@@ -5,8 +5,11 @@ class MeteredApplication;
 namespace platform {
 class CredentialStore;
 class HttpClient;
-class PreferenceStore;
 } // namespace platform
+
+namespace tessaro {
+class Settings;
+}
 
 // The machine-type and operator months of a large --scale (about 200 MB each at 470) against their
 // floors measured in the same run: the same bytes fetched to /dev/null by curl and parsed alone by
@@ -15,4 +18,4 @@ class PreferenceStore;
 // CSV export's peak memory, the month kept on disk read back with the server gone, and leaving
 // the section with its month.
 int scaleBench(int scale, MeteredApplication& app, platform::CredentialStore& credentials,
-               platform::PreferenceStore& preferences, platform::HttpClient& http);
+               tessaro::Settings& preferences, platform::HttpClient& http);

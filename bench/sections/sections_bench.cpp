@@ -29,6 +29,7 @@
 #include "scale_bench.h"
 
 #include "app/domain/services/api_service.h"
+#include "app/domain/services/settings.h"
 #include "app/interface/features/analyses/analysis_section.h"
 #include "app/interface/features/analyses/ingredient_panel.h"
 #include "app/interface/features/analyses/loading_view.h"
@@ -118,7 +119,7 @@ bool loaded(const tessaro::AnalysisSection& section) {
 
 // The machines of the largest cell of a very large month: from the tap on the cell until the
 // drill-down has painted (the cell tapped again closes it between the runs).
-int drillDown(int scale, platform::CredentialStore& credentials, platform::PreferenceStore& preferences,
+int drillDown(int scale, platform::CredentialStore& credentials, tessaro::Settings& preferences,
               platform::HttpClient& http) {
     Devserver server({QStringLiteral("--scale"), QString::number(scale)});
     auto api = client(credentials, preferences, http, server.port);
@@ -221,7 +222,7 @@ int drillDown(int scale, platform::CredentialStore& credentials, platform::Prefe
 
 // The machine-type month of a large --scale called off twice: when half of its bytes have come,
 // and while it is decoded.
-int cancelHalfWay(int scale, platform::CredentialStore& credentials, platform::PreferenceStore& preferences,
+int cancelHalfWay(int scale, platform::CredentialStore& credentials, tessaro::Settings& preferences,
                   platform::HttpClient& http) {
     Devserver server({QStringLiteral("--scale"), QString::number(scale)});
     auto api = client(credentials, preferences, http, server.port);
@@ -273,7 +274,7 @@ int cancelHalfWay(int scale, platform::CredentialStore& credentials, platform::P
 // error card has painted, the interface thread's longest events (what a click waits for at most)
 // and the resident memory against before.
 int errorBody(int megabytes, MeteredApplication& app, platform::CredentialStore& credentials,
-              platform::PreferenceStore& preferences, platform::HttpClient& http) {
+              tessaro::Settings& preferences, platform::HttpClient& http) {
     Devserver server({QStringLiteral("--fail-status"), QStringLiteral("/api/results/monthly-breakdown=500"),
                       QStringLiteral("--error-body-megabytes"), QString::number(megabytes)});
     auto api = client(credentials, preferences, http, server.port);
@@ -310,7 +311,7 @@ int errorBody(int megabytes, MeteredApplication& app, platform::CredentialStore&
 // longest gap of a 1 ms timer from opening until every month is shown and painted), then choosing
 // an ingredient until the detail has painted.
 int trends(int scale, MeteredApplication& app, platform::CredentialStore& credentials,
-           platform::PreferenceStore& preferences, platform::HttpClient& http) {
+           tessaro::Settings& preferences, platform::HttpClient& http) {
     Devserver server({QStringLiteral("--scale"), QString::number(scale)});
     auto api = client(credentials, preferences, http, server.port);
     QWidget window;
@@ -406,8 +407,8 @@ int main(int argc, char** argv) {
     theme.applyTheme(false);
     QTemporaryDir settings;
     platform::MemoryCredentialStore credentials;
-    platform::SettingsPreferenceStore preferences(
-        std::make_unique<QSettings>(settings.filePath(QStringLiteral("p.ini")), QSettings::IniFormat));
+    tessaro::Settings preferences(std::make_shared<platform::PreferenceStore>(
+        std::make_unique<QSettings>(settings.filePath(QStringLiteral("p.ini")), QSettings::IniFormat)));
     finish(credentials.write(tessaro::ApiService::kApiKeyKey, QStringLiteral("bench")));
     platform::HttpClient http;
     // Each mode alone, the registered client dropped before the stores it uses go.

@@ -8,51 +8,46 @@
 
 namespace platform {
 
-SettingsPreferenceStore::SettingsPreferenceStore() : m_settings(std::make_unique<QSettings>()) {}
+PreferenceStore::PreferenceStore() : m_settings(std::make_unique<QSettings>()) {}
 
-SettingsPreferenceStore::SettingsPreferenceStore(std::unique_ptr<QSettings> settings)
-    : m_settings(std::move(settings)) {}
+PreferenceStore::PreferenceStore(std::unique_ptr<QSettings> settings) : m_settings(std::move(settings)) {}
 
-SettingsPreferenceStore::~SettingsPreferenceStore() = default;
+PreferenceStore::~PreferenceStore() = default;
 
-QCoro::Task<std::optional<QString>> SettingsPreferenceStore::getString(QString key) {
-    const QVariant value = m_settings->value(key);
-    if (!value.isValid())
-        co_return std::nullopt;
-    co_return value.toString();
+QVariant PreferenceStore::value(const QString& key) const {
+    return m_settings->value(key);
 }
 
-QCoro::Task<std::optional<qint64>> SettingsPreferenceStore::getInt(QString key) {
-    const QVariant value = m_settings->value(key);
-    if (!value.isValid())
-        co_return std::nullopt;
+std::optional<QString> PreferenceStore::getString(const QString& key) const {
+    const QVariant stored = m_settings->value(key);
+    if (!stored.isValid())
+        return std::nullopt;
+    return stored.toString();
+}
+
+std::optional<qint64> PreferenceStore::getInt(const QString& key) const {
+    const QVariant stored = m_settings->value(key);
+    if (!stored.isValid())
+        return std::nullopt;
     // INI files keep no types: an integer comes back as its decimal text.
     bool ok = false;
-    const qint64 number = value.toLongLong(&ok);
+    const qint64 number = stored.toLongLong(&ok);
     if (!ok)
-        co_return std::nullopt;
-    co_return number;
+        return std::nullopt;
+    return number;
 }
 
-QCoro::Task<> SettingsPreferenceStore::setString(QString key, QString value) {
+void PreferenceStore::setValue(const QString& key, const QVariant& value) {
     m_settings->setValue(key, value);
     flush();
-    co_return;
 }
 
-QCoro::Task<> SettingsPreferenceStore::setInt(QString key, qint64 value) {
-    m_settings->setValue(key, QVariant::fromValue(value));
-    flush();
-    co_return;
-}
-
-QCoro::Task<> SettingsPreferenceStore::remove(QString key) {
+void PreferenceStore::remove(const QString& key) {
     m_settings->remove(key);
     flush();
-    co_return;
 }
 
-void SettingsPreferenceStore::flush() {
+void PreferenceStore::flush() {
     m_settings->sync();
     switch (m_settings->status()) {
     case QSettings::NoError:

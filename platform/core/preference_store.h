@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QCoroTask>
 #include <QString>
+#include <QVariant>
 
 #include <memory>
 #include <optional>
@@ -10,30 +10,24 @@ class QSettings;
 
 namespace platform {
 
-// Key-value store for texts and integers. Failures raise PlatformException.
+// The platform's own settings place (registry on Windows, an INI file elsewhere), read and written
+// at once: a few small values that the first screens need before they paint. A write that cannot
+// reach the disk raises PlatformException.
 class PreferenceStore {
 public:
-    virtual ~PreferenceStore() = default;
-    virtual QCoro::Task<std::optional<QString>> getString(QString key) = 0;
+    PreferenceStore();
+    explicit PreferenceStore(std::unique_ptr<QSettings> settings);
+    ~PreferenceStore();
+
+    // Invalid when the key is missing.
+    QVariant value(const QString& key) const;
+    std::optional<QString> getString(const QString& key) const;
     // Absent when the key is missing or does not hold an integer.
-    virtual QCoro::Task<std::optional<qint64>> getInt(QString key) = 0;
-    virtual QCoro::Task<> setString(QString key, QString value) = 0;
-    virtual QCoro::Task<> setInt(QString key, qint64 value) = 0;
-    virtual QCoro::Task<> remove(QString key) = 0;
-};
-
-// The platform's own settings place (registry on Windows, an INI file elsewhere).
-class SettingsPreferenceStore final : public PreferenceStore {
-public:
-    SettingsPreferenceStore();
-    explicit SettingsPreferenceStore(std::unique_ptr<QSettings> settings);
-    ~SettingsPreferenceStore() override;
-
-    QCoro::Task<std::optional<QString>> getString(QString key) override;
-    QCoro::Task<std::optional<qint64>> getInt(QString key) override;
-    QCoro::Task<> setString(QString key, QString value) override;
-    QCoro::Task<> setInt(QString key, qint64 value) override;
-    QCoro::Task<> remove(QString key) override;
+    std::optional<qint64> getInt(const QString& key) const;
+    void setValue(const QString& key, const QVariant& value);
+    void setString(const QString& key, const QString& value) { setValue(key, value); }
+    void setInt(const QString& key, qint64 value) { setValue(key, QVariant::fromValue(value)); }
+    void remove(const QString& key);
 
 private:
     void flush();

@@ -1,15 +1,13 @@
 #include "platform/widgets/window_geometry.h"
 
 #include <QEvent>
-#include <QSettings>
 #include <QWidget>
 
 namespace platform {
 
-WindowGeometry::WindowGeometry(QWidget* window, QString key)
-    : QObject(window), m_window(window), m_key(std::move(key)) {
+WindowGeometry::WindowGeometry(QWidget* window, const QByteArray& saved, Save save)
+    : QObject(window), m_window(window), m_save(std::move(save)) {
     // Qt keeps a saved place on a screen that is still there, else moves it onto one.
-    const QByteArray saved = QSettings().value(m_key).toByteArray();
     if (!saved.isEmpty())
         m_window->restoreGeometry(saved);
     m_window->installEventFilter(this);
@@ -17,13 +15,8 @@ WindowGeometry::WindowGeometry(QWidget* window, QString key)
 
 bool WindowGeometry::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_window && event->type() == QEvent::Close)
-        save();
+        m_save(m_window->saveGeometry());
     return false;
-}
-
-void WindowGeometry::save() const {
-    QSettings settings;
-    settings.setValue(m_key, m_window->saveGeometry());
 }
 
 } // namespace platform

@@ -1,26 +1,27 @@
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
-#include <QString>
+
+#include <functional>
 
 class QWidget;
 
 namespace platform {
 
-// A window's size, position and maximised state kept in the settings under `key`: put back when
-// made (before it shows), written when it closes.
+// A window's size, position and maximised state: the saved one put back when made (before it
+// shows), saved again when it closes.
 class WindowGeometry : public QObject {
 public:
-    WindowGeometry(QWidget* window, QString key);
+    using Save = std::function<void(const QByteArray&)>;
+    WindowGeometry(QWidget* window, const QByteArray& saved, Save save);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void save() const;
-
     QWidget* m_window;
-    QString m_key;
+    Save m_save;
 };
 
 } // namespace platform

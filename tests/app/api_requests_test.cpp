@@ -18,7 +18,7 @@ struct Wire {
     FixtureServer server;
     AppServices services;
     platform::HttpClient http;
-    ApiService api{*services.credentials, *services.prefs.store, http};
+    ApiService api{*services.credentials, *services.settings, http};
 
     explicit Wire(std::optional<QString> key = QStringLiteral("k-1")) {
         platform::EnvSettings::set(
@@ -171,7 +171,7 @@ TEST(ApiRequests, ARefusedConnectionReachesTheCallerUnchanged) {
     platform::HttpClient http;
     platform::EnvSettings::set(
         {{QStringLiteral("TESSARO_API_URL"), QStringLiteral("http://127.0.0.1:1/api")}});
-    ApiService api(*services.credentials, *services.prefs.store, http);
+    ApiService api(*services.credentials, *services.settings, http);
     runSync(api.init());
     EXPECT_THROW(std::get<tessaro::MonthlyBreakdown>(
                      runSync(api.getMonth(tessaro::MonthAnalysis::Consumption, 2025, 3))),

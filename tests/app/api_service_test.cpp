@@ -17,7 +17,7 @@ using tessaro::ApiService;
 struct Client {
     AppServices services;
     platform::HttpClient http;
-    ApiService api{*services.credentials, *services.prefs.store, http};
+    ApiService api{*services.credentials, *services.settings, http};
 };
 
 TEST(ApiService, HeadersCarryTheKeyOnlyWhenOneIsPresent) {
@@ -38,7 +38,7 @@ TEST(ApiService, HeadersCarryTheKeyOnlyWhenOneIsPresent) {
     EXPECT_EQ(c.api._headers().value(QStringLiteral("Authorization")), QStringLiteral("Bearer "));
 }
 
-TEST(ApiService, InitMovesAKeyFromThePreferenceStoreToTheSecureStore) {
+TEST(ApiService, InitMovesAKeyFromThePlainSettingsToTheSecureStore) {
     Client c;
     c.services.prefs.setRaw(QStringLiteral("api_key"), QStringLiteral("legacy"));
     runSync(c.api.init());
@@ -78,7 +78,7 @@ struct CachedClient {
     std::shared_ptr<platform::FileCache> cache =
         platform::ServiceRegistry::instance().share<platform::FileCache>();
     platform::HttpClient http;
-    ApiService api{*services.credentials, *services.prefs.store, http, cache};
+    ApiService api{*services.credentials, *services.settings, http, cache};
     explicit CachedClient(const FixtureServer& server) {
         platform::EnvSettings::set(
             {{QStringLiteral("TESSARO_API_URL"), server.baseUrl() + QStringLiteral("/api")}});

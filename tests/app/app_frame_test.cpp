@@ -22,7 +22,7 @@ struct Frame {
     AppServices services;
     platform::HttpClient http;
     std::shared_ptr<tessaro::ApiService> api =
-        std::make_shared<tessaro::ApiService>(*services.credentials, *services.prefs.store, http);
+        std::make_shared<tessaro::ApiService>(*services.credentials, *services.settings, http);
     std::unique_ptr<tessaro::TessaroApp> app;
 
     explicit Frame(std::optional<QString> storedKey) {

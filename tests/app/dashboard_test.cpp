@@ -175,7 +175,7 @@ TEST(DashboardHome, CardsWrapInANarrowWindow) {
 TEST(DashboardLogout, CancelOrAClickOutsideChangesNothingAndLogoutEndsTheSession) {
     AppServices services;
     runSync(services.credentials->write(QStringLiteral("api_key"), QStringLiteral("k-1")));
-    runSync(services.prefs.store->setString(QStringLiteral("employee_name"), QStringLiteral("Léa")));
+    services.prefs.store->setString(QStringLiteral("employee_name"), QStringLiteral("Léa"));
     runSync(tessaro::_initializeServices());
     tessaro::TessaroApp app(1ms);
     platform::LanguageSelection::instance().update({QStringLiteral("en")}); // the texts below are English

@@ -199,7 +199,7 @@ TEST(HostileText, EmployeeNameAndPairingErrorAreShownAsTheyStand) {
         {
             AppServices services;
             runSync(services.credentials->write(QStringLiteral("api_key"), QStringLiteral("k-1")));
-            runSync(services.prefs.store->setString(QStringLiteral("employee_name"), hostile));
+            services.prefs.store->setString(QStringLiteral("employee_name"), hostile);
             runSync(_initializeServices());
             DashboardScreen screen([] { return QDate(2025, 3, 14); });
             screen.resize(1280, 800);

@@ -58,7 +58,7 @@ TEST(Localization, AnUnsupportedLocaleIsAnErrorNamingIt) {
 TEST(Localization, AScreenRebuildsItsTextsWhenTheSystemLanguageChanges) {
     AppServices services;
     platform::HttpClient http;
-    auto api = std::make_shared<tessaro::ApiService>(*services.credentials, *services.prefs.store, http);
+    auto api = std::make_shared<tessaro::ApiService>(*services.credentials, *services.settings, http);
     platform::ServiceRegistry::instance().registerInstance<tessaro::ApiService>(api);
     auto& language = platform::LanguageSelection::instance();
     language.update({QStringLiteral("de-DE"), QStringLiteral("en")});

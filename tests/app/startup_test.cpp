@@ -21,7 +21,7 @@ QString writeEnv(const QTemporaryDir& dir, const QByteArray& content) {
 
 TEST(Startup, RunsEveryStepInOrderAndRegistersTheServices) {
     AppServices services;
-    runSync(services.prefs.store->setString(QStringLiteral("employee_name"), QStringLiteral("Léa")));
+    services.prefs.store->setString(QStringLiteral("employee_name"), QStringLiteral("Léa"));
     runSync(services.credentials->write(QStringLiteral("api_key"), QStringLiteral("k-1")));
     QTemporaryDir dir;
     LogCapture log;

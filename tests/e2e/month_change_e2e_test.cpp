@@ -54,7 +54,7 @@ TEST(MonthAgainstMonth, KnownChangesRememberedAndOffHidesThem) {
         model->data(model->index(model->rowOf(QStringLiteral("Espresso beans"))), Qt::AccessibleTextRole)
             .toString()
             .endsWith(QStringLiteral(", ▲ 28 % against the previous month")));
-    EXPECT_EQ(runSync(d.services.prefs.store->getInt(tessaro::SectionToolbar::kCompareKey)), 1);
+    EXPECT_TRUE(d.services.settings->isOn(tessaro::Settings::Key::ComparePreviousMonth));
 
     // Remembered: a section opened afterwards compares at once.
     d.open(DashboardSection::ByOperator);
@@ -79,15 +79,14 @@ TEST(MonthAgainstMonth, KnownChangesRememberedAndOffHidesThem) {
     auto* off = d.inSection<QCheckBox>("compareMonthSwitch");
     QTest::mouseClick(off, Qt::LeftButton, {}, QPoint(8, off->height() / 2));
     EXPECT_TRUE(shownChanges(d.section()).isEmpty());
-    EXPECT_TRUE(waitUntil([&] {
-        return runSync(d.services.prefs.store->getInt(tessaro::SectionToolbar::kCompareKey)) == 0;
-    })) << "the switch off was not remembered";
+    EXPECT_EQ(d.services.settings->number(tessaro::Settings::Key::ComparePreviousMonth), 0)
+        << "the switch off was not remembered";
 }
 
 // September 2025 against August, when the machines stood idle: no ingredient has an entry before.
 TEST(MonthAgainstMonth, NoEntryTheMonthBeforeShowsNothing) {
     LiveDashboard d({}, QDate(2025, 9, 14));
-    runSync(d.services.prefs.store->setInt(tessaro::SectionToolbar::kCompareKey, 1));
+    d.services.settings->setOn(tessaro::Settings::Key::ComparePreviousMonth, true);
     d.open(DashboardSection::Consumption);
     ASSERT_TRUE(d.loaded());
     ASSERT_TRUE(compared(d));
@@ -100,7 +99,7 @@ TEST(MonthAgainstMonth, AFailedMonthBeforeShowsNothingElse) {
     LiveDashboard d({QStringLiteral("--fail-status"),
                      QStringLiteral("/api/results/monthly-breakdown-by-machine-type?year=2025&month=2=503")},
                     QDate(2025, 3, 14));
-    runSync(d.services.prefs.store->setInt(tessaro::SectionToolbar::kCompareKey, 1));
+    d.services.settings->setOn(tessaro::Settings::Key::ComparePreviousMonth, true);
     d.open(DashboardSection::ByMachineType);
     ASSERT_TRUE(d.loaded());
     ASSERT_TRUE(compared(d));

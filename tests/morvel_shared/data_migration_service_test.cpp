@@ -31,13 +31,13 @@ TEST(DataMigrationService, FirstStartRunsMigrationZeroWithThreeLogLines) {
                   QStringLiteral("\U0001F4E6 [Migration] tessaro: terminé (v1)"),
               }));
     EXPECT_FALSE(credentials.entries().contains(QStringLiteral("quillon_credentials")));
-    EXPECT_EQ(runSync(prefs.store->getInt(kVersionKey)), 1);
+    EXPECT_EQ(prefs.store->getInt(kVersionKey), 1);
 }
 
 TEST(DataMigrationService, UpToDateOrNewerDataRunsNothing) {
     for (const int stored : {1, 3}) {
         TempPreferences prefs;
-        runSync(prefs.store->setInt(kVersionKey, stored));
+        prefs.store->setInt(kVersionKey, stored);
         platform::MemoryCredentialStore credentials;
         LogCapture log;
 
@@ -45,7 +45,7 @@ TEST(DataMigrationService, UpToDateOrNewerDataRunsNothing) {
 
         EXPECT_TRUE(log.lines().isEmpty()) << stored;
         EXPECT_EQ(credentials.accessCount(), 0) << stored;
-        EXPECT_EQ(runSync(prefs.store->getInt(kVersionKey)), stored);
+        EXPECT_EQ(prefs.store->getInt(kVersionKey), stored);
     }
 }
 
@@ -55,7 +55,7 @@ TEST(DataMigrationService, AStoreErrorInMigrationZeroStillCountsAsDone) {
     credentials.failOn(platform::MemoryCredentialStore::Operation::Remove, QStringLiteral("keyring locked"));
 
     runSync(migrate(prefs, credentials));
-    EXPECT_EQ(runSync(prefs.store->getInt(kVersionKey)), 1);
+    EXPECT_EQ(prefs.store->getInt(kVersionKey), 1);
 }
 
 TEST(DataMigrationService, AnotherErrorPassesOutAndKeepsTheVersionOfTheStepsDone) {
@@ -76,7 +76,7 @@ TEST(DataMigrationService, AnotherErrorPassesOutAndKeepsTheVersionOfTheStepsDone
                                                             step(QStringLiteral("c"), false)})),
                  std::runtime_error);
     EXPECT_EQ(ran, (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
-    EXPECT_EQ(runSync(prefs.store->getInt(QStringLiteral("demo_data_schema_version"))), 1);
+    EXPECT_EQ(prefs.store->getInt(QStringLiteral("demo_data_schema_version")), 1);
     EXPECT_FALSE(log.lines().last().contains(QStringLiteral("terminé")));
 
     // The next start runs the failed step again, and the one after it.
@@ -86,7 +86,7 @@ TEST(DataMigrationService, AnotherErrorPassesOutAndKeepsTheVersionOfTheStepsDone
                                           {step(QStringLiteral("a"), false), step(QStringLiteral("b"), false),
                                            step(QStringLiteral("c"), false)}));
     EXPECT_EQ(ran, (QStringList{QStringLiteral("b"), QStringLiteral("c")}));
-    EXPECT_EQ(runSync(prefs.store->getInt(QStringLiteral("demo_data_schema_version"))), 3);
+    EXPECT_EQ(prefs.store->getInt(QStringLiteral("demo_data_schema_version")), 3);
 }
 
 TEST(DataMigrationService, AnEmptyListTouchesNothing) {
@@ -105,7 +105,7 @@ namespace {
 // step running once more, and says so.
 TEST(DataMigrationService, ANegativeStoredVersionRunsEveryStepAgain) {
     TempPreferences prefs;
-    runSync(prefs.store->setInt(QStringLiteral("demo_data_schema_version"), -3));
+    prefs.store->setInt(QStringLiteral("demo_data_schema_version"), -3);
     QStringList ran;
     const auto step = [&ran](QString name) -> morvel::Migration {
         return [&ran, name]() -> QCoro::Task<> {
@@ -117,7 +117,7 @@ TEST(DataMigrationService, ANegativeStoredVersionRunsEveryStepAgain) {
     runSync(morvel::DataMigrationService::run(*prefs.store, QStringLiteral("demo"),
                                               {step(QStringLiteral("a")), step(QStringLiteral("b"))}));
     EXPECT_EQ(ran, (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
-    EXPECT_EQ(runSync(prefs.store->getInt(QStringLiteral("demo_data_schema_version"))), 2);
+    EXPECT_EQ(prefs.store->getInt(QStringLiteral("demo_data_schema_version")), 2);
     ASSERT_FALSE(log.lines().isEmpty());
     EXPECT_TRUE(log.lines().first().contains(QStringLiteral("-3"))) << log.lines().first().toStdString();
 }

@@ -10,7 +10,6 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QScopeGuard>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -123,26 +122,26 @@ TEST(SingleInstance, TheSocketIsNeverWhereAnotherUserCanListen) {
 
 // Size, position and the maximised state come back in the next window.
 TEST(WindowGeometry, TheNextWindowOpensWhereAndHowTheLastClosed) {
-    QSettings().remove(QStringLiteral("test_window_geometry"));
+    QByteArray saved;
+    const auto save = [&saved](const QByteArray& geometry) { saved = geometry; };
     {
         QWidget window;
-        new platform::WindowGeometry(&window, QStringLiteral("test_window_geometry"));
+        new platform::WindowGeometry(&window, saved, save);
         window.setGeometry(40, 50, 640, 400);
         window.show();
         window.close();
     }
     {
         QWidget window;
-        new platform::WindowGeometry(&window, QStringLiteral("test_window_geometry"));
+        new platform::WindowGeometry(&window, saved, save);
         EXPECT_EQ(window.geometry(), QRect(40, 50, 640, 400));
         window.show();
         window.showMaximized();
         window.close();
     }
     QWidget window;
-    new platform::WindowGeometry(&window, QStringLiteral("test_window_geometry"));
+    new platform::WindowGeometry(&window, saved, save);
     EXPECT_TRUE(window.windowState() & Qt::WindowMaximized);
-    QSettings().remove(QStringLiteral("test_window_geometry"));
 }
 
 } // namespace

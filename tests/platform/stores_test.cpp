@@ -15,23 +15,23 @@ namespace {
 
 TEST(PreferenceStore, KeepsTextsAndIntegersAcrossInstances) {
     TempPreferences prefs;
-    runSync(prefs.store->setInt(QStringLiteral("schema"), 3));
-    runSync(prefs.store->setString(QStringLiteral("employee_name"), QStringLiteral("Léa Martin")));
+    prefs.store->setInt(QStringLiteral("schema"), 3);
+    prefs.store->setString(QStringLiteral("employee_name"), QStringLiteral("Léa Martin"));
 
-    platform::SettingsPreferenceStore reopened(std::make_unique<QSettings>(prefs.path, QSettings::IniFormat));
-    EXPECT_EQ(runSync(reopened.getInt(QStringLiteral("schema"))), 3);
-    EXPECT_EQ(runSync(reopened.getString(QStringLiteral("employee_name"))), QStringLiteral("Léa Martin"));
+    platform::PreferenceStore reopened(std::make_unique<QSettings>(prefs.path, QSettings::IniFormat));
+    EXPECT_EQ(reopened.getInt(QStringLiteral("schema")), 3);
+    EXPECT_EQ(reopened.getString(QStringLiteral("employee_name")), QStringLiteral("Léa Martin"));
     // A text is not an integer, and a missing key is neither.
-    EXPECT_EQ(runSync(reopened.getInt(QStringLiteral("employee_name"))), std::nullopt);
-    EXPECT_EQ(runSync(reopened.getString(QStringLiteral("absent"))), std::nullopt);
+    EXPECT_EQ(reopened.getInt(QStringLiteral("employee_name")), std::nullopt);
+    EXPECT_EQ(reopened.getString(QStringLiteral("absent")), std::nullopt);
 
-    runSync(reopened.remove(QStringLiteral("schema")));
+    reopened.remove(QStringLiteral("schema"));
     EXPECT_FALSE(prefs.raw(QStringLiteral("schema")).isValid());
     // It holds the employee's name: this user's alone, whatever the umask, also after later saves.
     const auto ownerOnly =
         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser;
     EXPECT_EQ(QFileInfo(prefs.path).permissions(), ownerOnly);
-    runSync(prefs.store->setString(QStringLiteral("employee_name"), QStringLiteral("Léa")));
+    prefs.store->setString(QStringLiteral("employee_name"), QStringLiteral("Léa"));
     EXPECT_EQ(QFileInfo(prefs.path).permissions(), ownerOnly);
 }
 
@@ -40,8 +40,8 @@ TEST(PreferenceStore, AFailedWriteIsAPlatformError) {
     // A folder where the settings file should be: nothing can be written there.
     const QString path = dir.filePath(QStringLiteral("preferences.ini"));
     ASSERT_TRUE(QDir().mkpath(path));
-    platform::SettingsPreferenceStore store(std::make_unique<QSettings>(path, QSettings::IniFormat));
-    EXPECT_THROW(runSync(store.setInt(QStringLiteral("schema"), 1)), platform::PlatformException);
+    platform::PreferenceStore store(std::make_unique<QSettings>(path, QSettings::IniFormat));
+    EXPECT_THROW(store.setInt(QStringLiteral("schema"), 1), platform::PlatformException);
 }
 
 TEST(MemoryCredentialStore, StoresAndFailsOnRequest) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/domain/services/settings.h"
 #include "platform/core/credential_store.h"
 #include "platform/core/env_file.h"
 #include "platform/core/file_cache.h"
@@ -10,11 +11,12 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
-// The platform services that start-up expects in the registry: a real settings file, an
+// The services that start-up expects in the registry: the settings in a real file, an
 // in-memory credential store and a real HTTP client. The registry is emptied afterwards.
 struct AppServices {
     QTemporaryDir cacheDir;
     TempPreferences prefs;
+    std::shared_ptr<tessaro::Settings> settings = std::make_shared<tessaro::Settings>(prefs.store);
     std::shared_ptr<platform::MemoryCredentialStore> credentials =
         std::make_shared<platform::MemoryCredentialStore>();
 
@@ -22,6 +24,7 @@ struct AppServices {
         auto& registry = platform::ServiceRegistry::instance();
         registry.clear();
         registry.registerInstance<platform::PreferenceStore>(prefs.store);
+        registry.registerInstance<tessaro::Settings>(settings);
         registry.registerInstance<platform::CredentialStore>(credentials);
         registry.registerInstance<platform::HttpClient>(std::make_shared<platform::HttpClient>());
         registry.registerInstance<platform::FileCache>(std::make_shared<platform::FileCache>(

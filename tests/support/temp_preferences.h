@@ -11,9 +11,8 @@
 struct TempPreferences {
     QTemporaryDir dir;
     QString path = dir.filePath(QStringLiteral("preferences.ini"));
-    std::shared_ptr<platform::SettingsPreferenceStore> store =
-        std::make_shared<platform::SettingsPreferenceStore>(
-            std::make_unique<QSettings>(path, QSettings::IniFormat));
+    std::shared_ptr<platform::PreferenceStore> store =
+        std::make_shared<platform::PreferenceStore>(std::make_unique<QSettings>(path, QSettings::IniFormat));
 
     // A second view of the same file, to read what the store wrote.
     QVariant raw(const QString& key) const { return QSettings(path, QSettings::IniFormat).value(key); }

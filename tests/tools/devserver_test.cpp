@@ -23,7 +23,7 @@ TEST(Devserver, AnswersTheDataServerClientWithItsKeyOnly) {
     AppServices services;
     platform::HttpClient http;
     platform::EnvSettings::set({{QStringLiteral("TESSARO_API_URL"), server.apiUrl()}});
-    tessaro::ApiService api(*services.credentials, *services.prefs.store, http);
+    tessaro::ApiService api(*services.credentials, *services.settings, http);
     runSync(api.init());
 
     try {
@@ -120,7 +120,7 @@ TEST(Devserver, PairsADeviceOnceAndAcceptsTheKeyItIssues) {
     EXPECT_EQ(again.statusCode, 410);
 
     platform::EnvSettings::set({{QStringLiteral("TESSARO_API_URL"), server.apiUrl()}});
-    tessaro::ApiService api(*services.credentials, *services.prefs.store, http);
+    tessaro::ApiService api(*services.credentials, *services.settings, http);
     runSync(api.init());
     runSync(api.setApiKey(claimed.apiKey));
     EXPECT_EQ(runSync(api.getCategories()).size(), 6);

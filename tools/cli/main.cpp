@@ -8,6 +8,7 @@
 #include "app/domain/services/api_service.h"
 #include "app/domain/services/csv_export_service.h"
 #include "app/domain/services/csv_writer.h"
+#include "app/domain/services/settings.h"
 #include "platform/core/credential_store.h"
 #include "platform/core/env_file.h"
 #include "platform/core/http_client.h"
@@ -148,9 +149,9 @@ QCoro::Task<int> run(Request request, platform::Cancellation deadline) {
     } else {
         credentials = std::make_unique<platform::KeychainCredentialStore>(QStringLiteral("Tessaro"));
     }
-    platform::SettingsPreferenceStore preferences;
+    tessaro::Settings preferences(std::make_shared<platform::PreferenceStore>());
     // The window's bound on an answer's size too.
-    platform::HttpClient http(tessaro::answerLimits());
+    platform::HttpClient http(tessaro::answerLimits(preferences));
     if (request.timeoutSeconds) {
         platform::HttpLimits limits = http.limits();
         const auto wait = std::chrono::milliseconds(qint64(*request.timeoutSeconds * 1000.0));

@@ -1,6 +1,7 @@
 // Renders Tessaro's screens offscreen to PNG files, in both themes and both languages, for the
 // documentation. Usage: tessaro-screenshots OUTPUT_DIR
 #include "app/domain/services/api_service.h"
+#include "app/domain/services/settings.h"
 #include "app/interface/features/about/about_content.h"
 #include "app/interface/features/analyses/analysis_section.h"
 #include "app/interface/features/analyses/day_chart.h"
@@ -319,8 +320,8 @@ int main(int argc, char** argv) {
     // Throwaway stores: the screens need a data server client, not the user's data.
     QTemporaryDir settingsDir;
     platform::MemoryCredentialStore credentials;
-    platform::SettingsPreferenceStore preferences(
-        std::make_unique<QSettings>(settingsDir.filePath(QStringLiteral("p.ini")), QSettings::IniFormat));
+    tessaro::Settings preferences(std::make_shared<platform::PreferenceStore>(
+        std::make_unique<QSettings>(settingsDir.filePath(QStringLiteral("p.ini")), QSettings::IniFormat)));
     platform::HttpClient http;
     auto& registry = platform::ServiceRegistry::instance();
 

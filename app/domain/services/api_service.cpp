@@ -1,25 +1,24 @@
 #include "app/domain/services/api_service.h"
 
 #include "app/domain/services/api_exception.h"
+#include "app/domain/services/settings.h"
 #include "platform/core/background_priority.h"
 #include "platform/core/credential_store.h"
 #include "platform/core/env_file.h"
 #include "platform/core/file_cache.h"
 #include "platform/core/off_thread.h"
-#include "platform/core/preference_store.h"
 #include "platform/core/release_aside.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSettings>
 
 #include <algorithm>
 
 namespace tessaro {
 
-ApiService::ApiService(platform::CredentialStore& credentials, platform::PreferenceStore& preferences,
-                       platform::HttpClient& http, std::shared_ptr<platform::FileCache> cache)
-    : m_credentials(credentials), m_preferences(preferences), m_http(http), m_cache(std::move(cache)) {}
+ApiService::ApiService(platform::CredentialStore& credentials, Settings& settings, platform::HttpClient& http,
+                       std::shared_ptr<platform::FileCache> cache)
+    : m_credentials(credentials), m_settings(settings), m_http(http), m_cache(std::move(cache)) {}
 
 QCoro::Task<ApiService*> ApiService::init() {
     if (m_initialised)
@@ -30,10 +29,10 @@ QCoro::Task<ApiService*> ApiService::init() {
     m_apiKey = co_await m_credentials.read(kApiKeyKey);
     if (!m_apiKey) {
         // Older installations kept the key among the plain preferences: move it to the secure store.
-        if (auto legacy = co_await m_preferences.getString(kApiKeyKey)) {
-            co_await m_credentials.write(kApiKeyKey, *legacy);
-            co_await m_preferences.remove(kApiKeyKey);
-            m_apiKey = *legacy;
+        if (const QString legacy = m_settings.text(Settings::Key::LegacyApiKey); !legacy.isEmpty()) {
+            co_await m_credentials.write(kApiKeyKey, legacy);
+            m_settings.remove(Settings::Key::LegacyApiKey);
+            m_apiKey = legacy;
         }
     }
     co_return this;
@@ -53,7 +52,7 @@ QCoro::Task<> ApiService::forgetApiKey() {
     m_apiKey.reset();
     ++m_session;
     co_await m_credentials.remove(kApiKeyKey);
-    co_await m_preferences.remove(kApiKeyKey);
+    m_settings.remove(Settings::Key::LegacyApiKey);
 }
 
 QCoro::Task<> ApiService::clearKeptAnswers() {
@@ -90,14 +89,12 @@ QCoro::Task<platform::HttpResponse> ApiService::_get(QUrl url, platform::Cancell
     co_return co_await m_http.get(std::move(url), std::move(headers), std::move(cancel), std::move(progress));
 }
 
-platform::HttpLimits answerLimits() {
+platform::HttpLimits answerLimits(const Settings& settings) {
     platform::HttpLimits limits;
-    bool ok = false;
-    const qint64 megabytes = QSettings().value(QStringLiteral("max_answer_megabytes")).toLongLong(&ok);
     // Unclamped, a large figure overflowed on its way to bytes.
-    if (ok)
+    if (const std::optional<qint64> megabytes = settings.number(Settings::Key::MaxAnswerMegabytes))
         limits.maxBodyBytes =
-            std::clamp(megabytes, kAnswerMegabytesRange.first, kAnswerMegabytesRange.second) * 1024 * 1024;
+            std::clamp(*megabytes, kAnswerMegabytesRange.first, kAnswerMegabytesRange.second) * 1024 * 1024;
     return limits;
 }
 

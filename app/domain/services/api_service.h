@@ -17,10 +17,11 @@
 namespace platform {
 class CredentialStore;
 class FileCache;
-class PreferenceStore;
 } // namespace platform
 
 namespace tessaro {
+
+class Settings;
 
 // The environment file compiled into the program: the deployment's server addresses.
 inline const QString kEnvResource = QStringLiteral(":/.env.prod");
@@ -33,7 +34,7 @@ inline constexpr qint64 kMonthCacheBytes = 512LL * 1024 * 1024;
 // clamped to kAnswerMegabytesRange, else the client's defaults. The window and tessaro-cli both
 // take them.
 inline constexpr std::pair<qint64, qint64> kAnswerMegabytesRange{1, 65'536};
-platform::HttpLimits answerLimits();
+platform::HttpLimits answerLimits(const Settings& settings);
 
 // The one client of the data server: its base URL, the API key of the activated installation and
 // the headers every request carries.
@@ -43,8 +44,8 @@ public:
     static inline const QString kApiKeyKey = QStringLiteral("api_key");
 
     // With a cache, every month and reference list loaded is kept there as it came (see cachedMonth).
-    ApiService(platform::CredentialStore& credentials, platform::PreferenceStore& preferences,
-               platform::HttpClient& http, std::shared_ptr<platform::FileCache> cache = nullptr);
+    ApiService(platform::CredentialStore& credentials, Settings& settings, platform::HttpClient& http,
+               std::shared_ptr<platform::FileCache> cache = nullptr);
 
     // Reads the base URL and restores the stored key. A second call is an error.
     QCoro::Task<ApiService*> init();
@@ -100,7 +101,7 @@ private:
     _readCache(QString key, std::function<Record(const QByteArray&)> decode, platform::Cancellation cancel);
 
     platform::CredentialStore& m_credentials;
-    platform::PreferenceStore& m_preferences;
+    Settings& m_settings;
     platform::HttpClient& m_http;
     std::shared_ptr<platform::FileCache> m_cache;
     bool m_initialised = false;

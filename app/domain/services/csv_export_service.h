@@ -62,8 +62,6 @@ public:
                           platform::SafeFileWriter::Links links = platform::SafeFileWriter::Links::Follow);
     // Text fields that a spreadsheet would run as a formula get a "'" before them (CsvWriter).
     void setSpreadsheetSafe(bool on) { m_spreadsheetSafe = on; }
-    // The preference that turns it on for the exports of the application.
-    static inline const QString kSpreadsheetSafeKey = QStringLiteral("csv_spreadsheet_safe");
 
     static double _round2(double value);
     static QString _formatDate(const QString& text);

@@ -24,7 +24,7 @@ QCoro::Task<> DataMigrationService::run(platform::PreferenceStore& store, QStrin
     if (migrations.isEmpty())
         co_return;
     const QString versionKey = appName + QStringLiteral("_data_schema_version");
-    qint64 current = (co_await store.getInt(versionKey)).value_or(0);
+    qint64 current = store.getInt(versionKey).value_or(0);
     // No version is below 0: such a value was not written by us. Taken as a fresh installation,
     // every step runs again (each is safe to repeat), rather than indexing before the first.
     if (current < 0) {
@@ -42,7 +42,7 @@ QCoro::Task<> DataMigrationService::run(platform::PreferenceStore& store, QStrin
         platform::logLine(kPrefix + appName + QStringLiteral(": exécution v%1").arg(i) + kArrow +
                           QString::number(i + 1));
         co_await migrations[i]();
-        co_await store.setInt(versionKey, i + 1);
+        store.setInt(versionKey, i + 1);
     }
     platform::logLine(kPrefix + appName + QStringLiteral(": terminé (v%1)").arg(target));
 }

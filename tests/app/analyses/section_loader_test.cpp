@@ -45,7 +45,7 @@ struct Loader {
         platform::EnvSettings::set(
             {{QStringLiteral("TESSARO_API_URL"), server.baseUrl() + QStringLiteral("/api")}});
         runSync(services.credentials->write(QStringLiteral("api_key"), QStringLiteral("k-1")));
-        api = std::make_unique<ApiService>(*services.credentials, *services.prefs.store, http, cache);
+        api = std::make_unique<ApiService>(*services.credentials, *services.settings, http, cache);
         runSync(api->init());
         reference(200, kItems, kCategories);
         loader = std::make_unique<SectionLoader>(MonthAnalysis::ByMachineType, *api);

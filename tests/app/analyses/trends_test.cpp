@@ -31,7 +31,7 @@ struct Trends {
             {{QStringLiteral("TESSARO_API_URL"), server.baseUrl() + QStringLiteral("/api")}});
         runSync(services.credentials->write(QStringLiteral("api_key"), QStringLiteral("k-1")));
         api =
-            std::make_unique<ApiService>(*services.credentials, *services.prefs.store, http,
+            std::make_unique<ApiService>(*services.credentials, *services.settings, http,
                                          platform::ServiceRegistry::instance().share<platform::FileCache>());
         runSync(api->init());
         server.script(QStringLiteral("GET"), QStringLiteral("/api/enums/items"), {200, "[]"});

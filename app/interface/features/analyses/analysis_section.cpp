@@ -32,7 +32,7 @@ AnalysisSection::AnalysisSection(const SectionKind& kind, std::optional<int> yea
       m_loader(kind.analysis, platform::ServiceRegistry::instance().get<ApiService>()) {
     setObjectName(QStringLiteral("analysisSection"));
     connect(toolbar(), &SectionToolbar::compareChanged, this, &AnalysisSection::setCompare);
-    m_compare = toolbar()->isComparing(); // the remembered choice may have been read already
+    m_compare = toolbar()->isComparing();
     connect(&m_loader, &SectionLoader::stateChanged, this, &AnalysisSection::showState);
     connect(&m_loader, &SectionLoader::referenceChanged, this, &AnalysisSection::regroup);
     connect(&m_loader, &SectionLoader::comparisonChanged, this, &AnalysisSection::showComparison);

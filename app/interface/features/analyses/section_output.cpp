@@ -1,11 +1,11 @@
 #include "app/interface/features/analyses/section_output.h"
 
 #include "app/domain/services/csv_export_service.h"
+#include "app/domain/services/settings.h"
 #include "app/domain/utils/quantity_formatter.h"
 #include "app/interface/l10n/app_localizations.h"
 #include "app/interface/widgets/status_dots.h"
 #include "platform/core/detached_task.h"
-#include "platform/core/preference_store.h"
 #include "platform/core/service_registry.h"
 #include "platform/widgets/save_dialog.h"
 #include "platform/widgets/transient_message.h"
@@ -24,12 +24,8 @@ QCoro::Task<> saveCsv(QPointer<QWidget> owner, std::function<QCoro::Task<bool>(C
         return platform::askSavePath(owner, title, suggested, ext);
     });
     // Off unless the setting asks for it: the file then holds the records as they are.
-    if (auto& registry = platform::ServiceRegistry::instance();
-        registry.isRegistered<platform::PreferenceStore>()) {
-        auto reading =
-            registry.get<platform::PreferenceStore>().getInt(CsvExportService::kSpreadsheetSafeKey);
-        exports.setSpreadsheetSafe(co_await std::move(reading) == 1);
-    }
+    if (auto& registry = platform::ServiceRegistry::instance(); registry.isRegistered<Settings>())
+        exports.setSpreadsheetSafe(registry.get<Settings>().isOn(Settings::Key::CsvSpreadsheetSafe));
     const auto& l = AppLocalizations::of();
     QString outcome;
     try {

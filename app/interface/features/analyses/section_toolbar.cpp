@@ -1,19 +1,18 @@
 #include "app/interface/features/analyses/section_toolbar.h"
 
+#include "app/domain/services/settings.h"
 #include "app/interface/l10n/app_localizations.h"
 #include "morvel_shared/src/widgets/section_header.h"
-#include "platform/core/detached_task.h"
+#include "platform/core/errors.h"
 #include "platform/core/language.h"
-#include "platform/core/preference_store.h"
+#include "platform/core/logger.h"
 #include "platform/core/service_registry.h"
 #include "platform/widgets/material_symbols.h"
 #include "platform/widgets/symbol_icon.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
-#include <QPointer>
 #include <QShortcut>
-#include <QSignalBlocker>
 #include <QToolButton>
 
 namespace tessaro {
@@ -45,17 +44,24 @@ SectionToolbar::SectionToolbar(bool isSidebarVisible, QWidget* parent)
         if (m_print->isEnabled())
             emit printRequested();
     });
-    connect(m_compare, &QCheckBox::toggled, this, [this](bool on) {
+    auto& registry = platform::ServiceRegistry::instance();
+    Settings* settings = registry.isRegistered<Settings>() ? &registry.get<Settings>() : nullptr;
+    if (settings)
+        m_compare->setChecked(settings->isOn(Settings::Key::ComparePreviousMonth));
+    connect(m_compare, &QCheckBox::toggled, this, [this, settings](bool on) {
         emit compareChanged(on);
-        auto& registry = platform::ServiceRegistry::instance();
-        if (registry.isRegistered<platform::PreferenceStore>())
-            platform::detach(registry.get<platform::PreferenceStore>().setInt(kCompareKey, on ? 1 : 0),
-                             QStringLiteral("Saving the month comparison choice"));
+        if (!settings)
+            return;
+        try {
+            settings->setOn(Settings::Key::ComparePreviousMonth, on);
+        } catch (const platform::Error& error) {
+            // The switch works for this session all the same.
+            platform::logLine(QStringLiteral("Saving the month comparison choice: ") + error.toString());
+        }
     });
     retranslate();
     connect(&platform::LanguageSelection::instance(), &platform::LanguageSelection::changed, this,
             &SectionToolbar::retranslate);
-    platform::detach(readComparePreference(), QStringLiteral("Reading the month comparison choice"));
 }
 
 void SectionToolbar::setSidebarVisible(bool visible) {
@@ -77,22 +83,6 @@ void SectionToolbar::hideComparison() {
 
 bool SectionToolbar::isComparing() const {
     return m_compare->isChecked();
-}
-
-QCoro::Task<> SectionToolbar::readComparePreference() {
-    QPointer<SectionToolbar> self(this);
-    auto& registry = platform::ServiceRegistry::instance();
-    if (!registry.isRegistered<platform::PreferenceStore>())
-        co_return;
-    auto reading = registry.get<platform::PreferenceStore>().getInt(kCompareKey);
-    const std::optional<qint64> stored = co_await std::move(reading);
-    if (!self || stored.value_or(0) != 1)
-        co_return;
-    {
-        const QSignalBlocker quiet(m_compare); // the choice read back is not saved again
-        m_compare->setChecked(true);
-    }
-    emit compareChanged(true);
 }
 
 void SectionToolbar::retranslate() {

@@ -1,9 +1,6 @@
 #pragma once
 
-#include <QCoroTask>
 #include <QWidget>
-
-#include <functional>
 
 class QCheckBox;
 class QToolButton;
@@ -26,22 +23,20 @@ public:
     void setTitle(const QString& title);
     // Print needs a month with ingredients; the CSV a month.
     void setActions(bool canPrint, bool canDownload);
+    // The user's choice, remembered in the settings.
     bool isComparing() const;
     // For a section that compares in its own way: the switch is not offered.
     void hideComparison();
-    // The preference that turns the change against the month before on.
-    static inline const QString kCompareKey = QStringLiteral("compare_previous_month");
 
 signals:
     void printRequested();
     void downloadRequested();
     void refreshRequested();
     void sidebarToggleRequested();
-    // The user's choice, or the one read back from the settings.
+    // The user's choice.
     void compareChanged(bool on);
 
 private:
-    QCoro::Task<> readComparePreference();
     void retranslate();
 
     morvel::SectionHeader* m_header;

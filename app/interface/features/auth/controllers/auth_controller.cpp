@@ -1,9 +1,7 @@
 #include "app/interface/features/auth/controllers/auth_controller.h"
 
 #include "app/domain/services/api_service.h"
-#include "platform/core/detached_task.h"
-#include "platform/core/logger.h"
-#include "platform/core/preference_store.h"
+#include "app/domain/services/settings.h"
 #include "platform/core/service_registry.h"
 #include "platform/widgets/router.h"
 
@@ -11,23 +9,19 @@
 
 namespace tessaro {
 
-AuthController::AuthController(platform::PreferenceStore& preferences, ApiService& api)
-    : m_preferences(preferences), m_api(api) {}
+AuthController::AuthController(Settings& settings, ApiService& api) : m_settings(settings), m_api(api) {}
 
 void AuthController::start() {
-    platform::detach(_loadEmployeeName(), QStringLiteral("Loading the employee name"));
+    _loadEmployeeName();
 }
 
-QCoro::Task<> AuthController::_loadEmployeeName() {
-    QPointer<AuthController> self(this);
-    const std::optional<QString> name = co_await m_preferences.getString(kEmployeeNameKey);
-    if (self)
-        employeeName.set(name.value_or(QString()));
+void AuthController::_loadEmployeeName() {
+    employeeName.set(m_settings.text(Settings::Key::EmployeeName));
 }
 
 QCoro::Task<> AuthController::logout() {
     QPointer<AuthController> self(this);
-    co_await m_preferences.remove(kEmployeeNameKey);
+    m_settings.remove(Settings::Key::EmployeeName);
     co_await m_api.forgetApiKey();
     if (!self)
         co_return;

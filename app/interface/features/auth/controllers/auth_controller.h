@@ -6,23 +6,18 @@
 #include <QObject>
 #include <QString>
 
-namespace platform {
-class PreferenceStore;
-}
-
 namespace tessaro {
 
 class ApiService;
+class Settings;
 
 // The session of the activated installation: the employee's name and the logout.
 class AuthController : public QObject {
     Q_OBJECT
 public:
-    static inline const QString kEmployeeNameKey = QStringLiteral("employee_name");
+    AuthController(Settings& settings, ApiService& api);
 
-    AuthController(platform::PreferenceStore& preferences, ApiService& api);
-
-    // Begins loading the employee name without waiting for it.
+    // Reads the employee name.
     void start();
     // Forgets the key and the name, then opens the activation screen.
     QCoro::Task<> logout();
@@ -30,9 +25,9 @@ public:
     platform::Observable<QString> employeeName;
 
 private:
-    QCoro::Task<> _loadEmployeeName();
+    void _loadEmployeeName();
 
-    platform::PreferenceStore& m_preferences;
+    Settings& m_settings;
     ApiService& m_api;
 };
 

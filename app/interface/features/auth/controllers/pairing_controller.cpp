@@ -1,11 +1,11 @@
 #include "app/interface/features/auth/controllers/pairing_controller.h"
 
 #include "app/domain/services/api_service.h"
+#include "app/domain/services/settings.h"
 #include "app/interface/features/auth/controllers/auth_controller.h"
 #include "morvel_shared/src/pairing/pairing_exception.h"
 #include "platform/core/env_file.h"
 #include "platform/core/logger.h"
-#include "platform/core/preference_store.h"
 #include "platform/core/service_registry.h"
 #include "platform/widgets/router.h"
 
@@ -66,8 +66,7 @@ QCoro::Task<> PairingController::storeCredentials(morvel::PairingClaimResult res
     QPointer<PairingController> self(this);
     auto& registry = platform::ServiceRegistry::instance();
     co_await registry.get<ApiService>().setApiKey(result.apiKey);
-    co_await registry.get<platform::PreferenceStore>().setString(AuthController::kEmployeeNameKey,
-                                                                 result.employeeName);
+    registry.get<Settings>().setText(Settings::Key::EmployeeName, result.employeeName);
     registry.get<AuthController>().employeeName.set(result.employeeName);
     // The route may have been left meanwhile; then there is nothing to replace.
     if (self)
