@@ -27,7 +27,7 @@ SplashScreen::SplashScreen(std::chrono::milliseconds delay, QWidget* parent)
     m_subtitle->setObjectName(QStringLiteral("subtitle"));
     m_subtitle->setFont(AppTheme::font(TextStyle::bodyLarge));
     QPalette grey = m_subtitle->palette();
-    grey.setColor(QPalette::WindowText, QColor(0x9E, 0x9E, 0x9E));
+    grey.setColor(QPalette::WindowText, AppTheme::colour(ColourRole::MutedText));
     m_subtitle->setPalette(grey);
 
     auto* layout = new QVBoxLayout(this);

@@ -79,6 +79,62 @@ QTableView::item:hover { background: rgba(158, 158, 158, 13); }
 
 } // namespace
 
+QColor AppTheme::colour(ColourRole role, bool dark) {
+    const platform::ColorScheme& scheme = of(dark).scheme;
+    switch (role) {
+    case ColourRole::MutedText:
+        return QColor(0x9E, 0x9E, 0x9E);
+    case ColourRole::Danger:
+        return QColor(0xF4, 0x43, 0x36);
+    case ColourRole::Success:
+        return QColor(0x4C, 0xAF, 0x50);
+    case ColourRole::Panel:
+        // The dark theme's primary is a light tone that white cannot be read on.
+        return dark ? scheme.primaryContainer : scheme.primary;
+    case ColourRole::OnPanel:
+        return QColor(Qt::white);
+    case ColourRole::CardSurface:
+        // White would glare in the dark theme: its raised surface instead.
+        return dark ? scheme.surfaceContainerLow : QColor(Qt::white);
+    case ColourRole::Shadow:
+        return scheme.shadow;
+    case ColourRole::Scrim:
+        return QColor(0, 0, 0, 138);
+    case ColourRole::NoticeSurface:
+        return QColor(0xFF, 0xF3, 0xCD);
+    case ColourRole::NoticeBorder:
+        return QColor(0xF0, 0xC3, 0x6D);
+    case ColourRole::NoticeText:
+        return QColor(0x5C, 0x44, 0x00);
+    case ColourRole::NoticeSymbol:
+        return QColor(0x8A, 0x66, 0x00);
+    case ColourRole::CriticalMark:
+        return QColor(0xE5, 0x39, 0x35);
+    case ColourRole::ElevatedMark:
+        return QColor(0xFB, 0x8C, 0x00);
+    case ColourRole::CriticalText:
+        return dark ? QColor(0xFF, 0x8A, 0x80) : QColor(0xA6, 0x1B, 0x1B);
+    case ColourRole::ElevatedText:
+        return dark ? QColor(0xFF, 0xB7, 0x4D) : QColor(0x8F, 0x42, 0x00);
+    case ColourRole::AccentBlue:
+        return QColor(0x21, 0x96, 0xF3);
+    case ColourRole::AccentBrown:
+        return QColor(0x79, 0x55, 0x48);
+    case ColourRole::AccentTeal:
+        return QColor(0x00, 0x96, 0x88);
+    case ColourRole::AccentPurple:
+        return QColor(0x8E, 0x24, 0xAA);
+    }
+    return scheme.onSurface; // not reached: every role has its colour
+}
+
+QString AppTheme::css(ColourRole role, int alpha) {
+    QColor value = colour(role);
+    if (alpha >= 0)
+        value.setAlpha(alpha);
+    return value.name(QColor::HexArgb);
+}
+
 bool AppTheme::isDark() {
     return QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
 }

@@ -16,6 +16,31 @@ struct Theme {
     QString styleSheet;
 };
 
+// The colours the generated scheme does not name, one role per purpose: every widget and style
+// sheet asks the theme for them, so each is set in one place for both themes.
+enum class ColourRole {
+    MutedText,     // the splash's subtitle, the home cards' subtitles, the pairing's countdown
+    Danger,        // the pairing's last half-minute and its failures
+    Success,       // the pairing's check mark
+    Panel,         // the sidebar's background
+    OnPanel,       // text and symbols on it (lighter tones are this one, made translucent)
+    CardSurface,   // the home cards
+    Shadow,        // under raised cards and buttons (made translucent)
+    Scrim,         // behind a modal dialog
+    NoticeSurface, // the offline banner: amber in both themes, a notice and not an error
+    NoticeBorder,
+    NoticeText,
+    NoticeSymbol,
+    CriticalMark, // the status dots
+    ElevatedMark,
+    CriticalText, // status words, readable on the theme's surface
+    ElevatedText,
+    AccentBlue, // the sections' symbols on their home cards
+    AccentBrown,
+    AccentTeal,
+    AccentPurple,
+};
+
 enum class TextStyle {
     headlineLarge,
     headlineMedium,
@@ -37,6 +62,12 @@ public:
     // Whether the application shows its dark theme now (its palette's window is dark).
     static bool isDark();
     static const Theme& current() { return of(isDark()); }
+
+    static QColor colour(ColourRole role, bool dark);
+    // In the theme shown now.
+    static QColor colour(ColourRole role) { return colour(role, isDark()); }
+    // For a style sheet, with the role's alpha or the one given (0-255).
+    static QString css(ColourRole role, int alpha = -1);
 
     static QFont font(TextStyle style);
     // The Material icon font at a pixel size; symbols are drawn by their code points.

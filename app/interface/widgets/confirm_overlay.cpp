@@ -1,5 +1,6 @@
 #include "app/interface/widgets/confirm_overlay.h"
 
+#include "app/interface/theme/app_theme.h"
 #include "platform/widgets/plain_text.h"
 
 #include <QEvent>
@@ -90,7 +91,7 @@ void ConfirmOverlay::keyPressEvent(QKeyEvent* event) {
 }
 
 void ConfirmOverlay::paintEvent(QPaintEvent*) {
-    QPainter(this).fillRect(rect(), QColor(0, 0, 0, 138));
+    QPainter(this).fillRect(rect(), AppTheme::colour(ColourRole::Scrim));
 }
 
 // The dialog goes first; the confirmed action comes after.

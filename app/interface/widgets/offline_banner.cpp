@@ -1,6 +1,7 @@
 #include "app/interface/widgets/offline_banner.h"
 
 #include "app/interface/l10n/app_localizations.h"
+#include "app/interface/theme/app_theme.h"
 #include "app/interface/widgets/connection_error_widget.h"
 #include "morvel_shared/src/l10n/app_shared_localizations.h"
 #include "platform/core/language.h"
@@ -18,10 +19,11 @@ OfflineBanner::OfflineBanner(QDateTime loadedAt, std::function<void()> onRetry, 
     : QFrame(parent), m_loadedAt(std::move(loadedAt)), m_text(new platform::PlainLabel(this)),
       m_retry(newRetryButton(QStringLiteral("offlineRetryButton"), std::move(onRetry), this)) {
     setObjectName(QStringLiteral("offlineBanner"));
-    // Amber in both themes, dark text on it: a notice, not an error.
-    setStyleSheet(QStringLiteral("QFrame#offlineBanner { background: #FFF3CD; border: 1px solid #F0C36D;"
+    setStyleSheet(QStringLiteral("QFrame#offlineBanner { background: %1; border: 1px solid %2;"
                                  " border-radius: 8px; }"
-                                 "QFrame#offlineBanner QLabel { color: #5C4400; }"));
+                                 "QFrame#offlineBanner QLabel { color: %3; }")
+                      .arg(AppTheme::css(ColourRole::NoticeSurface), AppTheme::css(ColourRole::NoticeBorder),
+                           AppTheme::css(ColourRole::NoticeText)));
     m_text->setObjectName(QStringLiteral("offlineBannerText"));
     m_text->setWordWrap(true);
     m_text->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -29,8 +31,8 @@ OfflineBanner::OfflineBanner(QDateTime loadedAt, std::function<void()> onRetry, 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(12, 8, 8, 8);
     layout->setSpacing(10);
-    layout->addWidget(
-        new platform::SymbolLabel(platform::symbols::cloudOff, 22, QColor(0x8A, 0x66, 0x00), this));
+    layout->addWidget(new platform::SymbolLabel(platform::symbols::cloudOff, 22,
+                                                AppTheme::colour(ColourRole::NoticeSymbol), this));
     layout->addWidget(m_text, 1);
     layout->addWidget(m_retry);
 

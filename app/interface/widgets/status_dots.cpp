@@ -34,7 +34,8 @@ int paintStatusDots(QPainter* painter, const QPoint& leftCentre, const QString& 
         return 0;
     painter->save();
     painter->setPen(Qt::NoPen);
-    painter->setBrush(count == 2 ? kCriticalColour : kElevatedColour);
+    painter->setBrush(count == 2 ? AppTheme::colour(ColourRole::CriticalMark)
+                                 : AppTheme::colour(ColourRole::ElevatedMark));
     for (int i = 0; i < count; ++i)
         painter->drawEllipse(
             QRect(leftCentre.x() + i * (kDot + kGap), leftCentre.y() - kDot / 2, kDot, kDot));
@@ -46,11 +47,11 @@ int paintStatusDots(QPainter* painter, const QPoint& leftCentre, const QString& 
 }
 
 QColor criticalTextColour(bool dark) {
-    return dark ? QColor(0xFF, 0x8A, 0x80) : QColor(0xA6, 0x1B, 0x1B);
+    return AppTheme::colour(ColourRole::CriticalText, dark);
 }
 
 QColor elevatedTextColour(bool dark) {
-    return dark ? QColor(0xFF, 0xB7, 0x4D) : QColor(0x8F, 0x42, 0x00);
+    return AppTheme::colour(ColourRole::ElevatedText, dark);
 }
 
 QColor criticalTextColour() {
@@ -82,9 +83,9 @@ void StatusDots::paintEvent(QPaintEvent*) {
 
 platform::PrintCell printedWithStatus(const QString& text, const QString& status) {
     if (isCriticalStatus(status))
-        return {QStringLiteral("●● ") + text, false, kCriticalColour};
+        return {QStringLiteral("●● ") + text, false, AppTheme::colour(ColourRole::CriticalMark)};
     if (isElevatedStatus(status))
-        return {QStringLiteral("● ") + text, false, kElevatedColour};
+        return {QStringLiteral("● ") + text, false, AppTheme::colour(ColourRole::ElevatedMark)};
     return {text};
 }
 

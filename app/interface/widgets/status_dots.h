@@ -11,13 +11,9 @@ class QPoint;
 
 namespace tessaro {
 
-// The colours of the anomaly statuses wherever one is shown.
-inline const QColor kCriticalColour{0xE5, 0x39, 0x35};
-inline const QColor kElevatedColour{0xFB, 0x8C, 0x00};
-
-// The same red and orange for a text (a figure, a threshold), in the shade that reads on the
-// theme's surfaces (4.5:1): deeper on the light theme, lighter on the dark one. Without an
-// argument, for the theme in force.
+// The status marks are the theme's CriticalMark and ElevatedMark. The same red and orange for a text (a
+// figure, a threshold), in the shade that reads on the theme's surfaces (4.5:1): deeper on the light theme,
+// lighter on the dark one. Without an argument, for the theme in force.
 QColor criticalTextColour(bool dark);
 QColor elevatedTextColour(bool dark);
 QColor criticalTextColour();

@@ -47,7 +47,9 @@ QPushButton* raisedButton(const QString& name, QWidget* parent) {
     auto* shadow = new QGraphicsDropShadowEffect(button);
     shadow->setBlurRadius(6);
     shadow->setOffset(0, 1);
-    shadow->setColor(QColor(0, 0, 0, 60));
+    QColor shade = button->palette().color(QPalette::Shadow);
+    shade.setAlpha(60);
+    shadow->setColor(shade);
     button->setGraphicsEffect(shadow);
     return button;
 }

@@ -5,7 +5,7 @@
 #include "app/interface/features/analyses/ingredient_groups.h"
 #include "app/interface/features/dashboard/dashboard_section.h"
 
-#include <QColor>
+#include "app/interface/theme/app_theme.h"
 
 #include <QList>
 #include <QStringView>
@@ -32,7 +32,7 @@ struct SectionKind {
     // Its standalone route: "/by-machine-type".
     QStringView route;
     char16_t symbol;
-    QColor colour;                                // of its home card, the same on every visit
+    ColourRole accent;                            // of its symbol on its home card
     QString (*navTitle)(const AppLocalizations&); // in the sidebar and on its home card
     QString (*title)(const AppLocalizations&);    // in its header and on printed pages
     QString (*subtitle)(const AppLocalizations&); // on its home card

@@ -24,10 +24,6 @@ namespace tessaro {
 
 namespace {
 
-const QColor kGrey(0x9E, 0x9E, 0x9E);
-const QColor kRed(0xF4, 0x43, 0x36);
-const QColor kGreen(0x4C, 0xAF, 0x50);
-
 // A style sheet of its own: an application style sheet would override a palette colour.
 void setTextColor(QLabel* label, const QColor& color) {
     const QString sheet = QStringLiteral("color: %1;").arg(color.name());
@@ -89,7 +85,7 @@ QString PairingScreen::formatCountdown(int seconds) {
 }
 
 QColor PairingScreen::countdownColor(int seconds) {
-    return seconds >= 30 ? kGrey : kRed;
+    return seconds >= 30 ? AppTheme::colour(ColourRole::MutedText) : AppTheme::colour(ColourRole::Danger);
 }
 
 void PairingScreen::watchExpiry() {
@@ -271,7 +267,8 @@ QWidget* PairingScreen::buildWaiting() {
 QWidget* PairingScreen::buildCompleted() {
     auto* body = new QWidget(this);
     auto* layout = new QVBoxLayout(body);
-    auto* check = new platform::SymbolLabel(platform::symbols::checkCircle, 64, kGreen, body);
+    auto* check = new platform::SymbolLabel(platform::symbols::checkCircle, 64,
+                                            AppTheme::colour(ColourRole::Success), body);
     check->setObjectName(QStringLiteral("pairingSuccessIcon"));
     layout->addWidget(check, 0, Qt::AlignHCenter);
     layout->addSpacing(16);
@@ -284,7 +281,8 @@ QWidget* PairingScreen::buildCompleted() {
 QWidget* PairingScreen::buildFailure() {
     auto* body = new QWidget(this);
     auto* layout = new QVBoxLayout(body);
-    auto* icon = new platform::SymbolLabel(platform::symbols::errorOutline, 64, kRed, body);
+    auto* icon = new platform::SymbolLabel(platform::symbols::errorOutline, 64,
+                                           AppTheme::colour(ColourRole::Danger), body);
     icon->setObjectName(QStringLiteral("pairingErrorIcon"));
     layout->addWidget(icon, 0, Qt::AlignHCenter);
     layout->addSpacing(16);

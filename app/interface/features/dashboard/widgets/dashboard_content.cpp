@@ -3,6 +3,7 @@
 #include "app/interface/features/analyses/section_kinds.h"
 #include "app/interface/features/dashboard/widgets/quick_nav_card.h"
 #include "app/interface/l10n/app_localizations.h"
+#include "app/interface/theme/app_theme.h"
 #include "app/interface/widgets/flow_layout.h"
 #include "morvel_shared/src/widgets/section_header.h"
 #include "platform/core/language.h"
@@ -28,7 +29,7 @@ DashboardContent::DashboardContent(bool isSidebarVisible, QWidget* parent)
     pageLayout->setContentsMargins(4, 4, 4, 24); // room for the cards' shadows
     auto* flow = new FlowLayout(nullptr, 16);
     for (const SectionKind& kind : sectionKinds()) {
-        auto* card = new QuickNavCard(kind.symbol, kind.colour, page);
+        auto* card = new QuickNavCard(kind.symbol, AppTheme::colour(kind.accent), page);
         card->setObjectName(QStringLiteral("quickNavCard") + kind.key.toString());
         connect(card, &QuickNavCard::clicked, this,
                 [this, section = kind.section] { emit sectionChosen(section); });

@@ -2,6 +2,7 @@
 
 #include "app/domain/utils/month_text.h"
 #include "app/interface/l10n/app_localizations.h"
+#include "app/interface/theme/app_theme.h"
 #include "platform/core/language.h"
 #include "platform/widgets/material_symbols.h"
 #include "platform/widgets/plain_text.h"
@@ -17,7 +18,7 @@ namespace {
 
 // White on the sidebar's colour, in either theme.
 QToolButton* chevron(const QString& name, char16_t symbol, QWidget* parent) {
-    QToolButton* button = platform::symbolButton(symbol, 22, parent, QColor(Qt::white));
+    QToolButton* button = platform::symbolButton(symbol, 22, parent, AppTheme::colour(ColourRole::OnPanel));
     button->setObjectName(name);
     return button;
 }

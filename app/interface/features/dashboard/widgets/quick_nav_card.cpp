@@ -21,7 +21,9 @@ QuickNavCard::QuickNavCard(char16_t symbol, const QColor& colour, QWidget* paren
     auto* shadow = new QGraphicsDropShadowEffect(this);
     shadow->setBlurRadius(12);
     shadow->setOffset(0, 2);
-    shadow->setColor(QColor(0, 0, 0, 30));
+    QColor shade = AppTheme::colour(ColourRole::Shadow);
+    shade.setAlpha(30);
+    shadow->setColor(shade);
     setGraphicsEffect(shadow);
 
     auto* square = new QFrame(this);
@@ -69,15 +71,14 @@ void QuickNavCard::changeEvent(QEvent* event) {
         applyColours();
 }
 
-// White in the light theme; the raised surface of the dark theme, where white would glare.
 void QuickNavCard::applyColours() {
-    const bool dark = AppTheme::isDark();
-    const QColor card = dark ? QGuiApplication::palette().color(QPalette::AlternateBase) : QColor(Qt::white);
     const QString sheet =
         QStringLiteral("QFrame[quickNavCard=\"true\"] { background: %1; border-radius: 12px; }"
                        "QFrame[quickNavCard=\"true\"]:focus { border: 2px solid %2; }"
-                       "QLabel#cardSubtitle { color: #9E9E9E; }")
-            .arg(card.name(), QGuiApplication::palette().color(QPalette::Highlight).name());
+                       "QLabel#cardSubtitle { color: %3; }")
+            .arg(AppTheme::css(ColourRole::CardSurface),
+                 QGuiApplication::palette().color(QPalette::Highlight).name(),
+                 AppTheme::css(ColourRole::MutedText));
     if (styleSheet() != sheet)
         setStyleSheet(sheet);
 }

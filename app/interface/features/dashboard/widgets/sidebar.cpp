@@ -33,8 +33,8 @@ AuthController* session() {
 } // namespace
 
 Sidebar::Sidebar(QWidget* parent)
-    : QFrame(parent),
-      m_hide(platform::symbolButton(platform::symbols::menuOpen, 22, this, QColor(Qt::white))),
+    : QFrame(parent), m_hide(platform::symbolButton(platform::symbols::menuOpen, 22, this,
+                                                    AppTheme::colour(ColourRole::OnPanel))),
       m_subtitle(new platform::PlainLabel(this)), m_month(new MonthSelector(this)),
       m_employeeRow(new QWidget(this)), m_employeeName(new platform::PlainLabel(m_employeeRow)),
       m_logout(new NavItem(platform::symbols::logout, this)) {
@@ -54,7 +54,7 @@ Sidebar::Sidebar(QWidget* parent)
     brand->setSpacing(12);
     auto* symbol = new AnalyticsSymbol(36, this);
     QPalette white = symbol->palette();
-    white.setColor(QPalette::Highlight, Qt::white);
+    white.setColor(QPalette::Highlight, AppTheme::colour(ColourRole::OnPanel));
     symbol->setPalette(white);
     brand->addWidget(symbol);
     auto* names = new QVBoxLayout;
@@ -167,33 +167,32 @@ void Sidebar::changeEvent(QEvent* event) {
         applyColours();
 }
 
-// White and light-white content on the primary colour. The dark theme's primary is a light tone that
-// white cannot be read on; there the sidebar takes the deep primary container instead.
+// The panel's content in its own colour, lighter tones of it made translucent.
 void Sidebar::applyColours() {
-    const bool dark = AppTheme::isDark();
-    const QColor primary = dark ? AppTheme::darkTheme().scheme.primaryContainer
-                                : QGuiApplication::palette().color(QPalette::Highlight);
-    if (primary == m_appliedPrimary)
+    const QColor panel = AppTheme::colour(ColourRole::Panel);
+    if (panel == m_appliedPrimary)
         return;
-    m_appliedPrimary = primary;
-    setStyleSheet(QStringLiteral(R"(
+    m_appliedPrimary = panel;
+    const auto on = [](int alpha) { return AppTheme::css(ColourRole::OnPanel, alpha); };
+    setStyleSheet(
+        QStringLiteral(R"(
 QFrame#sidebar { background: %1; }
-QFrame#sidebar QLabel { color: rgba(255, 255, 255, 179); background: transparent; }
-QFrame#sidebar QLabel#sidebarProduct { color: white; }
+QFrame#sidebar QLabel { color: %2; background: transparent; }
+QFrame#sidebar QLabel#sidebarProduct { color: %3; }
 QFrame#sidebar QScrollArea, QFrame#sidebar QWidget#sidebarEntriesPage { background: transparent; }
-QFrame#sidebar QToolButton { color: white; background: transparent; border: none; padding: 4px; border-radius: 16px; }
-QFrame#sidebar QToolButton:hover { background: rgba(255, 255, 255, 26); }
-QFrame#sidebar QToolButton:focus { border: 1px solid white; }
-QFrame#sidebar QToolButton:disabled { color: rgba(255, 255, 255, 77); }
-QFrame#monthSelector { background: rgba(255, 255, 255, 26); border-radius: 8px; }
-QFrame#monthSelector QLabel { color: white; }
+QFrame#sidebar QToolButton { color: %3; background: transparent; border: none; padding: 4px; border-radius: 16px; }
+QFrame#sidebar QToolButton:hover { background: %4; }
+QFrame#sidebar QToolButton:focus { border: 1px solid %3; }
+QFrame#sidebar QToolButton:disabled { color: %5; }
+QFrame#monthSelector { background: %4; border-radius: 8px; }
+QFrame#monthSelector QLabel { color: %3; }
 QFrame[navItem="true"] { background: transparent; border-radius: 8px; }
-QFrame[navItem="true"]:hover { background: rgba(255, 255, 255, 20); }
-QFrame[navItem="true"]:focus { border: 1px solid white; }
-QFrame[navItem="true"][selected="true"] { background: rgba(255, 255, 255, 38); }
-QFrame[navItem="true"] QLabel[selected="true"] { color: white; }
+QFrame[navItem="true"]:hover { background: %6; }
+QFrame[navItem="true"]:focus { border: 1px solid %3; }
+QFrame[navItem="true"][selected="true"] { background: %7; }
+QFrame[navItem="true"] QLabel[selected="true"] { color: %3; }
 )")
-                      .arg(primary.name()));
+            .arg(panel.name(), on(179), AppTheme::css(ColourRole::OnPanel), on(26), on(77), on(20), on(38)));
 }
 
 } // namespace tessaro
