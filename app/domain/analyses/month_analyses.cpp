@@ -26,25 +26,37 @@ qsizetype itemCount(const MonthData& month) {
         return record.items.size();
 }
 
+// The row of the analysis whose record this is: its id is the record's place in the list.
 template <typename Record, void (*write)(const Record&, CsvWriter&)>
-constexpr MonthAnalysisInfo row(MonthAnalysis id, QStringView name, QStringView filePrefix,
-                                QStringView path) {
-    return {id, name, filePrefix, path, &decode<Record>, &writeCsv<Record, write>, &itemCount<Record>};
+constexpr MonthAnalysisInfo row(QStringView name, QStringView filePrefix, QStringView path) {
+    static_assert(std::size_t(analysisOf<Record>) < kMonthAnalysisCount, "a record of the list");
+    return {analysisOf<Record>, name, filePrefix, path, &decode<Record>, &writeCsv<Record, write>,
+            &itemCount<Record>};
 }
+
+// One row per analysis of the list, each in its record's place.
+constexpr MonthAnalysisInfo kRows[] = {
+    row<MonthlyBreakdown, &CsvExportService::writeConsumption>(u"consumption", u"consumption_",
+                                                               u"/results/monthly-breakdown"),
+    row<MonthlyMachineBreakdown, &CsvExportService::writeMachineType>(
+        u"by-machine-type", u"by_machine_type_", u"/results/monthly-breakdown-by-machine-type"),
+    row<MonthlyOperatorBreakdown, &CsvExportService::writeOperator>(
+        u"by-operator", u"by_operator_", u"/results/monthly-breakdown-by-operator"),
+};
+static_assert(std::size(kRows) == kMonthAnalysisCount, "a row for every analysis of the list");
+static_assert(
+    [] {
+        for (std::size_t i = 0; i < kMonthAnalysisCount; ++i)
+            if (std::size_t(kRows[i].id) != i)
+                return false;
+        return true;
+    }(),
+    "the rows in the list's order");
 
 } // namespace
 
-const std::array<MonthAnalysisInfo, 3>& monthAnalyses() {
-    static const std::array<MonthAnalysisInfo, 3> analyses{{
-        row<MonthlyBreakdown, &CsvExportService::writeConsumption>(
-            MonthAnalysis::Consumption, u"consumption", u"consumption_", u"/results/monthly-breakdown"),
-        row<MonthlyMachineBreakdown, &CsvExportService::writeMachineType>(
-            MonthAnalysis::ByMachineType, u"by-machine-type", u"by_machine_type_",
-            u"/results/monthly-breakdown-by-machine-type"),
-        row<MonthlyOperatorBreakdown, &CsvExportService::writeOperator>(
-            MonthAnalysis::ByOperator, u"by-operator", u"by_operator_",
-            u"/results/monthly-breakdown-by-operator"),
-    }};
+const std::array<MonthAnalysisInfo, kMonthAnalysisCount>& monthAnalyses() {
+    static const std::array<MonthAnalysisInfo, kMonthAnalysisCount> analyses = std::to_array(kRows);
     return analyses;
 }
 
@@ -63,10 +75,7 @@ MonthData decodeMonth(const MonthAnalysisInfo& info, const QByteArray& json, int
 }
 
 const MonthAnalysisInfo& monthAnalysisInfo(MonthAnalysis id) {
-    for (const MonthAnalysisInfo& info : monthAnalyses())
-        if (info.id == id)
-            return info;
-    return monthAnalyses().front(); // not reached: every analysis is listed
+    return monthAnalyses()[std::size_t(id)];
 }
 
 std::optional<MonthAnalysis> monthAnalysisNamed(QStringView name) {

@@ -9,18 +9,50 @@
 #include <QStringView>
 
 #include <array>
+#include <cstddef>
 #include <optional>
+#include <type_traits>
 #include <variant>
 
 namespace tessaro {
 
 class CsvWriter;
 
-// The analyses of a month the data server computes, each one request.
-enum class MonthAnalysis { Consumption, ByMachineType, ByOperator };
+// The analyses of a month the data server computes, each one request: its name and its record, in
+// the order the sections list them. The enum, the answer's variant and the table's size follow.
+#define TESSARO_MONTH_ANALYSES(X)                                                                            \
+    X(Consumption, MonthlyBreakdown)                                                                         \
+    X(ByMachineType, MonthlyMachineBreakdown)                                                                \
+    X(ByOperator, MonthlyOperatorBreakdown)
 
-// A month's answer, of whichever analysis was asked for.
-using MonthData = std::variant<MonthlyBreakdown, MonthlyMachineBreakdown, MonthlyOperatorBreakdown>;
+#define TESSARO_ANALYSIS_NAME(name, record) name,
+enum class MonthAnalysis { TESSARO_MONTH_ANALYSES(TESSARO_ANALYSIS_NAME) };
+#undef TESSARO_ANALYSIS_NAME
+
+namespace detail {
+// The list's records follow a first type that only leads their commas.
+template <typename Lead, typename... Records>
+struct RecordsAfter {
+    using Variant = std::variant<Records...>;
+    template <typename Record>
+    static constexpr std::size_t indexOf() {
+        std::size_t index = 0;
+        bool found = false;
+        ((found = found || std::is_same_v<Record, Records>, index += found ? 0 : 1), ...);
+        return index;
+    }
+};
+#define TESSARO_ANALYSIS_RECORD(name, record) , record
+using MonthRecords = RecordsAfter<void TESSARO_MONTH_ANALYSES(TESSARO_ANALYSIS_RECORD)>;
+#undef TESSARO_ANALYSIS_RECORD
+} // namespace detail
+
+// A month's answer, of whichever analysis was asked for: the alternative at an analysis's index.
+using MonthData = detail::MonthRecords::Variant;
+inline constexpr std::size_t kMonthAnalysisCount = std::variant_size_v<MonthData>;
+// The analysis whose answer a record is.
+template <typename Record>
+inline constexpr MonthAnalysis analysisOf = MonthAnalysis(detail::MonthRecords::indexOf<Record>());
 
 // Everything that differs between the analyses below the screen: one row each. A new analysis is a
 // new row here (and its record and CSV writer); the client, the exports, tessaro-cli and the kept
@@ -42,7 +74,7 @@ struct MonthAnalysisInfo {
 };
 
 // Every analysis, in the order the sections are listed.
-const std::array<MonthAnalysisInfo, 3>& monthAnalyses();
+const std::array<MonthAnalysisInfo, kMonthAnalysisCount>& monthAnalyses();
 // The answer decoded, refused (DecodingException) when it names another month than the one asked
 // for: it would be shown, kept and exported as that month.
 MonthData decodeMonth(const MonthAnalysisInfo& info, const QByteArray& json, int year, int month);
