@@ -10,6 +10,7 @@
 #include "platform/core/file_cache.h"
 #include "platform/core/http_client.h"
 #include "platform/core/logger.h"
+#include "platform/core/off_thread.h"
 #include "platform/core/preference_store.h"
 #include "platform/core/service_registry.h"
 #include "platform/core/single_instance.h"
@@ -95,8 +96,10 @@ int main(int argc, char** argv) {
         bringForward(frame ? frame->window() : nullptr);
     });
 
-    // Fonts and colours are prepared beside start-up, which mostly waits for the credential store.
-    QFuture<void> warmUp = QtConcurrent::run(&tessaro::AppTheme::warmUp);
+    // Fonts and colours are prepared beside start-up, which mostly waits for the credential store;
+    // on our own threads, as all work aside, not on Qt's shared pool that painting waits on
+    // (bench/startup).
+    QFuture<void> warmUp = QtConcurrent::run(&platform::asideThreads(), &tessaro::AppTheme::warmUp);
     tessaro::ThemeMode* themeMode = nullptr;
     QTimer::singleShot(0, &app, [&themeMode, &app] {
         themeMode = new tessaro::ThemeMode(&app);
@@ -144,12 +147,18 @@ int main(int argc, char** argv) {
     };
     auto task = start();
     // The failure may come before the event loop runs, when exit() has no effect.
-    if (failure) {
+    // The thread that prepared the fonts keeps font data of its own: it ends while the application
+    // that owns that data is still there.
+    const auto endAside = [&warmUp] {
         warmUp.waitForFinished();
+        platform::asideThreads().waitForDone();
+    };
+    if (failure) {
+        endAside();
         return failure;
     }
     const int code = app.exec();
-    warmUp.waitForFinished();
+    endAside();
     frame.reset();
     registry.clear();
     return failure ? failure : code;

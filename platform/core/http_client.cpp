@@ -28,8 +28,8 @@ QString endpointOf(const QUrl& url) {
     return QStringLiteral("%1:%2").arg(url.host()).arg(url.port(url.scheme() == u"https" ? 443 : 80));
 }
 
-// What Qt holds of an answer until it is taken into place. With 2 MB, Qt's HTTP thread waited on
-// ours between reads: 200 MB came in 190-215 ms, against 160 ms with 8 MB.
+// What Qt holds of an answer until it is taken into place. Much less, and Qt's HTTP thread waits
+// on ours between reads (section_bench scale: when the last byte came).
 constexpr qint64 kReadBufferBytes = 8 * 1024 * 1024;
 
 bool isSuccessOrRedirect(int status) {

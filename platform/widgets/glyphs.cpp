@@ -4,21 +4,13 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QHash>
-#include <QImage>
 #include <QPainter>
 #include <QPixmap>
 #include <QPixmapCache>
-#include <QSet>
-#include <QWidget>
 
 namespace platform {
 
 namespace {
-
-QSet<QString>& warmedFonts() {
-    static QSet<QString> warmed;
-    return warmed;
-}
 
 // The system's emoji fonts (Noto Color Emoji on Linux, Segoe UI Emoji on Windows, Apple Color
 // Emoji on macOS), looked up once.
@@ -76,44 +68,6 @@ int drawIcon(QPainter* painter, const QRect& rect, const QString& icon) {
     }
     painter->drawPixmap(rect.left(), rect.center().y() - size.height() / 2, picture);
     return size.width();
-}
-
-QList<QFont> unwarmedFonts(const QWidget* root) {
-    QList<QFont> fonts;
-    QSet<QString> listed;
-    const auto add = [&](const QFont& font) {
-        if (!warmedFonts().contains(font.key()) && !listed.contains(font.key())) {
-            listed.insert(font.key());
-            fonts.append(font);
-        }
-    };
-    QList<const QWidget*> widgets = root->findChildren<const QWidget*>();
-    widgets.prepend(root);
-    for (const QWidget* widget : widgets)
-        for (const QFont::Weight weight : {QFont::Normal, QFont::Medium, QFont::DemiBold, QFont::Bold}) {
-            QFont font = widget->font();
-            font.setWeight(weight);
-            add(font);
-            if (font.pointSizeF() > 0)
-                font.setPointSizeF(font.pointSizeF() * 0.85);
-            else
-                font.setPixelSize(std::max(9, font.pixelSize() - 2));
-            add(font);
-        }
-    return fonts;
-}
-
-void warmFont(const QFont& font) {
-    if (warmedFonts().contains(font.key()))
-        return;
-    warmedFonts().insert(font.key());
-    static const QString sample =
-        QStringLiteral("0123456789 .,:%±≈–·+()/ abcdefghijklmnopqrstuvwxyz ABCDEFGHIJKLMNOPQRSTUVWXYZ éèàçô");
-    QImage scratch(1024, 32, QImage::Format_ARGB32_Premultiplied);
-    scratch.fill(Qt::transparent);
-    QPainter painter(&scratch);
-    painter.setFont(font);
-    painter.drawText(0, 24, sample);
 }
 
 } // namespace platform

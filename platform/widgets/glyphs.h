@@ -6,7 +6,6 @@
 
 class QPainter;
 class QRect;
-class QWidget;
 
 namespace platform {
 
@@ -19,12 +18,5 @@ bool hasGlyphs(const QString& text, const QFont& font);
 // font and pen, from a picture made once: a colour emoji is a compressed bitmap that the font
 // engine would decode again at every paint. Returns the width drawn.
 int drawIcon(QPainter* painter, const QRect& rect, const QString& icon);
-
-// The fonts a widget tree paints with that no screen of this run has drawn yet: each widget's
-// font in the weights and the smaller size its painted figures use.
-QList<QFont> unwarmedFonts(const QWidget* root);
-// Finds the font and draws its letters, figures and signs once, unseen, so that a first paint
-// that uses it does not pay for that within its frame. A few milliseconds each: one per turn.
-void warmFont(const QFont& font);
 
 } // namespace platform

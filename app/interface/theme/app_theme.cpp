@@ -79,8 +79,9 @@ QTableView::item:hover { background: rgba(158, 158, 158, 13); }
 
 } // namespace
 
+// Only the roles taken from the generated scheme build it: a theme not in use is not computed for
+// a colour that does not depend on it.
 QColor AppTheme::colour(ColourRole role, bool dark) {
-    const platform::ColorScheme& scheme = of(dark).scheme;
     switch (role) {
     case ColourRole::MutedText:
         return QColor(0x9E, 0x9E, 0x9E);
@@ -90,14 +91,14 @@ QColor AppTheme::colour(ColourRole role, bool dark) {
         return QColor(0x4C, 0xAF, 0x50);
     case ColourRole::Panel:
         // The dark theme's primary is a light tone that white cannot be read on.
-        return dark ? scheme.primaryContainer : scheme.primary;
+        return dark ? of(dark).scheme.primaryContainer : of(dark).scheme.primary;
     case ColourRole::OnPanel:
         return QColor(Qt::white);
     case ColourRole::CardSurface:
         // White would glare in the dark theme: its raised surface instead.
-        return dark ? scheme.surfaceContainerLow : QColor(Qt::white);
+        return dark ? of(dark).scheme.surfaceContainerLow : QColor(Qt::white);
     case ColourRole::Shadow:
-        return scheme.shadow;
+        return of(dark).scheme.shadow;
     case ColourRole::Scrim:
         return QColor(0, 0, 0, 138);
     case ColourRole::NoticeSurface:
@@ -125,7 +126,7 @@ QColor AppTheme::colour(ColourRole role, bool dark) {
     case ColourRole::AccentPurple:
         return QColor(0x8E, 0x24, 0xAA);
     }
-    return scheme.onSurface; // not reached: every role has its colour
+    return {}; // not reached: every role has its colour
 }
 
 QString AppTheme::css(ColourRole role, int alpha) {

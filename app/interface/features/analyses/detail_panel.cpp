@@ -7,6 +7,7 @@
 #include "app/interface/widgets/status_dots.h"
 #include "app/interface/widgets/week_grid.h"
 #include "platform/widgets/elided_label.h"
+#include "platform/widgets/made_ahead.h"
 #include "platform/widgets/material_symbols.h"
 #include "platform/widgets/plain_text.h"
 #include "platform/widgets/symbol_label.h"
@@ -16,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPixmap>
 #include <QScrollArea>
 #include <QStackedLayout>
 #include <QTableView>
@@ -250,7 +250,8 @@ void DetailPanel::showItem(const ItemDetailView& view) {
 }
 
 // The first choice of a cell would otherwise pay for styling the machines and loading their fonts:
-// done once, when a grid with cells to choose is on screen and the interface is idle.
+// a card of the panel's own is painted unseen once, when a grid with cells to choose is on screen
+// and the interface is idle.
 void DetailPanel::warmUpMachines() {
     ensureDrillDown();
     if (!m_drillDown->isHidden())
@@ -266,8 +267,7 @@ void DetailPanel::warmUpMachines() {
     delete m_legend;
     m_legend = buildStatsChip({}, std::nullopt, m_drillDown);
     m_legendColumn->insertWidget(0, m_legend, 0, Qt::AlignRight);
-    QPixmap scratch(m_drillDown->sizeHint());
-    m_drillDown->render(&scratch);
+    platform::paintUnseen(m_drillDown);
     showDrillDown(std::nullopt);
 }
 

@@ -23,8 +23,8 @@ MonthSection::MonthSection(const SectionKind& kind, std::optional<int> year, std
                            bool isSidebarVisible, QWidget* parent)
     : QWidget(parent), m_kind(kind), m_toolbar(new SectionToolbar(isSidebarVisible, this)),
       m_body(new QVBoxLayout), m_dark(AppTheme::isDark()), m_year(year), m_month(month),
-      m_panesAhead(
-          new platform::MadeAhead([this] { return makeNextPanesPart(); }, [this] { return m_panes; }, this)) {
+      m_panesAhead(new platform::MadeAhead([this] { return makeNextPanesPart(); },
+                                           [this] { return m_warmsPanesFonts ? m_panes : nullptr; }, this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 24, 24, 24);
     layout->setSpacing(16);
@@ -33,6 +33,10 @@ MonthSection::MonthSection(const SectionKind& kind, std::optional<int> year, std
     m_body->setSpacing(12); // between the offline banner and what it speaks of
     layout->addLayout(m_body, 1);
     m_toolbar->setTitle(m_kind.title(AppLocalizations::of()));
+    connect(m_panesAhead, &platform::MadeAhead::madeWhole, this, [this] {
+        if (auto then = std::exchange(m_whenWhole, nullptr))
+            then();
+    });
     connect(m_toolbar, &SectionToolbar::printRequested, this, &MonthSection::_print);
     connect(m_toolbar, &SectionToolbar::downloadRequested, this, &MonthSection::_exportCsv);
     connect(m_toolbar, &SectionToolbar::refreshRequested, this, &MonthSection::_loadData);
@@ -148,12 +152,26 @@ void MonthSection::showNoData(const std::optional<QDateTime>& savedAt) {
     showContent(buildNoDataView(m_kind.noDataInCard, this), savedAt);
 }
 
+bool MonthSection::panesWhole() const {
+    return m_panesAhead->isWhole();
+}
+
 QWidget* MonthSection::panes() {
     m_panesAhead->finish();
     return m_panes;
 }
 
 void MonthSection::preparePanes() {
+    m_panesAhead->start();
+}
+
+void MonthSection::whenPanesWhole(std::function<void()> then) {
+    if (m_panes && m_panesAhead->isWhole()) {
+        m_whenWhole = nullptr;
+        then();
+        return;
+    }
+    m_whenWhole = std::move(then);
     m_panesAhead->start();
 }
 

@@ -73,9 +73,18 @@ protected:
     QWidget* panes();
     // Made ahead from now on, a part per turn of the event loop.
     void preparePanes();
+    // Runs `then` once the panes are whole: at once, or after the parts still to make, a part per
+    // turn (data that came early waits those few turns rather than hold up one frame for all).
+    // A later call replaces an earlier one still waiting.
+    void whenPanesWhole(std::function<void()> then);
     // Gone, with what they showed (words and colours of before): made again when next wanted.
     void forgetPanes();
     bool hasPanes() const { return m_panes != nullptr; }
+    bool panesWhole() const;
+    // Once whole, the panes' fonts are drawn unseen too, one a turn: for panes whose first paint
+    // meets fonts no screen has drawn yet (section_bench's "trends" line). Idle work of that kind
+    // can land in a first choice instead (its "choose" line), so it is the section's call.
+    void setWarmsPanesFonts(bool on) { m_warmsPanesFonts = on; }
     // Makes part `part` (from 0) of the panes into `panes`; says whether a part is left.
     virtual bool makePanesPart(QWidget* panes, int part) = 0;
     // A switch of theme or language while the section shows something else than a load called off.
@@ -98,7 +107,9 @@ private:
     bool m_calledOff = false;
     QWidget* m_panes = nullptr;
     int m_panesMade = 0;
+    bool m_warmsPanesFonts = false;
     platform::MadeAhead* m_panesAhead;
+    std::function<void()> m_whenWhole;
 };
 
 } // namespace tessaro

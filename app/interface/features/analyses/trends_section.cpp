@@ -30,6 +30,7 @@ TrendsSection::TrendsSection(const SectionKind& kind, std::optional<int> year, s
       m_loader(platform::ServiceRegistry::instance().get<ApiService>()) {
     setObjectName(QStringLiteral("trendsSection"));
     toolbar()->hideComparison();
+    setWarmsPanesFonts(true);
     // Months arriving together are shown once, at the next turn of the event loop.
     const auto later = [this] {
         if (std::exchange(m_showPending, true))
@@ -53,8 +54,10 @@ void TrendsSection::_loadData() {
     preparePanes();
 }
 
+// A part per turn: the first opening of a session makes each kind of widget for the first time.
 bool TrendsSection::makePanesPart(QWidget* panes, int part) {
-    if (part == 0) {
+    switch (part) {
+    case 0: {
         auto* column = new QVBoxLayout(panes);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(12);
@@ -69,19 +72,25 @@ bool TrendsSection::makePanesPart(QWidget* panes, int part) {
         column->addLayout(notice);
         m_panesRow = new QHBoxLayout;
         m_panesRow->setSpacing(16);
+        column->addLayout(m_panesRow, 1);
+        break;
+    }
+    case 1:
         m_ingredients = new IngredientPanel(panes);
         connect(m_ingredients, &IngredientPanel::ingredientChosen, this, &TrendsSection::chooseIngredient);
         m_panesRow->addWidget(m_ingredients, 2);
-        column->addLayout(m_panesRow, 1);
-    } else if (part == 1) {
+        break;
+    case 2:
         m_detail = new TrendPanel(panes);
         m_panesRow->addWidget(m_detail, 5);
-    } else if (part == 2) {
+        break;
+    case 3:
         m_detail->makeBody();
-    } else {
+        break;
+    default:
         panes->ensurePolished();
     }
-    return part < 3;
+    return part < 4;
 }
 
 TrendsSection::Body TrendsSection::wantedBody() const {
@@ -96,8 +105,12 @@ TrendsSection::Body TrendsSection::wantedBody() const {
 }
 
 void TrendsSection::showMonths() {
-    m_trends = ingredientTrends(m_loader.months());
     const Body body = wantedBody();
+    if (body == Body::Panes && m_shown != Body::Panes && !(hasPanes() && panesWhole())) {
+        whenPanesWhole([this] { showMonths(); });
+        return;
+    }
+    m_trends = ingredientTrends(m_loader.months());
     // A month from a kept copy that came after the panes were made: the banner says so now.
     if (body == Body::Panes && m_loader.offlineSince() != m_shownSince)
         m_shown = Body::None;
