@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/interface/widgets/week_grid.h"
+#include "app/interface/widgets/week_grid_delegate.h"
 
 #include <QPalette>
 #include <QTableView>

@@ -70,8 +70,11 @@ double quantityInUnit(double quantity, const std::optional<QString>& from, const
 }
 
 QString formatQuantityString(const std::optional<QString>& unit, double quantity) {
-    const auto [value, unitText] = formatQuantityWithUnit(unit, quantity);
-    return value + QLatin1Char(' ') + unitText;
+    return joinedQuantity(formatQuantityWithUnit(unit, quantity));
+}
+
+QString joinedQuantity(const QuantityText& text) {
+    return text.first + QLatin1Char(' ') + text.second;
 }
 
 QuantityText formatAvgPerVisit(qint64 visitCount, const std::optional<QString>& unit, double total) {

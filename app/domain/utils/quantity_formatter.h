@@ -15,6 +15,8 @@ using QuantityText = std::pair<QString, QString>;
 QuantityText formatQuantityWithUnit(const std::optional<QString>& unit, double quantity);
 // The same as one text: value, a space, unit.
 QString formatQuantityString(const std::optional<QString>& unit, double quantity);
+// "0.5 kg": a figure and its unit as one text.
+QString joinedQuantity(const QuantityText& text);
 // The average per visit, taken from the total as it is shown (rounded, perhaps in kilograms).
 QuantityText formatAvgPerVisit(qint64 visitCount, const std::optional<QString>& unit, double total);
 

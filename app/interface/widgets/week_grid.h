@@ -2,24 +2,16 @@
 
 #include "app/interface/widgets/week_grid_model.h"
 
-#include <QColor>
 #include <QFont>
 #include <QHash>
 #include <QWidget>
 
-#include <optional>
-
-class QModelIndex;
 class QScrollArea;
 class QTableView;
 
 namespace tessaro {
 
-// The colours a cell of a week grid is painted in, looked up in the theme in use as it is painted:
-// its row's tint (header, totals, the chosen row) and its text (the chosen cell, an anomalous week).
-// None where the view's own colours apply.
-std::optional<QColor> gridRowTint(const QModelIndex& index);
-std::optional<QColor> gridTextColour(const QModelIndex& index);
+class GridTable;
 
 // A table of weeks: the label column as wide as its widest cell, the other columns sharing the
 // rest equally, never narrower than a minimum width (it scrolls sideways below it), thin lines
@@ -31,7 +23,7 @@ public:
     explicit WeekGrid(QWidget* parent = nullptr);
     void setRows(QList<GridRow> rows);
     const QList<GridRow>& rows() const;
-    QTableView* table() const { return m_table; }
+    QTableView* table() const;
     WeekGridModel* model() const { return m_model; }
 
 signals:
@@ -41,7 +33,7 @@ private:
     void fitFigures();
 
     QScrollArea* m_scroll;
-    QTableView* m_table;
+    GridTable* m_table;
     WeekGridModel* m_model;
     // Each text's width at each weight, in the font they were measured in: a choice in the grid
     // sets its rows again, and measuring every figure anew took a few milliseconds of each tap.
