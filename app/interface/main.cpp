@@ -96,15 +96,10 @@ int main(int argc, char** argv) {
         bringForward(frame ? frame->window() : nullptr);
     });
 
-    // Fonts and colours are prepared beside start-up, which mostly waits for the credential store;
-    // on our own threads, as all work aside, not on Qt's shared pool that painting waits on
-    // (bench/startup).
+    // Fonts and the other theme are prepared beside the first screen; on our own threads, as all
+    // work aside, not on Qt's shared pool that painting waits on (bench/startup).
     QFuture<void> warmUp = QtConcurrent::run(&platform::asideThreads(), &tessaro::AppTheme::warmUp);
-    tessaro::ThemeMode* themeMode = nullptr;
-    QTimer::singleShot(0, &app, [&themeMode, &app] {
-        themeMode = new tessaro::ThemeMode(&app);
-        tessaro::AppTheme::warmUpInterfaceFonts();
-    });
+    auto* themeMode = new tessaro::ThemeMode(&app);
 
     auto& registry = platform::ServiceRegistry::instance();
     auto preferences = std::make_shared<platform::PreferenceStore>();
@@ -122,41 +117,62 @@ int main(int argc, char** argv) {
     registry.registerLazy<platform::HttpClient>(
         [settings] { return std::make_shared<platform::HttpClient>(tessaro::answerLimits(*settings)); });
 
+    // The window and its splash show at once; start-up reads the stored key meanwhile, and the
+    // splash decides once it has (bench/startup).
+    frame = std::make_unique<tessaro::TessaroApp>(tessaro::SplashScreen::kDelay, themeMode);
+    new platform::WindowGeometry(frame->window(), settings->bytes(tessaro::Settings::Key::WindowGeometry),
+                                 [settings](const QByteArray& geometry) {
+                                     try {
+                                         settings->setBytes(tessaro::Settings::Key::WindowGeometry, geometry);
+                                     } catch (const platform::Error& error) {
+                                         platform::logLine(QStringLiteral("Saving the window's place: ") +
+                                                           error.toString());
+                                     }
+                                 });
+    // For timing start-up: the program ends once its first frame is painted and start-up is over
+    // (whichever comes last), with start-up's status.
+    const bool endAfterFirstFrame = qEnvironmentVariableIsSet("TESSARO_EXIT_AFTER_FIRST_FRAME");
+    bool painted = false;
+    bool started = false;
     int failure = 0;
+    const auto endIfTimed = [&] {
+        if (endAfterFirstFrame && painted && started)
+            QCoreApplication::exit(failure);
+    };
+    if (endAfterFirstFrame)
+        platform::noteFirstFrame(frame->window(), [&] {
+            painted = true;
+            endIfTimed();
+        });
+    frame->show();
+
     auto start = [&]() -> QCoro::Task<> {
         try {
             co_await tessaro::runStartup();
-            frame = std::make_unique<tessaro::TessaroApp>(tessaro::SplashScreen::kDelay, themeMode);
-            new platform::WindowGeometry(
-                frame->window(), settings->bytes(tessaro::Settings::Key::WindowGeometry),
-                [settings](const QByteArray& geometry) {
-                    try {
-                        settings->setBytes(tessaro::Settings::Key::WindowGeometry, geometry);
-                    } catch (const platform::Error& error) {
-                        platform::logLine(QStringLiteral("Saving the window's place: ") + error.toString());
-                    }
-                });
-            if (qEnvironmentVariableIsSet("TESSARO_EXIT_AFTER_FIRST_FRAME"))
-                platform::quitAfterFirstFrame(frame->window());
-            frame->show();
         } catch (const std::exception& error) {
             reportStartupFailure(QString::fromUtf8(error.what()));
             failure = 1;
             QCoreApplication::exit(failure);
         }
+        started = true;
+        endIfTimed();
     };
-    auto task = start();
-    // The failure may come before the event loop runs, when exit() has no effect.
+    // Begun once the splash is on screen (or at the latest after a moment, for a window that does
+    // not paint): the key is read within the splash's pause, and the first frame waits for none of
+    // it.
+    std::optional<QCoro::Task<>> task;
+    const auto begin = [&] {
+        if (!task)
+            task.emplace(start());
+    };
+    platform::afterNextPaint(frame->window(), begin);
+    QTimer::singleShot(std::chrono::milliseconds(100), &app, begin);
     // The thread that prepared the fonts keeps font data of its own: it ends while the application
     // that owns that data is still there.
     const auto endAside = [&warmUp] {
         warmUp.waitForFinished();
         platform::asideThreads().waitForDone();
     };
-    if (failure) {
-        endAside();
-        return failure;
-    }
     const int code = app.exec();
     endAside();
     frame.reset();

@@ -2,6 +2,7 @@
 
 #include "app/domain/services/api_service.h"
 #include "app/interface/l10n/app_localizations.h"
+#include "app/interface/startup.h"
 #include "app/interface/theme/app_theme.h"
 #include "app/interface/widgets/analytics_symbol.h"
 #include "app/interface/widgets/spinner.h"
@@ -13,6 +14,8 @@
 #include <QLabel>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tessaro {
 
@@ -52,10 +55,26 @@ void SplashScreen::retranslate() {
 }
 
 void SplashScreen::_checkAuth(std::chrono::milliseconds delay) {
-    // The decision rests on the key as it is now, not after the pause. The timer belongs to the
-    // screen, so a screen that is gone before the pause ends decides nothing.
+    m_shown.start();
+    if (platform::ServiceRegistry::instance().isRegistered<ApiService>()) {
+        decide(delay);
+        return;
+    }
+    // Start-up is still reading the stored key.
+    connect(&servicesReady(), &platform::ObservableBase::changed, this, [this, delay] {
+        if (platform::ServiceRegistry::instance().isRegistered<ApiService>())
+            decide(delay);
+    });
+}
+
+void SplashScreen::decide(std::chrono::milliseconds delay) {
+    // The decision rests on the key as it is now, not after the pause, which counts from when the
+    // splash showed. The timer belongs to the screen, so a screen that is gone before the pause
+    // ends decides nothing.
     const bool hasKey = platform::ServiceRegistry::instance().get<ApiService>().hasApiKey();
-    QTimer::singleShot(delay, this, [hasKey] {
+    const auto remaining =
+        std::max(std::chrono::milliseconds(0), delay - std::chrono::milliseconds(m_shown.elapsed()));
+    QTimer::singleShot(remaining, this, [hasKey] {
         platform::ServiceRegistry::instance().get<platform::Router>().replaceAll(
             hasKey ? QStringLiteral("/dashboard") : QStringLiteral("/pairing"));
     });

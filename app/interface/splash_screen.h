@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 #include <chrono>
@@ -8,8 +9,8 @@ class QLabel;
 
 namespace tessaro {
 
-// Shown at start: after a short pause it opens the dashboard when a key is stored, activation
-// otherwise.
+// Shown at start, while start-up still reads the stored key: after a short pause (and once the key
+// has been read) it opens the dashboard when a key is stored, activation otherwise.
 class SplashScreen : public QWidget {
     Q_OBJECT
 public:
@@ -19,8 +20,10 @@ public:
 
 private:
     void _checkAuth(std::chrono::milliseconds delay);
+    void decide(std::chrono::milliseconds delay);
     void retranslate();
     QLabel* m_subtitle;
+    QElapsedTimer m_shown;
 };
 
 } // namespace tessaro

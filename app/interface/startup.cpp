@@ -57,6 +57,12 @@ QCoro::Task<> _initializeServices() {
     auto auth = std::make_shared<AuthController>(settings, *api);
     registry.registerInstance<AuthController>(auth);
     auth->start();
+    servicesReady().set(true);
+}
+
+platform::Observable<bool>& servicesReady() {
+    static platform::Observable<bool> ready(false);
+    return ready;
 }
 
 } // namespace tessaro

@@ -2,6 +2,7 @@
 
 #include "app/domain/services/api_service.h"
 #include "morvel_shared/src/utils/data_migration_service.h"
+#include "platform/core/observable.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -23,5 +24,9 @@ QCoro::Task<> runStartup(QString envPath = kEnvResource);
 
 // Creates, initialises and registers the data server client and the session controller.
 QCoro::Task<> _initializeServices();
+
+// Becomes true once _initializeServices has registered them: the window shows its splash while
+// start-up still reads the stored key, and the splash decides when they are there.
+platform::Observable<bool>& servicesReady();
 
 } // namespace tessaro

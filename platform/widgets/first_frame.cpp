@@ -5,6 +5,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <chrono>
+#include <cstdio>
 #include <utility>
 
 namespace platform {
@@ -35,8 +37,18 @@ void afterNextPaint(QWidget* widget, std::function<void()> action) {
     widget->installEventFilter(new PaintWatcher(widget, std::move(action)));
 }
 
+void noteFirstFrame(QWidget* window, std::function<void()> then) {
+    afterNextPaint(window, [then = std::move(then)] {
+        const auto now = std::chrono::steady_clock::now().time_since_epoch();
+        std::fprintf(
+            stderr, "first frame at monotonic %lld ns\n",
+            static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+        then();
+    });
+}
+
 void quitAfterFirstFrame(QWidget* window) {
-    afterNextPaint(window, [] { QCoreApplication::exit(0); });
+    noteFirstFrame(window, [] { QCoreApplication::exit(0); });
 }
 
 } // namespace platform

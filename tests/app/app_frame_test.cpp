@@ -1,6 +1,7 @@
 #include "app/domain/services/api_service.h"
 #include "app/interface/app.h"
 #include "app/interface/features/auth/controllers/pairing_controller.h"
+#include "app/interface/startup.h"
 #include "platform/widgets/router.h"
 #include "tests/support/app_services.h"
 #include "tests/support/run_sync.h"
@@ -70,6 +71,23 @@ TEST(AppFrame, TheDecisionUsesTheKeyAsItWasWhenTheSplashOpened) {
     runSync(frame.api->setApiKey(QStringLiteral("late")));
     ASSERT_TRUE(waitUntil([&] { return frame.stack() != QStringList{QStringLiteral("/")}; }));
     EXPECT_EQ(frame.stack(), QStringList{QStringLiteral("/pairing")});
+}
+
+// The window shows its splash while start-up still reads the key: the splash waits for it, past
+// its pause, and then decides with the key read.
+TEST(AppFrame, TheSplashWaitsForStartUpToReadTheKey) {
+    AppServices services;
+    platform::HttpClient http;
+    tessaro::servicesReady().set(false);
+    tessaro::TessaroApp app(30ms);
+    app.show();
+    EXPECT_TRUE(stillHolds([&] { return app.router().stack() == QStringList{QStringLiteral("/")}; }, 150));
+
+    runSync(services.credentials->write(QStringLiteral("api_key"), QStringLiteral("read-late")));
+    runSync(tessaro::_initializeServices());
+    EXPECT_TRUE(tessaro::servicesReady().get());
+    ASSERT_TRUE(waitUntil([&] { return app.router().stack() != QStringList{QStringLiteral("/")}; }));
+    EXPECT_EQ(app.router().stack(), QStringList{QStringLiteral("/dashboard")});
 }
 
 TEST(AppFrame, ThePairingControllerLivesWithItsRoute) {

@@ -205,11 +205,6 @@ void AppTheme::warmUp() {
     iconFont(24);
 }
 
-void AppTheme::warmUpInterfaceFonts() {
-    for (TextStyle style : {TextStyle::headlineLarge, TextStyle::bodyLarge})
-        QFontMetrics(font(style)).horizontalAdvance(QStringLiteral("Tessaro"));
-}
-
 QFont AppTheme::iconFont(int pixelSize) {
     return platform::iconFont(pixelSize);
 }

@@ -77,10 +77,6 @@ public:
     // that start-up can run it beside its own work.
     static void warmUp();
 
-    // Loads the font engines of the first screen on the interface thread (each thread keeps its
-    // own), while start-up waits for the credential store.
-    static void warmUpInterfaceFonts();
-
 private:
     static Theme build(bool dark);
 };
