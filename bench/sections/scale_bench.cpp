@@ -7,7 +7,7 @@
 #include "app/domain/services/settings.h"
 #include "app/interface/features/analyses/analysis_section.h"
 #include "app/interface/features/analyses/ingredient_panel.h"
-#include "app/interface/features/analyses/loading_view.h"
+#include "app/interface/features/analyses/loading_notice.h"
 #include "platform/core/file_cache.h"
 #include "platform/core/off_thread.h"
 #include "platform/core/service_registry.h"
@@ -33,7 +33,7 @@ namespace {
 using tessaro::DashboardSection;
 
 bool loaded(const tessaro::AnalysisSection& section) {
-    return std::holds_alternative<tessaro::section::Content>(section.state());
+    return std::holds_alternative<tessaro::monthState::Content>(section.state());
 }
 
 struct Floors {
@@ -158,7 +158,7 @@ int measure(DashboardSection kind, const char* name, const QString& path, int sc
         // Where the time goes: the first bytes, the last (the decoding starts), the month shown.
         double firstByteMs = -1, decodingMs = -1;
         waitFor([&] {
-            if (const auto* view = section->findChild<tessaro::LoadingView*>()) {
+            if (const auto* view = section->findChild<tessaro::LoadingNotice*>()) {
                 const double now = double(clock.nsecsElapsed()) / 1e6;
                 if (view->progress() && view->progress()->received > 0 && firstByteMs < 0)
                     firstByteMs = now;
@@ -224,7 +224,7 @@ int measure(DashboardSection kind, const char* name, const QString& path, int sc
 
     // The CSV export, written as it is made: its peak above what was resident before it.
     {
-        const auto& content = std::get<tessaro::section::Content>(section->state());
+        const auto& content = std::get<tessaro::monthState::Content>(section->state());
         QTemporaryDir out;
         const QString file = out.filePath(QStringLiteral("month.csv"));
         malloc_trim(0);
@@ -254,7 +254,7 @@ int measure(DashboardSection kind, const char* name, const QString& path, int sc
         bool shown = false;
         QElapsedTimer clock;
         auto link = QObject::connect(section, &tessaro::AnalysisSection::stateShown, [&] {
-            shown = !std::holds_alternative<tessaro::section::Loading>(section->state());
+            shown = !std::holds_alternative<tessaro::monthState::Loading>(section->state());
         });
         clock.start();
         QMetaObject::invokeMethod(

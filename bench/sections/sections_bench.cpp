@@ -32,7 +32,7 @@
 #include "app/domain/services/settings.h"
 #include "app/interface/features/analyses/analysis_section.h"
 #include "app/interface/features/analyses/ingredient_panel.h"
-#include "app/interface/features/analyses/loading_view.h"
+#include "app/interface/features/analyses/loading_notice.h"
 #include "app/interface/features/analyses/machine_list.h"
 #include "app/interface/features/analyses/trends_section.h"
 #include "app/interface/theme/theme_mode.h"
@@ -114,7 +114,7 @@ tessaro::AnalysisSection* openSection(QWidget& window) {
 }
 
 bool loaded(const tessaro::AnalysisSection& section) {
-    return std::holds_alternative<tessaro::section::Content>(section.state());
+    return std::holds_alternative<tessaro::monthState::Content>(section.state());
 }
 
 // The machines of the largest cell of a very large month: from the tap on the cell until the
@@ -132,7 +132,7 @@ int drillDown(int scale, platform::CredentialStore& credentials, tessaro::Settin
     waitFor([&] { return loaded(*section); });
     paintNow(window);
     const auto& month = std::get<tessaro::MonthlyMachineBreakdown>(
-        *std::get<tessaro::section::Content>(section->state()).month);
+        *std::get<tessaro::monthState::Content>(section->state()).month);
     // The largest cell of the month, and the smallest cell with machines of the same ingredient.
     struct Cell {
         QString type;
@@ -240,7 +240,7 @@ int cancelHalfWay(int scale, platform::CredentialStore& credentials, tessaro::Se
             new tessaro::AnalysisSection(tessaro::DashboardSection::ByMachineType, 2025, 3, true, &window);
         section->resize(window.size());
         section->show();
-        auto* view = section->findChild<tessaro::LoadingView*>();
+        auto* view = section->findChild<tessaro::LoadingNotice*>();
         waitFor([&] {
             const auto& p = view->progress();
             return p && (whileDecoding ? p->decoding : !p->decoding && p->received * 2 >= p->total);
@@ -293,7 +293,7 @@ int errorBody(int megabytes, MeteredApplication& app, platform::CredentialStore&
         new tessaro::AnalysisSection(tessaro::DashboardSection::Consumption, 2025, 3, true, &window);
     section->resize(window.size());
     section->show();
-    waitFor([&] { return std::holds_alternative<tessaro::section::Failed>(section->state()); });
+    waitFor([&] { return std::holds_alternative<tessaro::monthState::Failed>(section->state()); });
     paintNow(window, &events);
     const double shownMs = double(clock.nsecsElapsed()) / 1e6;
     events.stop();
@@ -523,7 +523,7 @@ int main(int argc, char** argv) {
         bool shown = false;
         // Any state but loading ends a run, so a failure cannot leave the bench waiting.
         QObject::connect(section, &tessaro::AnalysisSection::stateShown, [&] {
-            if (!std::holds_alternative<tessaro::section::Loading>(section->state())) {
+            if (!std::holds_alternative<tessaro::monthState::Loading>(section->state())) {
                 clock.start();
                 shown = true;
             }

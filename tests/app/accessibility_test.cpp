@@ -180,7 +180,7 @@ struct ShownScreen {
         EXPECT_TRUE(waitUntil(
             [&] {
                 section = window->findChild<tessaro::AnalysisSection*>();
-                return section && std::holds_alternative<tessaro::section::Content>(section->state());
+                return section && std::holds_alternative<tessaro::monthState::Content>(section->state());
             },
             20000))
             << navItem << " shows no month";

@@ -166,9 +166,10 @@ TEST(ExtremeValues, EverySumPercentageAndTextStaysFinite) {
         QByteArray json = consumptionMonth(e);
         json.replace("\"month\":3", "\"month\":" + QByteArray::number(month))
             .replace("\"year\":2025", "\"year\":" + QByteArray::number(year));
-        months.append({year, month,
-                       section::Content{std::make_shared<const MonthData>(MonthlyBreakdown::fromJson(json)),
-                                        std::nullopt}});
+        months.append(
+            {year, month,
+             monthState::Content{std::make_shared<const MonthData>(MonthlyBreakdown::fromJson(json)),
+                                 std::nullopt}});
     }
     const QList<IngredientTrend> trends = ingredientTrends(months);
     ASSERT_FALSE(trends.isEmpty());

@@ -102,7 +102,7 @@ long memoryKb() {
 QTableView* openWeek(Section& s, const QByteArray& month, const QString& ingredient) {
     s.month("/api/results/monthly-breakdown-by-machine-type", 200, month);
     s.open(DashboardSection::ByMachineType);
-    EXPECT_TRUE(s.waitFor<section::Content>());
+    EXPECT_TRUE(s.waitFor<monthState::Content>());
     emit s.find<IngredientPanel>("ingredientPanel")->ingredientChosen(ingredient);
     auto* grid = s.find<QTableView>("weekGridTable");
     if (!grid) {
@@ -143,14 +143,14 @@ TEST(HostileText, ServerTextIsShownAsItStands) {
         if (field.contains(',') || field.contains('"') || field.contains('\r') || field.contains('\n'))
             field = '"' + field.replace("\"", "\"\"") + '"';
         const auto& month =
-            std::get<MonthlyMachineBreakdown>(*std::get<section::Content>(s.section->state()).month);
+            std::get<MonthlyMachineBreakdown>(*std::get<monthState::Content>(s.section->state()).month);
         EXPECT_TRUE(CsvExportService::machineTypeCsv(month).contains(field));
 
         // The same text as a server's error message, on the overview's error card.
         s.month("/api/results/monthly-breakdown", 500,
                 QJsonDocument(QJsonObject{{"error", hostile}}).toJson(QJsonDocument::Compact));
         s.open(DashboardSection::Consumption);
-        ASSERT_TRUE(s.waitFor<section::Failed>());
+        ASSERT_TRUE(s.waitFor<monthState::Failed>());
         QTest::qWait(20);
         // A long message is said up to about a kilobyte.
         EXPECT_TRUE(s.find<QLabel>("loadingErrorText")
@@ -183,7 +183,7 @@ TEST(HostileText, AHugeNameIsCutWhereShownAndWholeInTheFile) {
     for (int row = 0; row < model->rowCount(); ++row)
         EXPECT_LE(model->index(row, 0).data(Qt::DisplayRole).toString().size(), shown);
     const auto& shownMonth =
-        std::get<MonthlyMachineBreakdown>(*std::get<section::Content>(s.section->state()).month);
+        std::get<MonthlyMachineBreakdown>(*std::get<monthState::Content>(s.section->state()).month);
     EXPECT_TRUE(CsvExportService::machineTypeCsv(shownMonth).contains(huge.toUtf8()));
 }
 

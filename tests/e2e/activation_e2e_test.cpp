@@ -88,7 +88,7 @@ TEST(ActivationEndToEnd, ApprovedCodeOpensTheDashboardWithTheKeyInTheSecretServi
             [&] {
                 for (auto* shown : app.window()->findChildren<tessaro::AnalysisSection*>())
                     if (!shown->isHidden() &&
-                        !std::holds_alternative<tessaro::section::Loading>(shown->state()))
+                        !std::holds_alternative<tessaro::monthState::Loading>(shown->state()))
                         return true;
                 return false;
             },

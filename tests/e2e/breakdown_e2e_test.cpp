@@ -95,7 +95,7 @@ TEST(BreakdownSoak, AThousandSwitchesWithAnswersInFlight) {
             else
                 QTest::qWait(int(random.bounded(3)));
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            if (d.section() && std::holds_alternative<tessaro::section::Content>(d.section()->state()))
+            if (d.section() && std::holds_alternative<tessaro::monthState::Content>(d.section()->state()))
                 ++landed;
             if (i == 100) {
                 d.measureAtHome(afterHundred, heapAfterHundred);

@@ -69,7 +69,7 @@ TEST(MonthAgainstMonth, KnownChangesRememberedAndOffHidesThem) {
     ASSERT_TRUE(d.loaded());
     ASSERT_TRUE(compared(d));
     EXPECT_TRUE(shownChanges(d.section()).isEmpty());
-    EXPECT_TRUE(std::holds_alternative<tessaro::section::Content>(d.section()->state()));
+    EXPECT_TRUE(std::holds_alternative<tessaro::monthState::Content>(d.section()->state()));
 
     // Turned off: the figures go, and the choice is kept.
     d.click(QStringLiteral("nextMonthButton"));
@@ -104,7 +104,7 @@ TEST(MonthAgainstMonth, AFailedMonthBeforeShowsNothingElse) {
     ASSERT_TRUE(d.loaded());
     ASSERT_TRUE(compared(d));
     EXPECT_TRUE(shownChanges(d.section()).isEmpty());
-    EXPECT_TRUE(std::holds_alternative<tessaro::section::Content>(d.section()->state()));
+    EXPECT_TRUE(std::holds_alternative<tessaro::monthState::Content>(d.section()->state()));
     EXPECT_EQ(d.section()->findChild<QWidget*>(QStringLiteral("transientMessage")), nullptr);
     // The same month by operator compares, so it was the failure that left the figures out.
     d.open(DashboardSection::ByOperator);

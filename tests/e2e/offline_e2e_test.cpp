@@ -78,7 +78,7 @@ TEST(OfflineCache, AKeptMonthShowsWhileTheServerIsDownAndFreshFiguresReplaceIt) 
     d.server.stop();
     d.click(QStringLiteral("refreshButton"));
     ASSERT_TRUE(offline(d));
-    ASSERT_TRUE(std::holds_alternative<tessaro::section::Content>(d.section()->state()));
+    ASSERT_TRUE(std::holds_alternative<tessaro::monthState::Content>(d.section()->state()));
     const QDateTime savedAt = *d.section()->offlineSince();
     EXPECT_LE(qAbs(savedAt.secsTo(written)), 60);
     auto* banner = d.inSection<tessaro::OfflineBanner>("offlineBanner");
@@ -116,7 +116,8 @@ TEST(OfflineCache, AKeptMonthShowsWhileTheServerIsDownAndFreshFiguresReplaceIt) 
     d.click(QStringLiteral("offlineRetryButton"));
     ASSERT_TRUE(waitUntil(
         [&] {
-            return d.section() && std::holds_alternative<tessaro::section::Content>(d.section()->state()) &&
+            return d.section() &&
+                   std::holds_alternative<tessaro::monthState::Content>(d.section()->state()) &&
                    !d.section()->offlineSince();
         },
         20000));

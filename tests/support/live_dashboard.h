@@ -80,14 +80,14 @@ struct LiveDashboard {
     bool loaded() const {
         return waitUntil(
             [&] {
-                return section() && std::holds_alternative<tessaro::section::Content>(section()->state());
+                return section() && std::holds_alternative<tessaro::monthState::Content>(section()->state());
             },
             20000);
     }
     bool settled() const {
         return waitUntil(
             [&] {
-                return section() && !std::holds_alternative<tessaro::section::Loading>(section()->state());
+                return section() && !std::holds_alternative<tessaro::monthState::Loading>(section()->state());
             },
             20000);
     }

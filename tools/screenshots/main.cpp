@@ -6,7 +6,7 @@
 #include "app/interface/features/analyses/analysis_section.h"
 #include "app/interface/features/analyses/day_chart.h"
 #include "app/interface/features/analyses/ingredient_panel.h"
-#include "app/interface/features/analyses/loading_view.h"
+#include "app/interface/features/analyses/loading_notice.h"
 #include "app/interface/features/analyses/machine_list.h"
 #include "app/interface/features/analyses/trends_section.h"
 #include "app/interface/features/auth/controllers/auth_controller.h"
@@ -93,7 +93,7 @@ bool saveLoading(const QDir& out, const QString& suffix, QWidget& host) {
         new tessaro::AnalysisSection(tessaro::DashboardSection::Consumption, 2025, 3, true, &host);
     host.layout()->addWidget(loading);
     bool ok = save(host, out.filePath(QStringLiteral("section_loading") + suffix));
-    if (!std::holds_alternative<tessaro::section::Loading>(loading->state())) {
+    if (!std::holds_alternative<tessaro::monthState::Loading>(loading->state())) {
         std::printf("FAILED the section was not loading\n");
         ok = false;
     }
@@ -108,10 +108,10 @@ bool saveSections(const QDir& out, const QString& suffix, QWidget& host) {
     auto* overview =
         new tessaro::AnalysisSection(tessaro::DashboardSection::Consumption, 2025, 3, true, &host);
     host.layout()->addWidget(overview);
-    ok &= waitFor([&] { return std::holds_alternative<tessaro::section::Content>(overview->state()); });
+    ok &= waitFor([&] { return std::holds_alternative<tessaro::monthState::Content>(overview->state()); });
     overview->hide();
     // A load of a large month past its first half second: the bytes received of those announced.
-    auto* slow = new tessaro::LoadingView(&host);
+    auto* slow = new tessaro::LoadingNotice(&host);
     host.layout()->addWidget(slow);
     slow->allowCancel();
     slow->setProgress({3'200'000, 8'600'000, false});
@@ -128,7 +128,7 @@ bool saveSections(const QDir& out, const QString& suffix, QWidget& host) {
         emit panel->ingredientChosen(panel->model()->entry(first)->itemName);
     ok &= save(host, out.filePath(QStringLiteral("consumption") + suffix));
     overview->setMonth(2022, 1); // before the sample server's data
-    ok &= waitFor([&] { return std::holds_alternative<tessaro::section::NoData>(overview->state()); });
+    ok &= waitFor([&] { return std::holds_alternative<tessaro::monthState::NoData>(overview->state()); });
     ok &= save(host, out.filePath(QStringLiteral("section_no_data") + suffix));
     delete overview;
     return ok;
@@ -161,9 +161,9 @@ bool saveDrillDown(tessaro::DashboardSection kind, const QDir& out, const QStrin
                    const QString& suffix, QWidget& host) {
     auto* section = new tessaro::AnalysisSection(kind, 2025, 3, true, &host);
     host.layout()->addWidget(section);
-    bool ok = waitFor([&] { return std::holds_alternative<tessaro::section::Content>(section->state()); });
+    bool ok = waitFor([&] { return std::holds_alternative<tessaro::monthState::Content>(section->state()); });
     const auto cell =
-        ok ? flaggedCell(*std::get<tessaro::section::Content>(section->state()).month) : std::nullopt;
+        ok ? flaggedCell(*std::get<tessaro::monthState::Content>(section->state()).month) : std::nullopt;
     if (cell) {
         // With the change of each ingredient against the month before.
         bool compared = false;
@@ -215,7 +215,7 @@ bool saveFilter(const QDir& out, const QString& suffix, QWidget& host) {
     auto* section =
         new tessaro::AnalysisSection(tessaro::DashboardSection::ByMachineType, 2025, 3, true, &host);
     host.layout()->addWidget(section);
-    bool ok = waitFor([&] { return std::holds_alternative<tessaro::section::Content>(section->state()); });
+    bool ok = waitFor([&] { return std::holds_alternative<tessaro::monthState::Content>(section->state()); });
     auto* panel = section->findChild<tessaro::IngredientPanel*>();
     if (ok && panel) {
         emit panel->ingredientChosen(QStringLiteral("Decaf beans"));
@@ -247,7 +247,7 @@ bool saveError(const QDir& out, const QString& suffix, QWidget& host) {
     auto* machines = new tessaro::AnalysisSection(tessaro::DashboardSection::ByMachineType, 2025, 6, true,
                                                   &host); // never loaded: no copy
     host.layout()->addWidget(machines);
-    bool ok = waitFor([&] { return std::holds_alternative<tessaro::section::Failed>(machines->state()); });
+    bool ok = waitFor([&] { return std::holds_alternative<tessaro::monthState::Failed>(machines->state()); });
     if (!ok)
         std::printf("FAILED the error display did not come\n");
     ok &= save(host, out.filePath(QStringLiteral("section_error") + suffix));
@@ -283,14 +283,14 @@ bool saveInDashboard(const QDir& out, const QString& suffix) {
         tessaro::AnalysisSection* shown = nullptr;
         if (!waitFor([&] {
                 shown = dashboard.findChild<tessaro::AnalysisSection*>();
-                return shown && std::holds_alternative<tessaro::section::Content>(shown->state());
+                return shown && std::holds_alternative<tessaro::monthState::Content>(shown->state());
             })) {
             std::printf("FAILED %s did not load\n", qPrintable(name));
             ok = false;
         }
-        if (!shown || !std::holds_alternative<tessaro::section::Content>(shown->state()))
+        if (!shown || !std::holds_alternative<tessaro::monthState::Content>(shown->state()))
             continue;
-        if (const auto cell = flaggedCell(*std::get<tessaro::section::Content>(shown->state()).month)) {
+        if (const auto cell = flaggedCell(*std::get<tessaro::monthState::Content>(shown->state()).month)) {
             emit shown->findChild<tessaro::IngredientPanel*>()->ingredientChosen(cell->item);
             shown->setDrillDown(cell->rowKey, cell->week);
         } else if (auto* panel = shown->findChild<tessaro::IngredientPanel*>(); panel->model()->entry(1)) {

@@ -9,29 +9,29 @@ namespace tessaro {
 
 namespace {
 
-SectionState monthState(MonthAnalysis analysis, std::shared_ptr<const MonthData> month,
+MonthState stateOfMonth(MonthAnalysis analysis, std::shared_ptr<const MonthData> month,
                         std::optional<QDateTime> savedAt) {
     if (monthAnalysisInfo(analysis).itemCount(*month) == 0)
-        return section::NoData{std::move(month), std::move(savedAt)};
-    return section::Content{std::move(month), std::move(savedAt)};
+        return monthState::NoData{std::move(month), std::move(savedAt)};
+    return monthState::Content{std::move(month), std::move(savedAt)};
 }
 
 } // namespace
 
-QCoro::Task<SectionState> fetchMonthState(ApiService& api, MonthAnalysis analysis, int year, int month,
-                                          platform::Cancellation cancel, LoadProgressHandler progress) {
+QCoro::Task<MonthState> fetchMonthState(ApiService& api, MonthAnalysis analysis, int year, int month,
+                                        platform::Cancellation cancel, LoadProgressHandler progress) {
     std::optional<LoadError> failure;
     try {
         auto loading = api.getMonth(analysis, year, month, cancel, std::move(progress));
-        co_return monthState(analysis, std::make_shared<const MonthData>(co_await std::move(loading)),
-                             std::nullopt);
+        co_return stateOfMonth(analysis, std::make_shared<const MonthData>(co_await std::move(loading)),
+                               std::nullopt);
     } catch (const platform::CancelledException&) {
         throw;
     } catch (const std::exception& error) {
         failure = LoadError::from(error);
     }
     if (failure->isNotFound())
-        co_return section::NoData{};
+        co_return monthState::NoData{};
     // The server cannot be reached: the month as last loaded, when this computer keeps it.
     if (failure->isConnectionError()) {
         std::optional<Cached<MonthData>> kept;
@@ -44,10 +44,10 @@ QCoro::Task<SectionState> fetchMonthState(ApiService& api, MonthAnalysis analysi
             // Unreadable: the failure below, as without a copy.
         }
         if (kept)
-            co_return monthState(analysis, std::make_shared<const MonthData>(std::move(kept->record)),
-                                 kept->savedAt);
+            co_return stateOfMonth(analysis, std::make_shared<const MonthData>(std::move(kept->record)),
+                                   kept->savedAt);
     }
-    co_return section::Failed{*failure};
+    co_return monthState::Failed{*failure};
 }
 
 QCoro::Task<ReferenceAnswer> fetchReferenceLists(ApiService& api, platform::Cancellation cancel) {

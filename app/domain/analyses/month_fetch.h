@@ -11,8 +11,8 @@ namespace tessaro {
 // A month of an analysis as a section shows it: its content or no data (a month without
 // ingredients, a 404 answer); when the server cannot be reached, the copy kept on this computer
 // (saying when it was loaded); else the failure.
-QCoro::Task<SectionState> fetchMonthState(ApiService& api, MonthAnalysis analysis, int year, int month,
-                                          platform::Cancellation cancel, LoadProgressHandler progress = {});
+QCoro::Task<MonthState> fetchMonthState(ApiService& api, MonthAnalysis analysis, int year, int month,
+                                        platform::Cancellation cancel, LoadProgressHandler progress = {});
 
 // The categories and items, both or neither; the kept lists when the server cannot be reached.
 struct ReferenceAnswer {

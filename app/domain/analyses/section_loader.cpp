@@ -26,14 +26,14 @@ bool SectionLoader::isLoadingReference() const {
 SectionLoader::~SectionLoader() {
     cancel(); // loads still out free their connections and skip their decoding
     // The months go aside too: a large one would hold up the window as the section goes.
-    releaseMonth(std::exchange(m_state, section::Loading{}));
+    releaseMonth(std::exchange(m_state, monthState::Loading{}));
     platform::releaseAside(std::exchange(m_previous, nullptr));
 }
 
 // The month a state holds is freed aside, and its memory goes back to the system at once.
-void SectionLoader::releaseMonth(SectionState state) {
-    const auto* empty = std::get_if<section::NoData>(&state);
-    const bool heldMonth = std::holds_alternative<section::Content>(state) || (empty && empty->month);
+void SectionLoader::releaseMonth(MonthState state) {
+    const auto* empty = std::get_if<monthState::NoData>(&state);
+    const bool heldMonth = std::holds_alternative<monthState::Content>(state) || (empty && empty->month);
     platform::releaseAside(std::move(state), heldMonth);
 }
 
@@ -53,20 +53,20 @@ void SectionLoader::load(int year, int month) {
     const quint64 generation = ++m_generation;
     platform::releaseAside(std::exchange(m_previous, nullptr));
     m_reference->loadUnlessLoaded();
-    setState(section::Loading{});
+    setState(monthState::Loading{});
     platform::detach(runMonthLoad(generation, year, month, m_cancel), QStringLiteral("Loading the month"));
 }
 
-void SectionLoader::setState(SectionState state) {
+void SectionLoader::setState(MonthState state) {
     // The month shown before is freed aside: a large one would hold up the click that replaces it.
     releaseMonth(std::exchange(m_state, std::move(state)));
     emit stateChanged();
 }
 
 std::optional<QDateTime> SectionLoader::offlineSince() const {
-    if (const auto* content = std::get_if<section::Content>(&m_state))
+    if (const auto* content = std::get_if<monthState::Content>(&m_state))
         return content->savedAt;
-    if (const auto* empty = std::get_if<section::NoData>(&m_state))
+    if (const auto* empty = std::get_if<monthState::NoData>(&m_state))
         return empty->savedAt;
     return std::nullopt;
 }
@@ -80,7 +80,7 @@ QCoro::Task<> SectionLoader::runMonthLoad(quint64 generation, int year, int mont
                                             if (self && generation == self->m_generation)
                                                 emit self->progressed(p);
                                         });
-        SectionState state = co_await std::move(fetching);
+        MonthState state = co_await std::move(fetching);
         if (self && generation == m_generation)
             setState(std::move(state));
     } catch (const platform::CancelledException&) {
@@ -90,7 +90,7 @@ QCoro::Task<> SectionLoader::runMonthLoad(quint64 generation, int year, int mont
 void SectionLoader::loadPreviousMonth() {
     m_previousCancel.cancel();
     m_previousCancel = platform::Cancellation();
-    if (!std::holds_alternative<section::Content>(m_state))
+    if (!std::holds_alternative<monthState::Content>(m_state))
         return;
     const QDate previous = QDate(m_year, m_month, 1).addMonths(-1);
     platform::detach(runPreviousLoad(m_generation, previous.year(), previous.month(), m_previousCancel),

@@ -20,9 +20,9 @@ namespace tessaro {
 class ApiService;
 class ReferenceLoader;
 
-// What a section shows: one of four states, never a mix. A month shown from the copy kept on this
-// computer says when it was loaded.
-namespace section {
+// Where the load of a month stands: one of four states, never a mix. A month from the copy kept on
+// this computer says when it was loaded.
+namespace monthState {
 struct Loading {};
 struct Failed {
     LoadError error;
@@ -35,8 +35,9 @@ struct Content {
     std::shared_ptr<const MonthData> month;
     std::optional<QDateTime> savedAt;
 };
-} // namespace section
-using SectionState = std::variant<section::Loading, section::Failed, section::NoData, section::Content>;
+} // namespace monthState
+using MonthState =
+    std::variant<monthState::Loading, monthState::Failed, monthState::NoData, monthState::Content>;
 
 // The categories and items the ingredient list groups by.
 struct ReferenceLists {
@@ -67,7 +68,7 @@ public:
 
     int year() const { return m_year; }
     int month() const { return m_month; }
-    const SectionState& state() const { return m_state; }
+    const MonthState& state() const { return m_state; }
     const ReferenceLists& reference() const;
     // Whether the reference lists are on their way: a load meanwhile does not ask for them again.
     bool isLoadingReference() const;
@@ -88,14 +89,14 @@ signals:
 private:
     QCoro::Task<> runMonthLoad(quint64 generation, int year, int month, platform::Cancellation cancel);
     QCoro::Task<> runPreviousLoad(quint64 generation, int year, int month, platform::Cancellation cancel);
-    void setState(SectionState state);
-    static void releaseMonth(SectionState state);
+    void setState(MonthState state);
+    static void releaseMonth(MonthState state);
 
     MonthAnalysis m_analysis;
     ApiService& m_api;
     int m_year = 0;
     int m_month = 0;
-    SectionState m_state = section::Loading{};
+    MonthState m_state = monthState::Loading{};
     ReferenceLoader* m_reference;
     std::shared_ptr<const MonthData> m_previous;
     quint64 m_generation = 0;

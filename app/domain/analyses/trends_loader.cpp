@@ -9,7 +9,7 @@
 namespace tessaro {
 
 const MonthlyBreakdown* TrendsLoader::Month::breakdown() const {
-    const auto* content = std::get_if<section::Content>(&state);
+    const auto* content = std::get_if<monthState::Content>(&state);
     return content ? &std::get<MonthlyBreakdown>(*content->month) : nullptr;
 }
 
@@ -41,7 +41,7 @@ void TrendsLoader::load(int year, int month) {
     const QDate last(year, month, 1);
     for (int i = kMonths - 1; i >= 0; --i) {
         const QDate at = last.addMonths(-i);
-        m_months.append(Month{at.year(), at.month(), section::Loading{}});
+        m_months.append(Month{at.year(), at.month(), monthState::Loading{}});
     }
     // The month shown and those nearest it first: the twelve on screen come before the rest.
     for (int i = kMonths - 1; i >= 0; --i)
@@ -52,8 +52,8 @@ void TrendsLoader::load(int year, int month) {
 
 void TrendsLoader::retryFailed() {
     for (int i = kMonths - 1; i >= 0 && i < m_months.size(); --i)
-        if (std::holds_alternative<section::Failed>(m_months[i].state)) {
-            m_months[i].state = section::Loading{};
+        if (std::holds_alternative<monthState::Failed>(m_months[i].state)) {
+            m_months[i].state = monthState::Loading{};
             m_queue.append(i);
         }
     startNext();
@@ -72,7 +72,7 @@ QCoro::Task<> TrendsLoader::runMonth(quint64 generation, int index, platform::Ca
     const Month asked = m_months[index];
     try {
         auto fetching = fetchMonthState(m_api, MonthAnalysis::Consumption, asked.year, asked.month, cancel);
-        SectionState state = co_await std::move(fetching);
+        MonthState state = co_await std::move(fetching);
         if (!self || generation != m_generation)
             co_return;
         m_months[index].state = std::move(state);
@@ -87,15 +87,15 @@ QCoro::Task<> TrendsLoader::runMonth(quint64 generation, int index, platform::Ca
 int TrendsLoader::arrived() const {
     int count = 0;
     for (const Month& month : m_months)
-        count += std::holds_alternative<section::Loading>(month.state) ? 0 : 1;
+        count += std::holds_alternative<monthState::Loading>(month.state) ? 0 : 1;
     return count;
 }
 
 int TrendsLoader::missing() const {
     int count = 0;
     for (const Month& month : m_months)
-        count += std::holds_alternative<section::Failed>(month.state) ||
-                         std::holds_alternative<section::NoData>(month.state)
+        count += std::holds_alternative<monthState::Failed>(month.state) ||
+                         std::holds_alternative<monthState::NoData>(month.state)
                      ? 1
                      : 0;
     return count;
@@ -104,14 +104,14 @@ int TrendsLoader::missing() const {
 int TrendsLoader::failed() const {
     int count = 0;
     for (const Month& month : m_months)
-        count += std::holds_alternative<section::Failed>(month.state) ? 1 : 0;
+        count += std::holds_alternative<monthState::Failed>(month.state) ? 1 : 0;
     return count;
 }
 
 std::optional<QDateTime> TrendsLoader::offlineSince() const {
     std::optional<QDateTime> earliest;
     for (const Month& month : m_months)
-        if (const auto* content = std::get_if<section::Content>(&month.state); content && content->savedAt)
+        if (const auto* content = std::get_if<monthState::Content>(&month.state); content && content->savedAt)
             if (!earliest || *content->savedAt < *earliest)
                 earliest = content->savedAt;
     return earliest;

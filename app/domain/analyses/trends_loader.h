@@ -20,7 +20,7 @@ public:
         int year = 0;
         int month = 0;
         // Loading until it has come; then the month's state (Content, NoData or Failed).
-        SectionState state = section::Loading{};
+        MonthState state = monthState::Loading{};
         const MonthlyBreakdown* breakdown() const;
     };
 

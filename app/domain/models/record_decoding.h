@@ -139,8 +139,8 @@ void readNullable(Value& value, const Path& path, std::optional<Record>& out) {
 }
 
 // Decodes a list of objects into records, in the server's order; null is an empty list. The
-// records are read aside first and the list keeps exactly their number: a list grown one record at
-// a time holds up to as much room again unused, and a large month has hundreds of thousands.
+// records are read into a scratch list first and the list keeps exactly their number: a list grown one record
+// at a time holds up to as much room again unused, and a large month has hundreds of thousands.
 template <typename Record>
 void appendEach(QList<Record>& list, Value& value, const Path& path) {
     QVarLengthArray<Record, 4> records;

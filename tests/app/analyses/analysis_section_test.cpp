@@ -46,10 +46,10 @@ TEST(AnalysisFrame, LoadingFirstThenBothPanesAndTheChosenIngredientsGrid) {
     Section s;
     s.month("/api/results/monthly-breakdown", 200, kTally);
     s.open(DashboardSection::Consumption);
-    EXPECT_TRUE(std::holds_alternative<section::Loading>(s.section->state()));
+    EXPECT_TRUE(std::holds_alternative<monthState::Loading>(s.section->state()));
     EXPECT_NE(s.find("sectionLoading"), nullptr);
     EXPECT_FALSE(s.canDownload());
-    ASSERT_TRUE(s.waitFor<section::Content>());
+    ASSERT_TRUE(s.waitFor<monthState::Content>());
     EXPECT_TRUE(s.canDownload());
     EXPECT_NE(s.find("selectionPrompt"), nullptr);
 
@@ -102,7 +102,7 @@ TEST(AnalysisFrame, OverviewGridEdgesInFrench) {
       "weeks":[{"week":12,"totals":[],"days":[{"date":"2025-03-17","totals":[{"item_name":"Tea","quantity":5,"unit":"g","visit_count":0}]}]},
                {"week":12,"totals":[],"days":[]}]})");
     s.open(DashboardSection::Consumption);
-    ASSERT_TRUE(s.waitFor<section::Content>());
+    ASSERT_TRUE(s.waitFor<monthState::Content>());
     auto* panel = s.find<IngredientPanel>("ingredientPanel");
     emit panel->ingredientChosen(QStringLiteral("Sugar"));
     const GridReader reader{s.find<QTableView>("weekGridTable")};
@@ -124,7 +124,7 @@ TEST(AnalysisFrame, OverviewGridEdgesInFrench) {
     s.month("/api/results/monthly-breakdown", 200,
             R"({"year":2025,"month":3,"totals":[{"item_name":"Tea","quantity":5,"unit":"g"}],"weeks":[]})");
     QTest::mouseClick(s.find<QToolButton>("refreshButton"), Qt::LeftButton);
-    ASSERT_TRUE(s.waitFor<section::Content>());
+    ASSERT_TRUE(s.waitFor<monthState::Content>());
     emit s.find<IngredientPanel>("ingredientPanel")->ingredientChosen(QStringLiteral("Tea"));
     EXPECT_TRUE(s.find<QLabel>("detailNoData")->isVisible());
     EXPECT_EQ(s.find<QLabel>("detailNoData")->text(), QStringLiteral("Aucune donnée pour cette période"));
@@ -140,7 +140,7 @@ TEST(AnalysisFrame, IngredientListByKeyboardAndItsStatuses) {
       {"item_name":"Milk","status":"critical"},{"item_name":"Beans","status":"elevated"},
       {"item_name":"Milk","status":"normal"},{"item_name":"Sugar","status":"unexpected"}]})");
     s.open(DashboardSection::ByMachineType);
-    ASSERT_TRUE(s.waitFor<section::Content>());
+    ASSERT_TRUE(s.waitFor<monthState::Content>());
     auto* panel = s.find<IngredientPanel>("ingredientPanel");
     IngredientListModel* model = panel->model();
     const int milk = model->rowOf(QStringLiteral("Milk"));
@@ -199,14 +199,14 @@ TEST(AnalysisFrame, AStandaloneSectionShowsTheCurrentMonthWithoutAMenu) {
     s.section =
         std::make_unique<AnalysisSection>(DashboardSection::Consumption, std::nullopt, std::nullopt, true);
     s.section->show();
-    ASSERT_TRUE(s.waitFor<section::Content>());
+    ASSERT_TRUE(s.waitFor<monthState::Content>());
     EXPECT_FALSE(s.find("showMenuButton")->isVisible());
     const QDate today = QDate::currentDate();
     const QString current = QStringLiteral("/api/results/monthly-breakdown?year=%1&month=%2")
                                 .arg(today.year())
                                 .arg(today.month());
     QTest::mouseClick(s.find<QToolButton>("refreshButton"), Qt::LeftButton);
-    ASSERT_TRUE(s.waitFor<section::Content>());
+    ASSERT_TRUE(s.waitFor<monthState::Content>());
     const auto requests =
         s.server.requestsTo(QStringLiteral("GET"), QStringLiteral("/api/results/monthly-breakdown"));
     ASSERT_EQ(requests.size(), 2);
@@ -219,7 +219,7 @@ TEST(AnalysisFrame, DownloadSavesTheLoadedMonthAndSaysSo) {
     Section s;
     s.month("/api/results/monthly-breakdown", 200, kTally);
     s.open(DashboardSection::Consumption);
-    ASSERT_TRUE(s.waitFor<section::Content>());
+    ASSERT_TRUE(s.waitFor<monthState::Content>());
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("march.csv"));
     QTimer answer;
@@ -248,14 +248,14 @@ TEST(AnalysisFrame, NotFoundAndEmptyMonthsShowNoDataAndDifferOnlyInTheDownload) 
     Section s;
     s.month("/api/results/monthly-breakdown", 404, R"({"error":"no data"})");
     s.open(DashboardSection::Consumption);
-    ASSERT_TRUE(s.waitFor<section::NoData>());
+    ASSERT_TRUE(s.waitFor<monthState::NoData>());
     EXPECT_NE(s.find("noDataCard"), nullptr);
     EXPECT_EQ(s.find<QLabel>("noDataText")->text(), QStringLiteral("No data for this period"));
     EXPECT_FALSE(s.canDownload());
 
     s.month("/api/results/monthly-breakdown", 200, R"({"year":2025,"month":3,"totals":[],"weeks":[]})");
     QTest::mouseClick(s.find<QToolButton>("refreshButton"), Qt::LeftButton);
-    ASSERT_TRUE(s.waitFor<section::NoData>());
+    ASSERT_TRUE(s.waitFor<monthState::NoData>());
     EXPECT_TRUE(s.canDownload());
 }
 
@@ -263,14 +263,14 @@ TEST(AnalysisFrame, AServerErrorIsACardInTheOverviewAndANoticeElsewhereAndRetryR
     Section s;
     s.month("/api/results/monthly-breakdown", 500, R"({"error":"boom"})");
     s.open(DashboardSection::Consumption);
-    ASSERT_TRUE(s.waitFor<section::Failed>());
+    ASSERT_TRUE(s.waitFor<monthState::Failed>());
     EXPECT_EQ(s.find<QLabel>("loadingErrorTitle")->text(), QStringLiteral("Loading Error"));
     EXPECT_EQ(s.find<QLabel>("loadingErrorText")->text(), QStringLiteral("ApiException: 500 - boom"));
     EXPECT_FALSE(s.canDownload());
 
     s.month("/api/results/monthly-breakdown-by-machine-type", 500, R"({"error":"boom"})");
     s.open(DashboardSection::ByMachineType);
-    ASSERT_TRUE(s.waitFor<section::Failed>());
+    ASSERT_TRUE(s.waitFor<monthState::Failed>());
     auto* notice = s.find<ConnectionErrorWidget>("connectionError");
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(notice->errorType(), ConnectionErrorType::serverUnavailable);
@@ -279,7 +279,7 @@ TEST(AnalysisFrame, AServerErrorIsACardInTheOverviewAndANoticeElsewhereAndRetryR
         "/api/results/monthly-breakdown-by-machine-type", 200,
         R"({"year":2025,"month":3,"items":[{"item_name":"Milk","machine_types":[{"machine_type":"A"}]}]})");
     QTest::mouseClick(s.find<QWidget>("retryButton"), Qt::LeftButton);
-    ASSERT_TRUE(s.waitFor<section::Content>());
+    ASSERT_TRUE(s.waitFor<monthState::Content>());
     const auto requests = s.server.requestsTo(
         QStringLiteral("GET"), QStringLiteral("/api/results/monthly-breakdown-by-machine-type"));
     ASSERT_EQ(requests.size(), 2);
@@ -290,13 +290,13 @@ TEST(AnalysisFrame, AMonthChangeOrRefreshClearsTheSelectionAndOnlyAMonthChangeRe
     Section s;
     s.month("/api/results/monthly-breakdown", 200, kTally);
     s.open(DashboardSection::Consumption);
-    ASSERT_TRUE(s.waitFor<section::Content>());
+    ASSERT_TRUE(s.waitFor<monthState::Content>());
     auto* panel = s.find<IngredientPanel>("ingredientPanel");
     emit panel->ingredientChosen(QStringLiteral("Beans"));
     EXPECT_EQ(s.section->selectedItemName(), QStringLiteral("Beans"));
 
     s.section->setMonth(2025, 3); // the same month: nothing happens
-    EXPECT_TRUE(std::holds_alternative<section::Content>(s.section->state()));
+    EXPECT_TRUE(std::holds_alternative<monthState::Content>(s.section->state()));
     EXPECT_EQ(s.section->selectedItemName(), QStringLiteral("Beans"));
 
     // A filter typed and changes against a month before, in March.
@@ -308,7 +308,7 @@ TEST(AnalysisFrame, AMonthChangeOrRefreshClearsTheSelectionAndOnlyAMonthChangeRe
     s.section->setMonth(2025, 2);
     EXPECT_FALSE(s.section->selectedItemName().has_value());
     EXPECT_FALSE(panel->isVisible()); // set aside while February loads
-    ASSERT_TRUE(s.waitFor<section::Content>());
+    ASSERT_TRUE(s.waitFor<monthState::Content>());
     EXPECT_EQ(s.server.requestsTo(QStringLiteral("GET"), QStringLiteral("/api/results/monthly-breakdown"))
                   .last()
                   .target,
@@ -341,15 +341,16 @@ TEST(AnalysisFrame, OnlyTheLatestLoadIsShownWhenASlowerEarlierAnswerArrivesLater
                     .isEmpty();
     }));
     s.section->setMonth(2025, 2);
-    ASSERT_TRUE(s.waitFor<section::Content>());
+    ASSERT_TRUE(s.waitFor<monthState::Content>());
     const auto shownNames = [&] {
-        const auto& month = std::get<MonthlyBreakdown>(*std::get<section::Content>(s.section->state()).month);
+        const auto& month =
+            std::get<MonthlyBreakdown>(*std::get<monthState::Content>(s.section->state()).month);
         return month.totals.value(0).itemName;
     };
     EXPECT_EQ(shownNames(), QStringLiteral("Milk"));
     // A refresh answered after the slow March answer would have come: March never shows.
     s.section->_loadData();
-    ASSERT_TRUE(s.waitFor<section::Content>());
+    ASSERT_TRUE(s.waitFor<monthState::Content>());
     EXPECT_EQ(shownNames(), QStringLiteral("Milk"));
 }
 
@@ -361,7 +362,7 @@ TEST(AnalysisFrame, EveryStateReadsInWordsAndIsReachedByTab) {
         s.month("/api/results/monthly-breakdown", 200, kTally);
         s.open(DashboardSection::Consumption);
         QApplication::setActiveWindow(s.section.get());
-        ASSERT_TRUE(s.waitFor<section::Content>());
+        ASSERT_TRUE(s.waitFor<monthState::Content>());
         emit s.find<IngredientPanel>("ingredientPanel")->ingredientChosen(QStringLiteral("Milk"));
         QStringList findings = auditAccessibility(s.section.get());
         EXPECT_TRUE(findings.isEmpty()) << language << ": " << findings.join(u'\n').toStdString();
@@ -369,14 +370,14 @@ TEST(AnalysisFrame, EveryStateReadsInWordsAndIsReachedByTab) {
         s.month("/api/results/monthly-breakdown", 500, R"({"error":"boom"})");
         s.open(DashboardSection::Consumption);
         QApplication::setActiveWindow(s.section.get());
-        ASSERT_TRUE(s.waitFor<section::Failed>());
+        ASSERT_TRUE(s.waitFor<monthState::Failed>());
         findings = auditAccessibility(s.section.get());
         EXPECT_TRUE(findings.isEmpty()) << language << ": " << findings.join(u'\n').toStdString();
 
         s.month("/api/results/monthly-breakdown-by-machine-type", 500, R"({"error":"boom"})");
         s.open(DashboardSection::ByMachineType);
         QApplication::setActiveWindow(s.section.get());
-        ASSERT_TRUE(s.waitFor<section::Failed>());
+        ASSERT_TRUE(s.waitFor<monthState::Failed>());
         findings = auditAccessibility(s.section.get());
         EXPECT_TRUE(findings.isEmpty()) << language << ": " << findings.join(u'\n').toStdString();
     }
@@ -393,7 +394,7 @@ TEST(AnalysisFrame, ALongNameInANarrowSectionIsShortenedNotCut) {
     s.open(DashboardSection::Consumption);
     s.section->resize(550, 560);
     QApplication::setActiveWindow(s.section.get());
-    ASSERT_TRUE(s.waitFor<section::Content>());
+    ASSERT_TRUE(s.waitFor<monthState::Content>());
     emit s.find<IngredientPanel>("ingredientPanel")
         ->ingredientChosen(QStringLiteral("Sirop de caramel salé au beurre demi-sel de Bretagne"));
     ASSERT_TRUE(waitUntil([&] { return s.find<QTableView>("weekGridTable") != nullptr; }));
@@ -406,11 +407,11 @@ TEST(AnalysisFrame, ALongNameInANarrowSectionIsShortenedNotCut) {
 TEST(AnalysisFrame, ARefusedConnectionShowsTheNoticeInEverySection) {
     Section s(QStringLiteral("http://127.0.0.1:1/api"));
     s.open(DashboardSection::Consumption);
-    ASSERT_TRUE(s.waitFor<section::Failed>());
+    ASSERT_TRUE(s.waitFor<monthState::Failed>());
     EXPECT_NE(s.find("connectionError"), nullptr);
     EXPECT_EQ(s.find<QLabel>("loadingErrorTitle"), nullptr);
     s.open(DashboardSection::ByOperator);
-    ASSERT_TRUE(s.waitFor<section::Failed>());
+    ASSERT_TRUE(s.waitFor<monthState::Failed>());
     EXPECT_EQ(s.find<ConnectionErrorWidget>("connectionError")->errorType(),
               ConnectionErrorType::serverUnavailable);
 }
@@ -447,7 +448,7 @@ TEST(AnalysisFrame, ReferenceDataIsBothListsOrNeitherAndRefreshRetriesIt) {
     s.server.script(QStringLiteral("GET"), QStringLiteral("/api/enums/categories"),
                     {500, R"({"error":"down"})"});
     s.open(DashboardSection::Consumption);
-    ASSERT_TRUE(s.waitFor<section::Content>());
+    ASSERT_TRUE(s.waitFor<monthState::Content>());
     ASSERT_TRUE(waitUntil([&] {
         return s.server.requestsTo(QStringLiteral("GET"), QStringLiteral("/api/enums/categories")).size() ==
                1;
@@ -461,7 +462,7 @@ TEST(AnalysisFrame, ReferenceDataIsBothListsOrNeitherAndRefreshRetriesIt) {
                               {"category_id":"c-coffee","category_name":"Coffee"}])",
                      "application/json", 500});
     QTest::mouseClick(s.find("refreshButton"), Qt::LeftButton);
-    ASSERT_TRUE(s.waitFor<section::Content>());
+    ASSERT_TRUE(s.waitFor<monthState::Content>());
     ASSERT_EQ(shownGroups(s).size(), 1) << "the lists are still on their way";
     emit s.find<IngredientPanel>("ingredientPanel")->ingredientChosen(QStringLiteral("Milk"));
     ASSERT_TRUE(waitUntil([&] { return shownGroups(s).size() == 2; }))
@@ -482,7 +483,7 @@ TEST(AnalysisFrame, APaintedFigureIsNeverCut) {
         {"item_name":"A very long ingredient name that cannot fit beside its figure","quantity":123456789.5,
          "unit":"ml","visit_count":12}],"weeks":[]})");
     s.open(DashboardSection::Consumption);
-    ASSERT_TRUE(s.waitFor<section::Content>());
+    ASSERT_TRUE(s.waitFor<monthState::Content>());
     platform::PaintedTextLog::start();
     (void)s.section->grab();
     const QList<platform::PaintedText> painted = platform::PaintedTextLog::take();

@@ -82,7 +82,7 @@ TEST(DrillDown, TappingOpensMovesAndClosesTheMachinesInBothBreakdowns) {
         Section s;
         s.month(b.path, 200, b.month);
         s.open(b.section);
-        ASSERT_TRUE(s.waitFor<section::Content>());
+        ASSERT_TRUE(s.waitFor<monthState::Content>());
         emit s.find<IngredientPanel>("ingredientPanel")->ingredientChosen(QString::fromUtf8(b.ingredient));
         const GridReader grid{s.find<QTableView>("weekGridTable")};
         ASSERT_NE(grid.table, nullptr);
@@ -136,13 +136,13 @@ TEST(DrillDown, ARefreshLetsGoOfTheMonthShownWhileTheNextLoads) {
     s.server.scriptSequence(QStringLiteral("GET"), path,
                             {{200, kMachineTypeMonth}, {200, kMachineTypeMonth, "application/json", 2000}});
     s.open(DashboardSection::ByMachineType);
-    ASSERT_TRUE(s.waitFor<section::Content>());
+    ASSERT_TRUE(s.waitFor<monthState::Content>());
     emit s.find<IngredientPanel>("ingredientPanel")->ingredientChosen(QStringLiteral("Milk"));
     GridReader{s.find<QTableView>("weekGridTable")}.tap(1, 3); // Espresso Pro, W7
     ASSERT_EQ(s.find<MachineList>("machineList")->machines()->rowCount(), 2);
 
     // The machines behind that cell, as the month holds them.
-    std::weak_ptr<const MonthData> shown = std::get<section::Content>(s.section->state()).month;
+    std::weak_ptr<const MonthData> shown = std::get<monthState::Content>(s.section->state()).month;
     QList<MachineDetail> machines;
     for (const MachineTypeBreakdown& type :
          std::get<MonthlyMachineBreakdown>(*shown.lock()).items.value(0).machineTypes)
@@ -153,11 +153,11 @@ TEST(DrillDown, ARefreshLetsGoOfTheMonthShownWhileTheNextLoads) {
     ASSERT_FALSE(machines.isDetached());
 
     QTest::mouseClick(s.find<QToolButton>("refreshButton"), Qt::LeftButton);
-    ASSERT_TRUE(std::holds_alternative<section::Loading>(s.section->state()));
+    ASSERT_TRUE(std::holds_alternative<monthState::Loading>(s.section->state()));
     ASSERT_TRUE(platform::waitUntilReleased(std::chrono::seconds(5)));
     EXPECT_TRUE(shown.expired());
     EXPECT_TRUE(machines.isDetached()) << "the machines are held by the panel set aside";
-    EXPECT_TRUE(std::holds_alternative<section::Loading>(s.section->state()));
+    EXPECT_TRUE(std::holds_alternative<monthState::Loading>(s.section->state()));
     EXPECT_EQ(s.find<MachineList>("machineList")->machines()->rowCount(), 0);
 }
 

@@ -38,7 +38,7 @@ TEST(IngredientFilter, NarrowsIgnoringCaseAndAccentsKeepsTotalsAndSelectionEscap
         {"item_name":"Café moulu","quantity":2000,"unit":"g","visit_count":3,"machine_types":[]},
         {"item_name":"Chocolat","quantity":500,"unit":"g","visit_count":1,"machine_types":[]}]})");
     s.open(DashboardSection::ByMachineType);
-    ASSERT_TRUE(s.waitFor<section::Content>());
+    ASSERT_TRUE(s.waitFor<monthState::Content>());
     QApplication::setActiveWindow(s.section.get());
     auto* panel = s.find<IngredientPanel>("ingredientPanel");
     const IngredientListModel* model = panel->model();

@@ -35,7 +35,7 @@ TEST(IngredientList, ChoosingRepaintsTheTilesChosenBeforeAndNowAlone) {
         {"item_name":"Lait","quantity":800,"unit":"g","visit_count":2,"machine_types":[]},
         {"item_name":"Sucre","quantity":300,"unit":"g","visit_count":1,"machine_types":[]}]})");
     s.open(DashboardSection::ByMachineType);
-    ASSERT_TRUE(s.waitFor<section::Content>());
+    ASSERT_TRUE(s.waitFor<monthState::Content>());
     auto* panel = s.find<IngredientPanel>("ingredientPanel");
     QListView* list = panel->list();
     const IngredientListModel* model = panel->model();

@@ -49,7 +49,7 @@ TEST(LiveSwitch, AnOpenSectionTakesTheNewThemeAndLanguage) {
     Section s;
     s.month("/api/results/monthly-breakdown-by-machine-type", 200, kMachineTypeMonth);
     s.open(DashboardSection::ByMachineType);
-    ASSERT_TRUE(s.waitFor<section::Content>());
+    ASSERT_TRUE(s.waitFor<monthState::Content>());
     emit s.find<IngredientPanel>("ingredientPanel")->ingredientChosen(QStringLiteral("Milk"));
     GridReader grid{s.find<QTableView>("weekGridTable")};
     grid.tap(1, 3); // Espresso Pro, W7: its machines open
@@ -86,7 +86,7 @@ TEST(LiveSwitch, AnOpenSectionTakesTheNewThemeAndLanguage) {
     Section failing;
     failing.month("/api/results/monthly-breakdown", 500, R"({"detail":"Database offline"})");
     failing.open(DashboardSection::Consumption);
-    ASSERT_TRUE(failing.waitFor<section::Failed>());
+    ASSERT_TRUE(failing.waitFor<monthState::Failed>());
     const auto card = [&] { return failing.find("loadingErrorCard"); };
     ASSERT_NE(card(), nullptr);
     EXPECT_TRUE(card()->styleSheet().contains(dark.errorContainer.name()));

@@ -1,4 +1,4 @@
-#include "app/interface/features/analyses/loading_view.h"
+#include "app/interface/features/analyses/loading_notice.h"
 #include "app/interface/l10n/app_localizations.h"
 #include "app/interface/theme/app_theme.h"
 #include "platform/core/file_cache.h"
@@ -17,7 +17,7 @@
 namespace {
 
 using tessaro::DashboardSection;
-using tessaro::LoadingView;
+using tessaro::LoadingNotice;
 
 const char* kPath = "/api/results/monthly-breakdown-by-machine-type";
 const QByteArray kMonth = R"({"year":2025,"month":3,"items":[{"item_name":"Milk","quantity":2,"unit":"kg",
@@ -42,7 +42,7 @@ TEST(LoadProgress, ALongLoadShowsItsBytesInWordsThatAScreenReaderHears) {
         Section s;
         s.server.script(QStringLiteral("GET"), QString::fromLatin1(kPath), slowMonth(200));
         s.open(DashboardSection::ByMachineType);
-        auto* view = s.find<LoadingView>("sectionLoading");
+        auto* view = s.find<LoadingNotice>("sectionLoading");
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(view->progressBar(), nullptr) << "no bar in the first half second";
         ASSERT_TRUE(waitUntil([&] { return view->progressBar() != nullptr; }, 3000));
@@ -55,7 +55,7 @@ TEST(LoadProgress, ALongLoadShowsItsBytesInWordsThatAScreenReaderHears) {
         EXPECT_EQ(bar->accessibleName(), tessaro::AppLocalizations::of().loading());
         EXPECT_TRUE(s.find<QPushButton>("cancelLoadButton")->isVisible());
         EXPECT_EQ(tessaro::loadProgressText({10, 10, true}), QString::fromUtf8(c.decoding));
-        ASSERT_TRUE(s.waitFor<tessaro::section::Content>());
+        ASSERT_TRUE(s.waitFor<tessaro::monthState::Content>());
     }
     platform::LanguageSelection::instance().update({QStringLiteral("en")});
     EXPECT_EQ(tessaro::byteSizeText(999), QStringLiteral("1 KB"));
@@ -70,7 +70,7 @@ TEST(LoadProgress, EscapeCallsTheLoadOffAndRetryLoadsIt) {
     Section s;
     s.server.script(QStringLiteral("GET"), QString::fromLatin1(kPath), slowMonth(250));
     s.open(DashboardSection::ByMachineType);
-    auto* view = s.find<LoadingView>("sectionLoading");
+    auto* view = s.find<LoadingNotice>("sectionLoading");
     ASSERT_TRUE(waitUntil([&] { return view->progressBar() != nullptr; }, 3000));
     QApplication::setActiveWindow(s.section.get());
     QTest::keyClick(s.section.get(), Qt::Key_Escape);
@@ -78,7 +78,8 @@ TEST(LoadProgress, EscapeCallsTheLoadOffAndRetryLoadsIt) {
     EXPECT_NE(s.find("sectionCancelled")->findChild<QPushButton*>(QStringLiteral("retryButton")), nullptr);
     ASSERT_TRUE(waitUntil([&] { return s.server.abandoned() == 1; }, 5000)) << "the connection closed";
     settle();
-    EXPECT_TRUE(std::holds_alternative<tessaro::section::Loading>(s.section->state())) << "nothing applied";
+    EXPECT_TRUE(std::holds_alternative<tessaro::monthState::Loading>(s.section->state()))
+        << "nothing applied";
     EXPECT_NE(s.find("sectionCancelled"), nullptr);
     auto& cache = platform::ServiceRegistry::instance().get<platform::FileCache>();
     cache.waitForDone();
@@ -106,7 +107,7 @@ TEST(LoadProgress, EscapeCallsTheLoadOffAndRetryLoadsIt) {
 
     s.month(kPath, 200, kMonth);
     s.find<QPushButton>("retryButton")->click();
-    ASSERT_TRUE(s.waitFor<tessaro::section::Content>());
+    ASSERT_TRUE(s.waitFor<tessaro::monthState::Content>());
 }
 
 } // namespace

@@ -23,7 +23,7 @@ struct MachineSection : Section {
     MachineSection() {
         month("/api/results/monthly-breakdown-by-machine-type", 200, kMachineTypeMonth);
         open(DashboardSection::ByMachineType);
-        waitFor<section::Content>();
+        waitFor<monthState::Content>();
         emit find<IngredientPanel>("ingredientPanel")->ingredientChosen(QStringLiteral("Milk"));
     }
     QTableView* grid() const { return find<QTableView>("weekGridTable"); }
@@ -67,7 +67,7 @@ TEST(MachineTypePanel, AssistiveTechnologyChoosesAnIngredientAndACell) {
     Section s;
     s.month("/api/results/monthly-breakdown-by-machine-type", 200, kMachineTypeMonth);
     s.open(DashboardSection::ByMachineType);
-    ASSERT_TRUE(s.waitFor<section::Content>());
+    ASSERT_TRUE(s.waitFor<monthState::Content>());
     const auto press = [](QAccessibleInterface* cell) {
         ASSERT_NE(cell, nullptr);
         ASSERT_NE(cell->actionInterface(), nullptr);

@@ -21,7 +21,7 @@ struct OperatorSection : Section {
     explicit OperatorSection(const char* ingredient = "Sugar") {
         month("/api/results/monthly-breakdown-by-operator", 200, kOperatorMonth);
         open(DashboardSection::ByOperator);
-        waitFor<section::Content>();
+        waitFor<monthState::Content>();
         choose(ingredient);
     }
     void choose(const char* ingredient) const {

@@ -79,11 +79,11 @@ TEST(SectionFaults, AnswersThatFailShowTheirDisplayAndRetryBringsTheMonthBack) {
         server.scriptSequence(QStringLiteral("GET"), QStringLiteral("/api/results/monthly-breakdown"),
                               {row.fault, {200, kMonth}});
         FaultySection s(server.baseUrl() + QStringLiteral("/api"));
-        ASSERT_TRUE(s.waitFor<section::Failed>()) << row.name;
+        ASSERT_TRUE(s.waitFor<monthState::Failed>()) << row.name;
         EXPECT_TRUE(s.cardText().startsWith(QLatin1String(row.cardStartsWith)))
             << row.name << ": " << s.cardText().toStdString();
         s.retry();
-        EXPECT_TRUE(s.waitFor<section::Content>()) << row.name;
+        EXPECT_TRUE(s.waitFor<monthState::Content>()) << row.name;
     }
 }
 
@@ -92,33 +92,33 @@ TEST(SectionFaults, NotFoundIsNoDataAndASlowAnswerShowsLoadingUntilItComes) {
     server.scriptSequence(QStringLiteral("GET"), QStringLiteral("/api/results/monthly-breakdown"),
                           {{404, R"({"error":"no data"})"}, {200, kMonth, "application/json", 300}});
     FaultySection s(server.baseUrl() + QStringLiteral("/api"));
-    ASSERT_TRUE(s.waitFor<section::NoData>());
+    ASSERT_TRUE(s.waitFor<monthState::NoData>());
     QTest::mouseClick(s.section->findChild<QWidget*>(QStringLiteral("refreshButton")), Qt::LeftButton);
     // Asked for, and answered only after 300 ms: Loading meanwhile.
     ASSERT_TRUE(waitUntil([&] {
         return server.requestsTo(QStringLiteral("GET"), QStringLiteral("/api/results/monthly-breakdown"))
                    .size() == 2;
     }));
-    EXPECT_TRUE(std::holds_alternative<section::Loading>(s.section->state()));
-    EXPECT_TRUE(s.waitFor<section::Content>());
+    EXPECT_TRUE(std::holds_alternative<monthState::Loading>(s.section->state()));
+    EXPECT_TRUE(s.waitFor<monthState::Content>());
 }
 
 TEST(SectionFaults, ARefusedConnectionShowsTheNoticeAndRetryLoadsOnceTheServerIsThere) {
     const quint16 port = freePort();
     std::optional<FixtureServer> server; // outlives the client, whose open connection it would wait for
     FaultySection s(QStringLiteral("http://127.0.0.1:%1/api").arg(port));
-    ASSERT_TRUE(s.waitFor<section::Failed>());
+    ASSERT_TRUE(s.waitFor<monthState::Failed>());
     EXPECT_TRUE(s.showsNotice(ConnectionErrorType::serverUnavailable));
     server.emplace(port);
     ASSERT_EQ(server->port(), port);
     server->script(QStringLiteral("GET"), QStringLiteral("/api/results/monthly-breakdown"), {200, kMonth});
     s.retry();
-    EXPECT_TRUE(s.waitFor<section::Content>());
+    EXPECT_TRUE(s.waitFor<monthState::Content>());
 }
 
 TEST(SectionFaults, ANameThatDoesNotResolveShowsNoNetwork) {
     FaultySection s(QStringLiteral("http://tessaro-data.invalid/api"));
-    ASSERT_TRUE(s.waitFor<section::Failed>(10000));
+    ASSERT_TRUE(s.waitFor<monthState::Failed>(10000));
     EXPECT_TRUE(s.showsNotice(ConnectionErrorType::noNetwork));
 }
 
@@ -150,10 +150,10 @@ TEST(SectionFaults, AConnectionResetMidBodyShowsTheNoticeAndRetryLoads) {
         });
     });
     FaultySection s(QStringLiteral("http://127.0.0.1:%1/api").arg(server.serverPort()));
-    ASSERT_TRUE(s.waitFor<section::Failed>());
+    ASSERT_TRUE(s.waitFor<monthState::Failed>());
     EXPECT_TRUE(s.showsNotice(ConnectionErrorType::serverUnavailable));
     s.retry();
-    EXPECT_TRUE(s.waitFor<section::Content>());
+    EXPECT_TRUE(s.waitFor<monthState::Content>());
 }
 
 } // namespace
@@ -256,23 +256,23 @@ TEST(SectionFaults, EveryWayAServerFailsHasItsOutcome) {
             switch (row.outcome) {
             case Outcome::KeptMonthElseNotice:
                 if (kept) {
-                    ASSERT_TRUE(s.waitFor<section::Content>());
+                    ASSERT_TRUE(s.waitFor<monthState::Content>());
                     EXPECT_TRUE(s.section->offlineSince().has_value());
                 } else {
-                    ASSERT_TRUE(s.waitFor<section::Failed>());
+                    ASSERT_TRUE(s.waitFor<monthState::Failed>());
                     EXPECT_NE(s.find("connectionError"), nullptr);
                 }
                 break;
             case Outcome::TooLarge: {
-                ASSERT_TRUE(s.waitFor<section::Failed>());
-                const auto& failed = std::get<section::Failed>(s.section->state());
+                ASSERT_TRUE(s.waitFor<monthState::Failed>());
+                const auto& failed = std::get<monthState::Failed>(s.section->state());
                 EXPECT_TRUE(failed.error.text.contains(QStringLiteral("larger than 4 MB")))
                     << failed.error.text.toStdString();
                 EXPECT_LT(residentKb() - before, 64 * 1024) << "the answer's memory is bounded by the cap";
                 break;
             }
             case Outcome::ActivationRefused:
-                ASSERT_TRUE(s.waitFor<section::Failed>());
+                ASSERT_TRUE(s.waitFor<monthState::Failed>());
                 EXPECT_NE(s.find("activationRefused"), nullptr);
                 EXPECT_NE(s.find("activateAgainButton"), nullptr);
                 EXPECT_EQ(s.find("retryButton"), nullptr);

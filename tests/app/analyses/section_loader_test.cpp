@@ -37,7 +37,7 @@ struct Loader {
     platform::HttpClient http;
     std::unique_ptr<ApiService> api;
     std::unique_ptr<SectionLoader> loader;
-    QList<SectionState> published;
+    QList<MonthState> published;
     int referenceChanges = 0;
     int comparisons = 0;
 
@@ -76,8 +76,8 @@ double quantityOf(const MonthData& month) {
     return std::get<MonthlyMachineBreakdown>(month).items.value(0).quantity;
 }
 
-qsizetype itemsOf(const SectionState& state) {
-    const auto* content = std::get_if<section::Content>(&state);
+qsizetype itemsOf(const MonthState& state) {
+    const auto* content = std::get_if<monthState::Content>(&state);
     return content ? std::get<MonthlyMachineBreakdown>(*content->month).items.size() : -1;
 }
 
@@ -86,7 +86,7 @@ TEST(SectionLoader, EachAnswerEndsInItsState) {
     struct Case {
         const char* name;
         FixtureServer::Answer answer;
-        int stateIndex; // in SectionState
+        int stateIndex; // in MonthState
         bool withMonth;
         std::optional<LoadError::Kind> failure;
     };
@@ -107,17 +107,17 @@ TEST(SectionLoader, EachAnswerEndsInItsState) {
         Loader l;
         l.month(c.answer);
         l.loader->load(2025, 3);
-        ASSERT_TRUE(std::holds_alternative<section::Loading>(l.loader->state()));
+        ASSERT_TRUE(std::holds_alternative<monthState::Loading>(l.loader->state()));
         ASSERT_TRUE(waitUntil([&] { return l.published.size() == 2; }));
-        const SectionState& state = l.loader->state();
+        const MonthState& state = l.loader->state();
         EXPECT_EQ(state.index(), std::size_t(c.stateIndex));
         EXPECT_EQ(l.loader->year(), 2025);
         EXPECT_EQ(l.loader->month(), 3);
         EXPECT_FALSE(l.loader->offlineSince().has_value());
-        if (const auto* empty = std::get_if<section::NoData>(&state)) {
+        if (const auto* empty = std::get_if<monthState::NoData>(&state)) {
             EXPECT_EQ(empty->month != nullptr, c.withMonth);
         }
-        if (const auto* failed = std::get_if<section::Failed>(&state)) {
+        if (const auto* failed = std::get_if<monthState::Failed>(&state)) {
             EXPECT_EQ(failed->error.kind, *c.failure);
         }
         // The reference lists came beside the month, both or neither.
@@ -132,7 +132,7 @@ TEST(SectionLoader, TheServerOutOfReachShowsTheKeptMonthAndLists) {
     Loader l;
     l.month({200, kMarch});
     l.loader->load(2025, 3);
-    ASSERT_TRUE(l.waitFor<section::Content>());
+    ASSERT_TRUE(l.waitFor<monthState::Content>());
     ASSERT_TRUE(waitUntil([&] { return l.referenceChanges == 1; }));
     l.cache->waitForDone();
 
@@ -144,7 +144,7 @@ TEST(SectionLoader, TheServerOutOfReachShowsTheKeptMonthAndLists) {
     l.month({502, "bad gateway"});
     l.reference(503, "down", "down");
     l.loader->load(2025, 3);
-    ASSERT_TRUE(l.waitFor<section::Content>());
+    ASSERT_TRUE(l.waitFor<monthState::Content>());
     EXPECT_EQ(itemsOf(l.loader->state()), 1);
     ASSERT_TRUE(l.loader->offlineSince().has_value());
     EXPECT_LE(l.loader->offlineSince()->secsTo(QDateTime::currentDateTime()), 60);
@@ -153,8 +153,8 @@ TEST(SectionLoader, TheServerOutOfReachShowsTheKeptMonthAndLists) {
 
     // Another month was never kept: the failure itself.
     l.loader->load(2025, 4);
-    ASSERT_TRUE(l.waitFor<section::Failed>());
-    EXPECT_TRUE(std::get<section::Failed>(l.loader->state()).error.isConnectionError());
+    ASSERT_TRUE(l.waitFor<monthState::Failed>());
+    EXPECT_TRUE(std::get<monthState::Failed>(l.loader->state()).error.isConnectionError());
 }
 
 TEST(SectionLoader, ReferenceListsThatFailAreAskedForAgainWithTheNextLoad) {
@@ -162,7 +162,7 @@ TEST(SectionLoader, ReferenceListsThatFailAreAskedForAgainWithTheNextLoad) {
     l.reference(500, "[]", "[]");
     l.month({200, kMarch});
     l.loader->load(2025, 3);
-    ASSERT_TRUE(l.waitFor<section::Content>());
+    ASSERT_TRUE(l.waitFor<monthState::Content>());
     ASSERT_TRUE(waitUntil([&] { return l.asked(QStringLiteral("/api/enums/categories")) == 1; }));
     // The failure taken in, not only sent: a load while the lists are on their way does not ask again.
     ASSERT_TRUE(waitUntil([&] { return !l.loader->isLoadingReference(); }));
@@ -184,13 +184,13 @@ TEST(SectionLoader, OnlyTheLatestLoadIsApplied) {
     l.loader->load(2025, 2); // slow
     ASSERT_TRUE(waitUntil([&] { return l.asked(kMonthPath) == 1; }));
     l.loader->load(2025, 3); // fast: wins
-    ASSERT_TRUE(l.waitFor<section::Content>());
-    EXPECT_EQ(quantityOf(*std::get<section::Content>(l.loader->state()).month), 2);
+    ASSERT_TRUE(l.waitFor<monthState::Content>());
+    EXPECT_EQ(quantityOf(*std::get<monthState::Content>(l.loader->state()).month), 2);
     // A third load, answered after the slow one would have been: the slow one never showed.
     l.loader->load(2025, 3);
     ASSERT_TRUE(waitUntil([&] { return l.asked(kMonthPath) == 3 && l.published.size() == 5; }));
-    for (const SectionState& state : l.published)
-        if (const auto* content = std::get_if<section::Content>(&state)) {
+    for (const MonthState& state : l.published)
+        if (const auto* content = std::get_if<monthState::Content>(&state)) {
             EXPECT_EQ(quantityOf(*content->month), 2);
         }
     EXPECT_EQ(l.loader->month(), 3);
@@ -211,10 +211,10 @@ TEST(SectionLoader, ALogoutWithALoadInFlightAppliesAndKeepsNothing) {
     l.server.script(QStringLiteral("GET"), QStringLiteral("/api/results/monthly-breakdown"),
                     {404, "{}", "application/json", 400});
     other.load(2025, 3);
-    ASSERT_TRUE(waitUntil([&] { return std::holds_alternative<section::NoData>(other.state()); }));
+    ASSERT_TRUE(waitUntil([&] { return std::holds_alternative<monthState::NoData>(other.state()); }));
     l.cache->waitForDone();
     EXPECT_EQ(l.published.size(), 1) << "only Loading";
-    EXPECT_TRUE(std::holds_alternative<section::Loading>(l.loader->state()));
+    EXPECT_TRUE(std::holds_alternative<monthState::Loading>(l.loader->state()));
     // (The other loader's lists, asked for after the logout, may be kept: they are no month.)
     const QStringList kept = QDir(l.cache->folder()).entryList(QDir::Files);
     EXPECT_TRUE(kept.filter(QStringLiteral("monthly-breakdown")).isEmpty()) << kept.join(u' ').toStdString();
@@ -224,7 +224,7 @@ TEST(SectionLoader, TheMonthBeforeComesWhenAskedAndALoadCallsItOff) {
     Loader l;
     l.month({200, kMarch});
     l.loader->load(2025, 3);
-    ASSERT_TRUE(l.waitFor<section::Content>());
+    ASSERT_TRUE(l.waitFor<monthState::Content>());
     EXPECT_FALSE(l.loader->isCompared());
     l.month({200, kFebruary});
     l.loader->loadPreviousMonth();
@@ -247,7 +247,7 @@ TEST(SectionLoader, TheMonthBeforeComesWhenAskedAndALoadCallsItOff) {
     ASSERT_TRUE(waitUntil([&] { return l.asked(kMonthPath) == 4; })) << "the month before is asked for";
     l.month({200, kMarch});
     l.loader->load(2025, 3);
-    ASSERT_TRUE(l.waitFor<section::Content>());
+    ASSERT_TRUE(l.waitFor<monthState::Content>());
     ASSERT_TRUE(waitUntil([&] { return l.asked(kMonthPath) == 5; }));
     l.month({200, kMarch});
     l.loader->load(2025, 3); // answered after the cancelled one would have been
@@ -276,7 +276,7 @@ TEST(SectionLoader, ProgressTellsTheBytesAsTheyComeThenTheDecoding) {
                      [&](const LoadProgress& progress) { heard.append(progress); });
     l.loader->load(2025, 3);
     ASSERT_TRUE(waitUntil([&] { return l.published.size() == 2; }));
-    ASSERT_TRUE(std::holds_alternative<section::Content>(l.loader->state()));
+    ASSERT_TRUE(std::holds_alternative<monthState::Content>(l.loader->state()));
     ASSERT_GE(heard.size(), 3) << "several pieces, then the decoding";
     for (qsizetype i = 0; i + 1 < heard.size(); ++i) {
         EXPECT_FALSE(heard[i].decoding);
@@ -316,11 +316,11 @@ TEST(SectionLoader, ItsMonthsAreFreedAsideWhenItGoes) {
     Loader l;
     l.month({200, kMarch});
     l.loader->load(2025, 3);
-    ASSERT_TRUE(l.waitFor<section::Content>());
+    ASSERT_TRUE(l.waitFor<monthState::Content>());
     l.month({200, kFebruary});
     l.loader->loadPreviousMonth();
     ASSERT_TRUE(waitUntil([&] { return l.comparisons == 1; }));
-    const std::weak_ptr<const MonthData> shown = std::get<section::Content>(l.loader->state()).month;
+    const std::weak_ptr<const MonthData> shown = std::get<monthState::Content>(l.loader->state()).month;
     const std::weak_ptr<const MonthData> before = l.loader->previousMonth();
     l.published.clear();
 

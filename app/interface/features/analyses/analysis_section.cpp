@@ -3,7 +3,7 @@
 #include "app/domain/services/api_service.h"
 #include "app/interface/features/analyses/detail_panel.h"
 #include "app/interface/features/analyses/ingredient_panel.h"
-#include "app/interface/features/analyses/loading_view.h"
+#include "app/interface/features/analyses/loading_notice.h"
 #include "app/interface/features/analyses/month_change.h"
 #include "app/interface/features/analyses/section_output.h"
 #include "app/interface/features/analyses/section_toolbar.h"
@@ -68,7 +68,7 @@ void AnalysisSection::setCompare(bool on) {
 void AnalysisSection::showComparison() {
     if (!m_compare)
         return;
-    const auto* content = std::get_if<section::Content>(&state());
+    const auto* content = std::get_if<monthState::Content>(&state());
     const std::shared_ptr<const MonthData>& previous = m_loader.previousMonth();
     if (m_ingredients)
         m_ingredients->setChanges(
@@ -78,23 +78,23 @@ void AnalysisSection::showComparison() {
 }
 
 void AnalysisSection::showState() {
-    const SectionState& shown = state();
-    const auto* month = std::get_if<section::Content>(&shown);
-    const auto* empty = std::get_if<section::NoData>(&shown);
+    const MonthState& shown = state();
+    const auto* month = std::get_if<monthState::Content>(&shown);
+    const auto* empty = std::get_if<monthState::NoData>(&shown);
     toolbar()->setActions(month != nullptr, month || (empty && empty->month));
-    // Panes set aside let go of the month they showed, so that it is freed while the next loads.
+    // Panes kept hidden let go of the month they showed, so that it is freed while the next loads.
     if (m_ingredients) {
         m_ingredients->setGroups({}, std::nullopt);
         m_detail->clear();
     }
     m_ingredients = nullptr;
     m_detail = nullptr;
-    if (std::holds_alternative<section::Loading>(shown)) {
+    if (std::holds_alternative<monthState::Loading>(shown)) {
         m_loading = showLoading();
         m_loading->allowCancel();
-        connect(m_loading, &LoadingView::cancelRequested, this, &AnalysisSection::cancelLoad);
+        connect(m_loading, &LoadingNotice::cancelRequested, this, &AnalysisSection::cancelLoad);
         preparePanes();
-    } else if (const auto* failed = std::get_if<section::Failed>(&shown)) {
+    } else if (const auto* failed = std::get_if<monthState::Failed>(&shown)) {
         showFailed(failed->error);
     } else if (empty) {
         showNoData(empty->savedAt);
@@ -104,7 +104,7 @@ void AnalysisSection::showState() {
     // The month before is asked for once this one is on screen, so the two never compete.
     if (m_compare && month)
         platform::afterNextPaint(content(), [this, shownMonth = month->month] {
-            const auto* now = std::get_if<section::Content>(&state());
+            const auto* now = std::get_if<monthState::Content>(&state());
             if (m_compare && now && now->month == shownMonth)
                 m_loader.loadPreviousMonth();
         });
@@ -174,13 +174,13 @@ void AnalysisSection::setDrillDown(std::optional<QString> rowKey, std::optional<
 }
 
 void AnalysisSection::showDetail() {
-    const auto* content = std::get_if<section::Content>(&state());
+    const auto* content = std::get_if<monthState::Content>(&state());
     if (m_detail && content)
         m_detail->showMonth(*content->month, m_selection);
 }
 
 QList<IngredientGroup> AnalysisSection::groups() const {
-    const auto* content = std::get_if<section::Content>(&state());
+    const auto* content = std::get_if<monthState::Content>(&state());
     if (!content)
         return {};
     const ReferenceLists& reference = m_loader.reference();
@@ -194,7 +194,7 @@ void AnalysisSection::regroup() {
 
 void AnalysisSection::redraw() {
     if (!m_ingredients) {
-        // Panes set aside were made in the words and colours of before; the notices and cards are
+        // Panes kept hidden were made in the words and colours of before; the notices and cards are
         // built again in the new ones.
         forgetPanes();
         m_grid = nullptr;
@@ -215,11 +215,11 @@ void AnalysisSection::redraw() {
 }
 
 void AnalysisSection::_exportCsv() {
-    const SectionState& shown = state();
+    const MonthState& shown = state();
     std::shared_ptr<const MonthData> month;
-    if (const auto* content = std::get_if<section::Content>(&shown))
+    if (const auto* content = std::get_if<monthState::Content>(&shown))
         month = content->month;
-    else if (const auto* empty = std::get_if<section::NoData>(&shown))
+    else if (const auto* empty = std::get_if<monthState::NoData>(&shown))
         month = empty->month;
     if (month)
         exportMonthCsv(this, kind().analysis, std::move(month), _selectedYear(), _selectedMonth(),
@@ -227,11 +227,11 @@ void AnalysisSection::_exportCsv() {
 }
 
 bool AnalysisSection::canPrint() const {
-    return std::holds_alternative<section::Content>(state());
+    return std::holds_alternative<monthState::Content>(state());
 }
 
 platform::PrintedDocument AnalysisSection::printedDocument() const {
-    const auto* content = std::get_if<section::Content>(&state());
+    const auto* content = std::get_if<monthState::Content>(&state());
     if (!content) {
         platform::PrintedDocument document;
         document.title = printTitle();

@@ -15,7 +15,7 @@ namespace tessaro {
 
 class DetailPanel;
 class IngredientPanel;
-class LoadingView;
+class LoadingNotice;
 class WeekGrid;
 class SectionToolbar;
 
@@ -37,7 +37,7 @@ public:
     void _exportCsv() override;
     platform::PrintedDocument printedDocument() const override;
 
-    const SectionState& state() const { return m_loader.state(); }
+    const MonthState& state() const { return m_loader.state(); }
     std::optional<QDateTime> offlineSince() const { return m_loader.offlineSince(); }
     // Whether the month shown has been compared with the month before (the comparison being on).
     bool isCompared() const { return m_compare && m_loader.isCompared(); }
@@ -72,7 +72,7 @@ private:
     DetailSelection m_selection;
     bool m_compare = false;
 
-    QPointer<LoadingView> m_loading; // the content while the month loads
+    QPointer<LoadingNotice> m_loading; // the content while the month loads
     // The parts of the panes, made while the first month loads and kept for the months after.
     WeekGrid* m_grid = nullptr; // made ahead, for the detail panel
     DetailPanel* m_madeDetail = nullptr;

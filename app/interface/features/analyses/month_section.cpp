@@ -1,11 +1,11 @@
 #include "app/interface/features/analyses/month_section.h"
 
 #include "app/domain/utils/month_text.h"
-#include "app/interface/features/analyses/loading_view.h"
+#include "app/interface/features/analyses/loading_notice.h"
 #include "app/interface/features/analyses/section_kinds.h"
 #include "app/interface/features/analyses/section_output.h"
 #include "app/interface/features/analyses/section_toolbar.h"
-#include "app/interface/features/analyses/section_views.h"
+#include "app/interface/features/analyses/state_notices.h"
 #include "app/interface/l10n/app_localizations.h"
 #include "app/interface/theme/app_theme.h"
 #include "app/interface/widgets/offline_banner.h"
@@ -62,7 +62,7 @@ void MonthSection::restyle() {
         redraw();
         return;
     }
-    // Panes set aside were made in the words and colours of before.
+    // Panes kept hidden were made in the words and colours of before.
     forgetPanes();
     showCalledOff();
 }
@@ -132,24 +132,24 @@ void MonthSection::showContent(QWidget* next, const std::optional<QDateTime>& sa
     }
 }
 
-LoadingView* MonthSection::showLoading() {
-    LoadingView* loading = buildLoadingView(this);
+LoadingNotice* MonthSection::showLoading() {
+    LoadingNotice* loading = buildLoadingNotice(this);
     showContent(loading);
     return loading;
 }
 
 void MonthSection::showCalledOff() {
-    showContent(buildCancelledView(reload(), this));
+    showContent(buildCancelledNotice(reload(), this));
     m_calledOff = true;
     m_toolbar->setActions(false, false);
 }
 
 void MonthSection::showFailed(const LoadError& error) {
-    showContent(buildErrorView(error, m_kind.errorCardForOtherErrors, reload(), this));
+    showContent(buildErrorNotice(error, m_kind.errorCardForOtherErrors, reload(), this));
 }
 
 void MonthSection::showNoData(const std::optional<QDateTime>& savedAt) {
-    showContent(buildNoDataView(m_kind.noDataInCard, this), savedAt);
+    showContent(buildNoDataNotice(m_kind.noDataInCard, this), savedAt);
 }
 
 bool MonthSection::panesWhole() const {

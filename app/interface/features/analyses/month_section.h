@@ -16,7 +16,7 @@ class MadeAhead;
 
 namespace tessaro {
 
-class LoadingView;
+class LoadingNotice;
 class SectionToolbar;
 struct LoadError;
 struct SectionKind;
@@ -59,7 +59,7 @@ protected:
     // under the offline banner for figures kept on this computer, so nobody takes them for today's.
     void showContent(QWidget* next, const std::optional<QDateTime>& savedAt = std::nullopt);
     QWidget* content() const { return m_content; }
-    LoadingView* showLoading();
+    LoadingNotice* showLoading();
     // Called off by Escape or Cancel: says so with Retry, also after a theme or language switch,
     // until something else is shown.
     void showCalledOff();

@@ -7,7 +7,7 @@
 #include "app/interface/features/analyses/ingredient_panel.h"
 #include "app/interface/features/analyses/section_output.h"
 #include "app/interface/features/analyses/section_toolbar.h"
-#include "app/interface/features/analyses/section_views.h"
+#include "app/interface/features/analyses/state_notices.h"
 #include "app/interface/features/analyses/trend_panel.h"
 #include "app/interface/l10n/app_localizations.h"
 #include "app/interface/widgets/connection_error_widget.h"
@@ -131,8 +131,9 @@ void TrendsSection::buildBody(Body body) {
             showNoData();
         } else if (body == Body::Failed) {
             const auto& last = m_loader.months().last().state;
-            showFailed(std::holds_alternative<section::Failed>(last) ? std::get<section::Failed>(last).error
-                                                                     : LoadError{});
+            showFailed(std::holds_alternative<monthState::Failed>(last)
+                           ? std::get<monthState::Failed>(last).error
+                           : LoadError{});
         } else {
             m_shownSince = m_loader.offlineSince();
             showContent(panes(), m_shownSince);

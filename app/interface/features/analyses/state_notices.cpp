@@ -1,6 +1,6 @@
-#include "app/interface/features/analyses/section_views.h"
+#include "app/interface/features/analyses/state_notices.h"
 
-#include "app/interface/features/analyses/loading_view.h"
+#include "app/interface/features/analyses/loading_notice.h"
 
 #include "app/interface/l10n/app_localizations.h"
 #include "app/interface/theme/app_theme.h"
@@ -69,11 +69,11 @@ QWidget* buildErrorCard(const LoadError& error, std::function<void()> retry, QWi
 
 } // namespace
 
-LoadingView* buildLoadingView(QWidget* parent) {
-    return new LoadingView(parent);
+LoadingNotice* buildLoadingNotice(QWidget* parent) {
+    return new LoadingNotice(parent);
 }
 
-QWidget* buildCancelledView(std::function<void()> retry, QWidget* parent) {
+QWidget* buildCancelledNotice(std::function<void()> retry, QWidget* parent) {
     auto* holder = new QWidget(parent);
     holder->setObjectName(QStringLiteral("sectionCancelled"));
     auto* layout = new QVBoxLayout(holder);
@@ -88,8 +88,8 @@ QWidget* buildCancelledView(std::function<void()> retry, QWidget* parent) {
     return holder;
 }
 
-QWidget* buildErrorView(const LoadError& error, bool errorCardForOtherErrors, std::function<void()> retry,
-                        QWidget* parent) {
+QWidget* buildErrorNotice(const LoadError& error, bool errorCardForOtherErrors, std::function<void()> retry,
+                          QWidget* parent) {
     // Retry cannot help a key the server refuses: only a new activation does.
     if (error.isAccessRefused())
         return new ActivationRefusedWidget(&activateAgain, parent);
@@ -98,7 +98,7 @@ QWidget* buildErrorView(const LoadError& error, bool errorCardForOtherErrors, st
     return buildErrorCard(error, std::move(retry), parent);
 }
 
-QWidget* buildNoDataView(bool inCard, QWidget* parent) {
+QWidget* buildNoDataNotice(bool inCard, QWidget* parent) {
     auto* holder = new QWidget(parent);
     holder->setObjectName(QStringLiteral("sectionNoData"));
     auto* outer = new QVBoxLayout(holder);

@@ -12,19 +12,19 @@ namespace tessaro {
 
 // The states of a section that are not its month, each a widget that fills the section's body.
 
-class LoadingView;
+class LoadingNotice;
 
 // A spinner, named "Loading" for a screen reader; the load's progress when it takes long.
-LoadingView* buildLoadingView(QWidget* parent);
+LoadingNotice* buildLoadingNotice(QWidget* parent);
 // A load called off: says so, with Retry.
-QWidget* buildCancelledView(std::function<void()> retry, QWidget* parent);
+QWidget* buildCancelledNotice(std::function<void()> retry, QWidget* parent);
 // A key the server refuses: "Activate again". A connection failure (or any failure, unless the
 // section shows its own card for the others): the connection notice with Retry. Else a card in
 // the theme's error colours with the error's own words and Retry.
-QWidget* buildErrorView(const LoadError& error, bool errorCardForOtherErrors, std::function<void()> retry,
-                        QWidget* parent);
+QWidget* buildErrorNotice(const LoadError& error, bool errorCardForOtherErrors, std::function<void()> retry,
+                          QWidget* parent);
 // "No data for this period" under an inbox, on a card or on the section itself.
-QWidget* buildNoDataView(bool inCard, QWidget* parent);
+QWidget* buildNoDataNotice(bool inCard, QWidget* parent);
 // A month kept on this computer: the "Offline: figures from …" banner with Retry above its view,
 // so nobody takes it for today's figures.
 QWidget* withOfflineBanner(QWidget* content, const QDateTime& savedAt, std::function<void()> retry,

@@ -1,4 +1,4 @@
-#include "app/interface/features/analyses/loading_view.h"
+#include "app/interface/features/analyses/loading_notice.h"
 
 #include "app/interface/l10n/app_localizations.h"
 #include "app/interface/widgets/spinner.h"
@@ -32,7 +32,7 @@ QString loadProgressText(const LoadProgress& progress) {
     return l.loadReceived(byteSizeText(progress.received), byteSizeText(progress.total));
 }
 
-LoadingView::LoadingView(QWidget* parent)
+LoadingNotice::LoadingNotice(QWidget* parent)
     : QWidget(parent), m_spinner(new Spinner(40, this)), m_bar(new QProgressBar(this)),
       m_text(new platform::PlainLabel(this)) {
     setObjectName(QStringLiteral("sectionLoading"));
@@ -61,29 +61,29 @@ LoadingView::LoadingView(QWidget* parent)
     });
 }
 
-void LoadingView::allowCancel() {
+void LoadingNotice::allowCancel() {
     if (m_cancel)
         return;
     m_cancel = new QPushButton(morvel::AppSharedLocalizations::of().cancel(), this);
     m_cancel->setObjectName(QStringLiteral("cancelLoadButton"));
     m_cancel->hide();
     static_cast<QVBoxLayout*>(layout())->insertWidget(layout()->count() - 1, m_cancel, 0, Qt::AlignCenter);
-    connect(m_cancel, &QPushButton::clicked, this, &LoadingView::cancelRequested);
+    connect(m_cancel, &QPushButton::clicked, this, &LoadingNotice::cancelRequested);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WindowShortcut);
-    connect(escape, &QShortcut::activated, this, &LoadingView::cancelRequested);
+    connect(escape, &QShortcut::activated, this, &LoadingNotice::cancelRequested);
 }
 
-void LoadingView::setProgress(const LoadProgress& progress) {
+void LoadingNotice::setProgress(const LoadProgress& progress) {
     m_progress = progress;
     showProgress();
 }
 
-QProgressBar* LoadingView::progressBar() const {
+QProgressBar* LoadingNotice::progressBar() const {
     return m_bar->isHidden() ? nullptr : m_bar;
 }
 
-void LoadingView::showProgress() {
+void LoadingNotice::showProgress() {
     if (!m_due || !m_progress)
         return;
     const LoadProgress& p = *m_progress;

@@ -18,12 +18,12 @@ class Spinner;
 // longer than kProgressAfterMs, a bar of the bytes received of the size announced, then
 // "Decoding…", with its text given to screen readers too. When the section allows it, Escape or
 // Cancel calls the load off.
-class LoadingView : public QWidget {
+class LoadingNotice : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kProgressAfterMs = 500;
 
-    explicit LoadingView(QWidget* parent = nullptr);
+    explicit LoadingNotice(QWidget* parent = nullptr);
     void allowCancel();
     void setProgress(const LoadProgress& progress);
     // The bar, once shown; else none.
