@@ -2,7 +2,9 @@
 
 #include "app/domain/utils/quantity_formatter.h"
 #include "app/interface/features/analyses/day_chart.h"
+#include "app/interface/features/analyses/detail_parts.h"
 #include "app/interface/features/analyses/machine_list.h"
+#include "app/interface/features/analyses/machines_drill_down.h"
 #include "app/interface/l10n/app_localizations.h"
 #include "app/interface/widgets/status_dots.h"
 #include "app/interface/widgets/week_grid.h"
@@ -26,85 +28,12 @@
 
 namespace tessaro {
 
-namespace {
-
-QLabel* label(QWidget* parent, const char* name) {
-    auto* l = new platform::PlainLabel(parent);
-    l->setObjectName(QLatin1String(name));
-    return l;
-}
-
-QLabel* grey(QLabel* l) {
-    l->setStyleSheet(QStringLiteral("color: palette(placeholder-text);"));
-    return l;
-}
-
-QFrame* divider(QWidget* parent) {
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    return line;
-}
-
-} // namespace
-
-void setHeadlineFont(QWidget* title, QWidget* total) {
-    QFont font = title->font();
-    font.setPixelSize(18);
-    font.setBold(true);
-    title->setFont(font);
-    total->setFont(font);
-}
-
-QWidget* buildSelectionPrompt(QWidget* parent) {
-    auto* prompt = new QFrame(parent);
-    prompt->setObjectName(QStringLiteral("selectionPrompt"));
-    prompt->setProperty("card", true);
-    auto* layout = new QVBoxLayout(prompt);
-    layout->addStretch();
-    const QColor placeholder = QGuiApplication::palette().color(QPalette::PlaceholderText);
-    layout->addWidget(new platform::SymbolLabel(platform::symbols::touchApp, 64, placeholder, prompt), 0,
-                      Qt::AlignHCenter);
-    auto* text = grey(label(prompt, "selectionPromptText"));
-    text->setText(AppLocalizations::of().selectIngredient());
-    text->setAlignment(Qt::AlignCenter);
-    text->setWordWrap(true);
-    layout->addWidget(text);
-    layout->addStretch();
-    return prompt;
-}
-
-QWidget* buildStatsChip(const ConsumptionStats& stats, const std::optional<QString>& unit, QWidget* parent) {
-    auto* legend = new QWidget(parent);
-    legend->setObjectName(QStringLiteral("statsChip"));
-    auto* row = new QHBoxLayout(legend);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
-    const auto chip = [&](const QString& dots, double threshold, const QColor& colour, const char* name,
-                          const QString& spokenStatus) {
-        const auto [value, unitText] = formatQuantityWithUnit(unit, threshold);
-        auto* l = label(legend, name);
-        l->setText(QStringLiteral("%1 ≥ %2 %3/vis").arg(dots, value, unitText));
-        QColor background = colour;
-        background.setAlpha(38);
-        l->setStyleSheet(
-            QStringLiteral("QLabel { color: %1; background: %2; border-radius: 8px; padding: 2px 8px; }")
-                .arg(colour.name(), background.name(QColor::HexArgb)));
-        l->setAccessibleName(QStringLiteral("%1 ≥ %2 %3/vis").arg(spokenStatus, value, unitText));
-        row->addWidget(l);
-    };
-    chip(QStringLiteral("●"), stats.thresholdElevated, elevatedTextColour(), "elevatedChip",
-         AppLocalizations::of().statusWord(QStringLiteral("elevated")));
-    chip(QStringLiteral("●●"), stats.thresholdCritical, criticalTextColour(), "criticalChip",
-         AppLocalizations::of().statusWord(QStringLiteral("critical")));
-    return legend;
-}
-
 DetailPanel::DetailPanel(Describe describe, QWidget* parent, WeekGrid* grid)
     : QWidget(parent), m_describe(std::move(describe)), m_pages(new QStackedLayout(this)),
-      m_prompt(buildSelectionPrompt(this)), m_noItem(grey(label(this, "detailNoItem"))),
+      m_prompt(buildSelectionPrompt(this)), m_noItem(greyed(namedLabel(this, "detailNoItem"))),
       m_detail(new QFrame(this)), m_title(new platform::ElidedLabel(m_detail)), m_headline(new QHBoxLayout),
-      m_total(label(m_detail, "detailTotal")), m_summary(grey(label(m_detail, "detailSummary"))),
-      m_noData(grey(label(m_detail, "detailNoData"))), m_scroll(new QScrollArea(m_detail)),
+      m_total(namedLabel(m_detail, "detailTotal")), m_summary(greyed(namedLabel(m_detail, "detailSummary"))),
+      m_noData(greyed(namedLabel(m_detail, "detailNoData"))), m_scroll(new QScrollArea(m_detail)),
       m_grid(grid ? grid : new WeekGrid) {
     m_noItem->setAlignment(Qt::AlignCenter);
     // Beside the sidebar in the smallest window, the summary goes on a second line rather than
@@ -152,46 +81,23 @@ DetailPanel::DetailPanel(Describe describe, QWidget* parent, WeekGrid* grid)
 void DetailPanel::ensureDrillDown() {
     if (m_drillDown)
         return;
-    m_drillDown = new QWidget;
-    m_drillDownTitle = label(m_drillDown, "drillDownTitle");
-    m_drillDownSubtitle = grey(label(m_drillDown, "drillDownSubtitle"));
-    m_drillDownHeader = new QHBoxLayout;
-    m_machines = new MachineList(m_drillDown);
-    m_drillDown->setObjectName(QStringLiteral("machinesDrillDown"));
-    auto* drill = new QVBoxLayout(m_drillDown);
-    drill->setContentsMargins(0, 12, 0, 0);
-    drill->addWidget(divider(m_drillDown));
-    auto* titles = new QVBoxLayout;
-    QFont bold = m_drillDownTitle->font();
-    bold.setBold(true);
-    m_drillDownTitle->setFont(bold);
-    titles->addWidget(m_drillDownTitle);
-    titles->addWidget(m_drillDownSubtitle);
-    m_drillDownHeader->addLayout(titles, 1);
-    // The thresholds, and under them the week against its statistics.
-    m_legendColumn = new QVBoxLayout;
-    m_explanation = grey(label(m_drillDown, "statsExplanation"));
-    m_legendColumn->addWidget(m_explanation, 0, Qt::AlignRight);
-    m_drillDownHeader->addLayout(m_legendColumn);
-    drill->addLayout(m_drillDownHeader);
-    drill->addWidget(m_machines);
-    m_drillDown->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    m_drillDown = new MachinesDrillDown;
     m_body->insertWidget(1, m_drillDown);
     m_drillDown->hide();
+    MachineList* machines = m_drillDown->machines();
     // A machine's days, as bars, over the panel until Escape.
-    connect(m_machines, &MachineList::machineOpened, this, [this](int row) {
-        const MachineCard& card = m_machines->machines()->card(row);
-        auto* chart =
-            new DayChart(card.name + QStringLiteral(" · ") + m_drillDownTitle->text(), card.days, this);
+    connect(machines, &MachineList::machineOpened, this, [this, machines](int row) {
+        const MachineCard& card = machines->machines()->card(row);
+        auto* chart = new DayChart(card.name + QStringLiteral(" · ") + m_drillDown->title(), card.days, this);
         chart->open();
     });
     // A card reached by keyboard is scrolled into sight within the panel.
-    connect(m_machines->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& current) {
+    connect(machines->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this, machines](const QModelIndex& current) {
                 if (!current.isValid())
                     return;
-                const QRect card = m_machines->visualRect(current);
-                const QPoint top = m_machines->viewport()->mapTo(m_scroll->widget(), card.topLeft());
+                const QRect card = machines->visualRect(current);
+                const QPoint top = machines->viewport()->mapTo(m_scroll->widget(), card.topLeft());
                 m_scroll->ensureVisible(top.x(), top.y() + card.height() / 2, 0, card.height() / 2 + 8);
             });
 }
@@ -250,52 +156,20 @@ void DetailPanel::showItem(const ItemDetailView& view) {
 }
 
 // The first choice of a cell would otherwise pay for styling the machines and loading their fonts:
-// a card of the panel's own is painted unseen once, when a grid with cells to choose is on screen
-// and the interface is idle.
+// done once, when a grid with cells to choose is on screen and the interface is idle.
 void DetailPanel::warmUpMachines() {
     ensureDrillDown();
-    if (!m_drillDown->isHidden())
-        return;
-    m_machines->setMachines(1, [](qsizetype) {
-        return MachineCard{QStringLiteral("critical"),
-                           QStringLiteral("M"),
-                           QStringLiteral(" · "),
-                           QStringLiteral("1 g"),
-                           1,
-                           {}};
-    });
-    delete m_legend;
-    m_legend = buildStatsChip({}, std::nullopt, m_drillDown);
-    m_legendColumn->insertWidget(0, m_legend, 0, Qt::AlignRight);
-    platform::paintUnseen(m_drillDown);
-    showDrillDown(std::nullopt);
+    m_drillDown->warmUp();
 }
 
 void DetailPanel::showDrillDown(const std::optional<DrillDownView>& view) {
-    if (m_legend) {
-        m_legendColumn->removeWidget(m_legend);
-        delete m_legend;
-        m_legend = nullptr;
-    }
     if (!view) {
-        if (m_drillDown) {
-            m_machines->setMachines(0, {});
-            m_drillDown->hide();
-        }
+        if (m_drillDown)
+            m_drillDown->clear();
         return;
     }
     ensureDrillDown();
-    m_drillDownTitle->setText(view->title);
-    m_drillDownSubtitle->setText(view->subtitle);
-    m_explanation->setText(view->explanation);
-    m_explanation->setVisible(!view->explanation.isEmpty());
-    if (view->legend) {
-        m_legend = buildStatsChip(*view->legend, view->legendUnit, m_drillDown);
-        m_legendColumn->insertWidget(0, m_legend, 0, Qt::AlignRight);
-    }
-    m_machines->setMachines(view->machineCount, view->machine);
-    m_machines->setAccessibleName(view->title);
-    m_drillDown->show();
+    m_drillDown->showView(*view);
 }
 
 void DetailPanel::chooseCell(int row, int column) {
@@ -317,7 +191,7 @@ void DetailPanel::chooseCell(int row, int column) {
 
 void DetailPanel::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && m_selection.rowKey) {
-        const bool fromMachines = m_machines && m_machines->hasFocus();
+        const bool fromMachines = m_drillDown && m_drillDown->machines()->hasFocus();
         emit drillDownChosen(std::nullopt, std::nullopt);
         if (fromMachines)
             m_grid->table()->setFocus(Qt::OtherFocusReason); // back to where the machines were chosen

@@ -19,7 +19,7 @@ class ElidedLabel;
 
 namespace tessaro {
 
-class MachineList;
+class MachinesDrillDown;
 class StatusDots;
 class WeekGrid;
 
@@ -68,24 +68,10 @@ private:
     QScrollArea* m_scroll;
     WeekGrid* m_grid;
     QVBoxLayout* m_body = nullptr;
-    QWidget* m_drillDown = nullptr;
-    QLabel* m_drillDownTitle = nullptr;
-    QLabel* m_drillDownSubtitle = nullptr;
-    QHBoxLayout* m_drillDownHeader = nullptr;
-    QVBoxLayout* m_legendColumn = nullptr;
-    QWidget* m_legend = nullptr;
-    QLabel* m_explanation = nullptr;
-    MachineList* m_machines = nullptr;
+    MachinesDrillDown* m_drillDown = nullptr;
     DetailView m_view;
     bool m_warmedUp = false;
     DetailSelection m_selection;
 };
-
-// A detail's headline: the ingredient's name and its figure, large and bold.
-void setHeadlineFont(QWidget* title, QWidget* total);
-// The prompt of a detail panel without a chosen ingredient.
-QWidget* buildSelectionPrompt(QWidget* parent);
-// The threshold legend of a week: "● ≥ 25 g/vis" and "●● ≥ 1.5 kg/vis".
-QWidget* buildStatsChip(const ConsumptionStats& stats, const std::optional<QString>& unit, QWidget* parent);
 
 } // namespace tessaro

@@ -1,6 +1,7 @@
 #include "app/interface/features/analyses/trend_panel.h"
 
 #include "app/interface/features/analyses/detail_panel.h"
+#include "app/interface/features/analyses/detail_parts.h"
 #include "app/interface/features/analyses/trend_chart.h"
 #include "app/interface/widgets/week_grid.h"
 #include "platform/widgets/elided_label.h"

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "app/domain/models/machine_breakdown.h"
+
+#include <QString>
+
+#include <optional>
+
+class QFrame;
+class QLabel;
+class QWidget;
+
+namespace tessaro {
+
+// The pieces the detail panes share.
+
+// A plain-text label with its object name; the same made grey for what is said in passing.
+QLabel* namedLabel(QWidget* parent, const char* name);
+QLabel* greyed(QLabel* label);
+// A thin line across.
+QFrame* divider(QWidget* parent);
+// A detail's headline: the ingredient's name and its figure, large and bold.
+void setHeadlineFont(QWidget* title, QWidget* total);
+// The prompt of a detail panel without a chosen ingredient.
+QWidget* buildSelectionPrompt(QWidget* parent);
+// The threshold legend of a week: "● ≥ 25 g/vis" and "●● ≥ 1.5 kg/vis".
+QWidget* buildStatsChip(const ConsumptionStats& stats, const std::optional<QString>& unit, QWidget* parent);
+
+} // namespace tessaro
