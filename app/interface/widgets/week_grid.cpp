@@ -122,7 +122,7 @@ void WeekGrid::fitFigures() {
             auto measured = m_widths.constFind(key);
             if (measured == m_widths.cend()) {
                 QFont font = m_measuredIn;
-                font.setWeight(cell.weight);
+                font.setWeight(fontWeight(cell.weight));
                 measured = m_widths.insert(key, QFontMetrics(font).horizontalAdvance(cell.text));
             }
             const int width = *measured + kPadding + (c == 0 && !row.marker.isEmpty() ? kMarker : 0);

@@ -45,6 +45,18 @@ std::optional<QColor> gridTextColour(const QModelIndex& index) {
     return std::nullopt;
 }
 
+QFont::Weight fontWeight(CellWeight weight) {
+    switch (weight) {
+    case CellWeight::DemiBold:
+        return QFont::DemiBold;
+    case CellWeight::Bold:
+        return QFont::Bold;
+    case CellWeight::Normal:
+        break;
+    }
+    return QFont::Normal;
+}
+
 namespace {
 
 // The row's tint, the text in its weight and colour, and a thin line under every row; no lines
@@ -82,7 +94,7 @@ public:
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
         QStyledItemDelegate::initStyleOption(option, index);
-        option->font.setWeight(QFont::Weight(index.data(WeekGridModel::WeightRole).toInt()));
+        option->font.setWeight(fontWeight(CellWeight(index.data(WeekGridModel::WeightRole).toInt())));
         option->fontMetrics = QFontMetrics(option->font);
         if (const std::optional<QColor> colour = gridTextColour(index)) {
             option->palette.setColor(QPalette::Text, *colour);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "app/interface/widgets/week_grid_model.h"
+
 #include <QColor>
+#include <QFont>
 
 #include <optional>
 
@@ -15,6 +18,9 @@ namespace tessaro {
 // None where the view's own colours apply.
 std::optional<QColor> gridRowTint(const QModelIndex& index);
 std::optional<QColor> gridTextColour(const QModelIndex& index);
+
+// The font weight of a cell's weight.
+QFont::Weight fontWeight(CellWeight weight);
 
 // Paints a week grid's cells: the row's tint, a marked row's status dots, the text in its weight
 // and colour, and a thin line under every row; no lines between columns. What it draws is noted

@@ -2,8 +2,6 @@
 
 #include "app/domain/models/anomaly_status.h"
 #include "app/interface/l10n/app_localizations.h"
-#include "app/interface/theme/app_theme.h"
-#include "app/interface/widgets/status_dots.h"
 #include "platform/core/errors.h"
 #include "platform/widgets/plain_text.h"
 
@@ -141,28 +139,6 @@ QString tabSeparated(const QList<GridRow>& rows) {
         lines.append(cells.join(QLatin1Char('\t')));
     }
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
-}
-
-QList<platform::PrintRow> printTable(const QList<GridRow>& rows) {
-    const platform::ColorScheme& paper = AppTheme::lightTheme().scheme;
-    QList<platform::PrintRow> table;
-    for (const GridRow& row : rows) {
-        platform::PrintRow cells;
-        for (const GridCell& cell : row.cells) {
-            std::optional<QColor> colour;
-            if (cell.chosen)
-                colour = paper.primary;
-            else if (isCriticalStatus(cell.status))
-                colour = criticalTextColour(false);
-            else if (isElevatedStatus(cell.status))
-                colour = elevatedTextColour(false);
-            cells.append({cell.text, cell.weight >= QFont::DemiBold, colour});
-        }
-        if (!cells.isEmpty() && isAnomaly(row.marker))
-            cells[0] = printedWithStatus(cells[0].text, row.marker);
-        table.append(cells);
-    }
-    return table;
 }
 
 } // namespace tessaro

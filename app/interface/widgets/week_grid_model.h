@@ -1,9 +1,6 @@
 #pragma once
 
-#include "platform/widgets/printed_document.h"
-
 #include <QAbstractTableModel>
-#include <QFont>
 #include <QList>
 #include <QString>
 
@@ -11,12 +8,14 @@ namespace tessaro {
 
 // What a row of a week grid stands for: its look comes from the theme when it is painted.
 enum class GridRowKind { Header, Body, Totals };
+// How heavy a cell's text is; the font is the view's.
+enum class CellWeight { Normal, DemiBold, Bold };
 
 struct GridCell {
-    GridCell(QString cellText = {}, QFont::Weight cellWeight = QFont::Normal)
+    GridCell(QString cellText = {}, CellWeight cellWeight = CellWeight::Normal)
         : text(std::move(cellText)), weight(cellWeight) {}
     QString text;
-    QFont::Weight weight = QFont::Normal;
+    CellWeight weight = CellWeight::Normal;
     QString status;      // a filled week's anomaly status ("critical", "elevated"), or empty
     bool chosen = false; // the week whose machines are open
     bool clickable = false;
@@ -43,7 +42,7 @@ public:
         RowKindRole,                   // GridRowKind as int
         MarkerRole,                    // QString, on the label cell
         RowChosenRole,                 // bool, on every cell of the chosen row
-        WeightRole,                    // int (QFont::Weight)
+        WeightRole,                    // CellWeight as int
     };
 
     using QAbstractTableModel::QAbstractTableModel;
@@ -68,8 +67,5 @@ private:
 
 // The grid as lines of tab-separated cells, the header row first (what Ctrl+C copies).
 QString tabSeparated(const QList<GridRow>& rows);
-// The grid as printed: figures in their weight, a marked row's dots before its label, the light
-// theme's colours (they read on paper).
-QList<platform::PrintRow> printTable(const QList<GridRow>& rows);
 
 } // namespace tessaro

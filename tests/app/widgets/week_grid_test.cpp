@@ -137,12 +137,12 @@ TEST(WeekGrid, ControlCCopiesTheWholeGridAsTabSeparatedLines) {
 TEST(WeekGrid, AWideFigureIsNeverCutOthersGiveWayThenTheGridScrolls) {
     WeekGrid grid;
     const QString wide = QStringLiteral("13370.0 ml");
-    grid.setRows(
-        {{GridRowKind::Totals,
-          {GridCell(QStringLiteral("Total"), QFont::Bold), GridCell(QStringLiteral("1 ml")),
-           GridCell(QStringLiteral("2 ml")), GridCell(QStringLiteral("3 ml")), GridCell(wide, QFont::Bold)},
-          false,
-          {}}});
+    grid.setRows({{GridRowKind::Totals,
+                   {GridCell(QStringLiteral("Total"), tessaro::CellWeight::Bold),
+                    GridCell(QStringLiteral("1 ml")), GridCell(QStringLiteral("2 ml")),
+                    GridCell(QStringLiteral("3 ml")), GridCell(wide, tessaro::CellWeight::Bold)},
+                   false,
+                   {}}});
     QFont bold = grid.table()->font();
     bold.setBold(true);
     const int needed = QFontMetrics(bold).horizontalAdvance(wide);

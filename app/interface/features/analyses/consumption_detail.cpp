@@ -64,9 +64,10 @@ DetailView consumptionView(const MonthlyBreakdown& month, const DetailSelection&
             }
         }
         const bool counted = sum.visitCount >= 1;
+        row.cells.append(GridCell(counted ? formatQuantityString(sum.unit, sum.quantity) : QString(),
+                                  CellWeight::DemiBold));
         row.cells.append(
-            GridCell(counted ? formatQuantityString(sum.unit, sum.quantity) : QString(), QFont::DemiBold));
-        row.cells.append(GridCell(counted ? QString::number(sum.visitCount) : QString(), QFont::DemiBold));
+            GridCell(counted ? QString::number(sum.visitCount) : QString(), CellWeight::DemiBold));
         grid.rows.append(row);
     }
     // Each week's own total; the month's figures are the sum of the weeks, in the month's unit.

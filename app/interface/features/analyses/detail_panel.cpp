@@ -8,6 +8,7 @@
 #include "app/interface/l10n/app_localizations.h"
 #include "app/interface/widgets/status_dots.h"
 #include "app/interface/widgets/week_grid.h"
+#include "app/interface/widgets/week_grid_print.h"
 #include "platform/widgets/elided_label.h"
 #include "platform/widgets/made_ahead.h"
 #include "platform/widgets/material_symbols.h"

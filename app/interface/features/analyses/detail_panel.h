@@ -2,6 +2,7 @@
 
 #include "app/domain/analyses/month_analyses.h"
 #include "app/interface/features/analyses/detail_view.h"
+#include "platform/widgets/printed_document.h"
 
 #include <QWidget>
 

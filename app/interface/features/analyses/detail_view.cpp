@@ -25,27 +25,27 @@ ItemDetailView itemHeadline(const QString& name, const StatusFigures& item, cons
 
 GridRow weekHeaderRow(const QList<qint64>& weeks) {
     const auto& l = AppLocalizations::of();
-    GridRow row{GridRowKind::Header, {GridCell(QString(), QFont::Bold)}, false, {}};
+    GridRow row{GridRowKind::Header, {GridCell(QString(), CellWeight::Bold)}, false, {}};
     for (const qint64 week : weeks)
-        row.cells.append(GridCell(l.weekLabelPrefix() + QString::number(week), QFont::Bold));
-    row.cells.append(GridCell(l.total(), QFont::Bold));
-    row.cells.append(GridCell(l.visits(), QFont::Bold));
+        row.cells.append(GridCell(l.weekLabelPrefix() + QString::number(week), CellWeight::Bold));
+    row.cells.append(GridCell(l.total(), CellWeight::Bold));
+    row.cells.append(GridCell(l.visits(), CellWeight::Bold));
     return row;
 }
 
 GridRow weekTotalsRow(QList<GridCell> weekCells, const Figures& month) {
-    GridRow row{GridRowKind::Totals, {GridCell(AppLocalizations::of().total(), QFont::Bold)}, false, {}};
+    GridRow row{GridRowKind::Totals, {GridCell(AppLocalizations::of().total(), CellWeight::Bold)}, false, {}};
     for (GridCell& cell : weekCells) {
-        cell.weight = QFont::Bold;
+        cell.weight = CellWeight::Bold;
         row.cells.append(std::move(cell));
     }
-    row.cells.append(GridCell(formatQuantityString(month.unit, month.quantity), QFont::Bold));
-    row.cells.append(GridCell(QString::number(month.visitCount), QFont::Bold));
+    row.cells.append(GridCell(formatQuantityString(month.unit, month.quantity), CellWeight::Bold));
+    row.cells.append(GridCell(QString::number(month.visitCount), CellWeight::Bold));
     return row;
 }
 
 GridRow bodyRow(const QString& label, bool chosen, const QStringList& statuses) {
-    GridRow row{GridRowKind::Body, {GridCell(label, QFont::DemiBold)}, chosen, {}};
+    GridRow row{GridRowKind::Body, {GridCell(label, CellWeight::DemiBold)}, chosen, {}};
     for (const QString& status : statuses) {
         if (isCriticalStatus(status)) {
             row.marker = status;
@@ -65,10 +65,10 @@ GridCell weekCell(const Figures& figures, const QString& status, bool chosen, co
         cell.status = status;
         cell.toolTip = explanation;
         if (!chosen)
-            cell.weight = QFont::DemiBold;
+            cell.weight = CellWeight::DemiBold;
     }
     if (chosen)
-        cell.weight = QFont::Bold;
+        cell.weight = CellWeight::Bold;
     return cell;
 }
 

@@ -59,8 +59,8 @@ DetailView machineTypeView(const MonthlyMachineBreakdown& month, const DetailSel
                                             weekExplanation(*entry, entry->stats))
                                  : GridCell());
         }
-        row.cells.append(GridCell(formatQuantityString(type.unit, type.quantity), QFont::DemiBold));
-        row.cells.append(GridCell(QString::number(type.visitCount), QFont::DemiBold));
+        row.cells.append(GridCell(formatQuantityString(type.unit, type.quantity), CellWeight::DemiBold));
+        row.cells.append(GridCell(QString::number(type.visitCount), CellWeight::DemiBold));
         grid.rows.append(row);
     }
     // A week's total adds up the cells above it, in the item's unit; empty without visits.

@@ -81,8 +81,8 @@ DetailView operatorView(const MonthlyOperatorBreakdown& month, const DetailSelec
         }
         GridRow row = bodyRow(names[id], selection.rowKey == id, statuses);
         row.cells.append(weekCells);
-        row.cells.append(GridCell(formatQuantityString(sum.unit, sum.quantity), QFont::DemiBold));
-        row.cells.append(GridCell(QString::number(sum.visitCount), QFont::DemiBold));
+        row.cells.append(GridCell(formatQuantityString(sum.unit, sum.quantity), CellWeight::DemiBold));
+        row.cells.append(GridCell(QString::number(sum.visitCount), CellWeight::DemiBold));
         grid.rows.append(row);
     }
     // The server's week totals, not sums of the cells.

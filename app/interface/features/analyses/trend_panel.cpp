@@ -4,6 +4,7 @@
 #include "app/interface/features/analyses/detail_parts.h"
 #include "app/interface/features/analyses/trend_chart.h"
 #include "app/interface/widgets/week_grid.h"
+#include "app/interface/widgets/week_grid_print.h"
 #include "platform/widgets/elided_label.h"
 #include "platform/widgets/plain_text.h"
 

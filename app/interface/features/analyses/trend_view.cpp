@@ -81,11 +81,12 @@ TrendView trendView(const IngredientTrend& trend) {
                             : l.noForecastUntested();
     }
 
-    view.table.append(GridRow{GridRowKind::Header,
-                              {GridCell(l.month(), QFont::Bold), GridCell(l.quantity(), QFont::Bold),
-                               GridCell(l.visits(), QFont::Bold)},
-                              false,
-                              {}});
+    view.table.append(
+        GridRow{GridRowKind::Header,
+                {GridCell(l.month(), CellWeight::Bold), GridCell(l.quantity(), CellWeight::Bold),
+                 GridCell(l.visits(), CellWeight::Bold)},
+                false,
+                {}});
     for (qsizetype i = std::max<qsizetype>(0, count - kShown); i < count; ++i) {
         const TrendMonth& month = trend.months[i];
         const bool isShown = i == count - 1;
