@@ -40,7 +40,6 @@ public:
 
     // Its name in the settings file.
     static QString keyName(Key key);
-    platform::PreferenceStore& store() const { return *m_store; }
 
 private:
     std::shared_ptr<platform::PreferenceStore> m_store;

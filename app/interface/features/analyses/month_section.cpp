@@ -153,7 +153,7 @@ void MonthSection::showNoData(const std::optional<QDateTime>& savedAt) {
 }
 
 bool MonthSection::panesWhole() const {
-    return m_panesAhead->isWhole();
+    return m_panes && m_panesAhead->isWhole();
 }
 
 QWidget* MonthSection::panes() {
@@ -166,7 +166,7 @@ void MonthSection::preparePanes() {
 }
 
 void MonthSection::whenPanesWhole(std::function<void()> then) {
-    if (m_panes && m_panesAhead->isWhole()) {
+    if (panesWhole()) {
         m_whenWhole = nullptr;
         then();
         return;

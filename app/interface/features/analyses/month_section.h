@@ -79,7 +79,7 @@ protected:
     void whenPanesWhole(std::function<void()> then);
     // Gone, with what they showed (words and colours of before): made again when next wanted.
     void forgetPanes();
-    bool hasPanes() const { return m_panes != nullptr; }
+    // Made, every part of them.
     bool panesWhole() const;
     // Once whole, the panes' fonts are drawn unseen too, one a turn: for panes whose first paint
     // meets fonts no screen has drawn yet (section_bench's "trends" line). Idle work of that kind

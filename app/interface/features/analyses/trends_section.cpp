@@ -106,7 +106,7 @@ TrendsSection::Body TrendsSection::wantedBody() const {
 
 void TrendsSection::showMonths() {
     const Body body = wantedBody();
-    if (body == Body::Panes && m_shown != Body::Panes && !(hasPanes() && panesWhole())) {
+    if (body == Body::Panes && m_shown != Body::Panes && !panesWhole()) {
         whenPanesWhole([this] { showMonths(); });
         return;
     }
