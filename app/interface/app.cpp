@@ -5,9 +5,9 @@
 #include "app/interface/features/auth/controllers/pairing_controller.h"
 #include "app/interface/features/auth/screens/pairing_screen.h"
 #include "app/interface/features/dashboard/screens/dashboard_screen.h"
-#include "app/interface/l10n/app_localizations.h"
 #include "app/interface/splash_screen.h"
 #include "app/interface/theme/theme_mode.h"
+#include "app/presentation/l10n/app_localizations.h"
 #include "platform/core/http_client.h"
 #include "platform/core/language.h"
 #include "platform/core/service_registry.h"
@@ -60,9 +60,8 @@ void TessaroApp::addRoutes(std::chrono::milliseconds splashDelay) {
     m_router->addRoute(QStringLiteral("/pairing"), [] { return new PairingScreen(); });
     m_router->addRoute(QStringLiteral("/dashboard"), [] { return new DashboardScreen(); });
     for (const SectionKind& kind : sectionKinds())
-        m_router->addRoute(kind.route.toString(), [&kind] {
-            return kind.create(kind, std::nullopt, std::nullopt, true, nullptr);
-        });
+        m_router->addRoute(kind.route.toString(),
+                           [&kind] { return kind.create(kind, std::nullopt, std::nullopt, true, nullptr); });
     m_router->addRoute(QStringLiteral("/about"), [] { return new AboutScreen(); });
 }
 

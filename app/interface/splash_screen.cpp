@@ -1,11 +1,11 @@
 #include "app/interface/splash_screen.h"
 
 #include "app/domain/services/api_service.h"
-#include "app/interface/l10n/app_localizations.h"
 #include "app/interface/startup.h"
 #include "app/interface/theme/app_theme.h"
 #include "app/interface/widgets/analytics_symbol.h"
 #include "app/interface/widgets/spinner.h"
+#include "app/presentation/l10n/app_localizations.h"
 #include "platform/core/language.h"
 #include "platform/core/service_registry.h"
 #include "platform/widgets/plain_text.h"

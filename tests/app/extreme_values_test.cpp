@@ -3,14 +3,14 @@
 #include "app/domain/analyses/purchase_list.h"
 #include "app/domain/analyses/trend_series.h"
 #include "app/domain/services/csv_writer.h"
-#include "app/interface/features/analyses/consumption_detail.h"
-#include "app/interface/features/analyses/ingredient_entries.h"
 #include "app/interface/features/analyses/ingredient_panel.h"
-#include "app/interface/features/analyses/machine_type_detail.h"
-#include "app/interface/features/analyses/month_change.h"
-#include "app/interface/features/analyses/operator_detail.h"
 #include "app/interface/features/analyses/trend_chart.h"
-#include "app/interface/features/analyses/trend_view.h"
+#include "app/presentation/consumption_detail.h"
+#include "app/presentation/ingredient_entries.h"
+#include "app/presentation/machine_type_detail.h"
+#include "app/presentation/month_change.h"
+#include "app/presentation/operator_detail.h"
+#include "app/presentation/trend_view.h"
 
 #include <charconv>
 #include <cmath>

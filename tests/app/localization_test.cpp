@@ -1,6 +1,6 @@
 #include "app/domain/services/api_service.h"
-#include "app/interface/l10n/app_localizations.h"
 #include "app/interface/splash_screen.h"
+#include "app/presentation/l10n/app_localizations.h"
 #include "morvel_shared/src/l10n/app_shared_localizations.h"
 #include "platform/core/language.h"
 #include "tests/support/app_services.h"

@@ -1,6 +1,6 @@
 #include "app/interface/features/analyses/analysis_section.h"
-#include "app/interface/features/analyses/month_change.h"
 #include "app/interface/features/analyses/section_toolbar.h"
+#include "app/presentation/month_change.h"
 #include "tests/support/live_dashboard.h"
 
 #include <QCheckBox>

@@ -1,9 +1,9 @@
 #include "app/interface/widgets/activation_refused_widget.h"
 
 #include "app/interface/features/auth/controllers/auth_controller.h"
-#include "app/interface/l10n/app_localizations.h"
 #include "app/interface/widgets/confirm_overlay.h"
 #include "app/interface/widgets/connection_error_widget.h"
+#include "app/presentation/l10n/app_localizations.h"
 #include "morvel_shared/src/l10n/app_shared_localizations.h"
 #include "platform/core/detached_task.h"
 #include "platform/core/language.h"

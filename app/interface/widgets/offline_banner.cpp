@@ -1,8 +1,8 @@
 #include "app/interface/widgets/offline_banner.h"
 
-#include "app/interface/l10n/app_localizations.h"
 #include "app/interface/theme/app_theme.h"
 #include "app/interface/widgets/connection_error_widget.h"
+#include "app/presentation/l10n/app_localizations.h"
 #include "morvel_shared/src/l10n/app_shared_localizations.h"
 #include "platform/core/language.h"
 #include "platform/widgets/material_symbols.h"

@@ -1,8 +1,8 @@
 #include "app/interface/widgets/status_dots.h"
 
 #include "app/domain/models/anomaly_status.h"
-#include "app/interface/l10n/app_localizations.h"
 #include "app/interface/theme/app_theme.h"
+#include "app/presentation/l10n/app_localizations.h"
 #include "platform/widgets/painted_text.h"
 
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "app/interface/widgets/week_grid_model.h"
 
 #include "app/domain/models/anomaly_status.h"
-#include "app/interface/l10n/app_localizations.h"
+#include "app/presentation/l10n/app_localizations.h"
 #include "platform/core/errors.h"
 #include "platform/widgets/plain_text.h"
 
@@ -128,17 +128,6 @@ Qt::ItemFlags WeekGridModel::flags(const QModelIndex& index) const {
     if (!c)
         return holds(index) ? Qt::ItemIsEnabled : Qt::NoItemFlags;
     return c->clickable ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::ItemIsEnabled;
-}
-
-QString tabSeparated(const QList<GridRow>& rows) {
-    QStringList lines;
-    for (const GridRow& row : rows) {
-        QStringList cells;
-        for (const GridCell& cell : row.cells)
-            cells.append(cell.text);
-        lines.append(cells.join(QLatin1Char('\t')));
-    }
-    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
 } // namespace tessaro

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/interface/widgets/week_grid_model.h"
+#include "app/presentation/grid_rows.h"
 #include "platform/widgets/printed_document.h"
 
 namespace tessaro {

@@ -12,7 +12,7 @@
 #include "tests/support/run_sync.h"
 #include "tests/support/wait.h"
 
-#include "app/interface/features/analyses/ingredient_entries.h"
+#include "app/presentation/ingredient_entries.h"
 #include "tests/support/grid_reading.h"
 #include <QApplication>
 #include <QDate>

@@ -1,6 +1,6 @@
-#include "app/interface/features/analyses/consumption_detail.h"
-#include "app/interface/features/analyses/machine_type_detail.h"
-#include "app/interface/features/analyses/operator_detail.h"
+#include "app/presentation/consumption_detail.h"
+#include "app/presentation/machine_type_detail.h"
+#include "app/presentation/operator_detail.h"
 #include "tests/support/breakdown_months.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "app/domain/utils/quantity_formatter.h"
-#include "app/interface/features/analyses/ingredient_groups.h"
+#include "app/presentation/ingredient_groups.h"
 
 #include <gtest/gtest.h>
 

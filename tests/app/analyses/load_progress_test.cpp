@@ -1,6 +1,6 @@
 #include "app/interface/features/analyses/loading_notice.h"
-#include "app/interface/l10n/app_localizations.h"
 #include "app/interface/theme/app_theme.h"
+#include "app/presentation/l10n/app_localizations.h"
 #include "platform/core/file_cache.h"
 #include "platform/core/language.h"
 #include "tests/support/analysis_section_fixture.h"

@@ -1,6 +1,6 @@
 #include "app/interface/features/about/about_content.h"
 
-#include "app/interface/l10n/app_localizations.h"
+#include "app/presentation/l10n/app_localizations.h"
 #include "platform/widgets/material_symbols.h"
 #include "tessaro/version.h"
 

@@ -4,11 +4,11 @@
 #include "app/interface/features/analyses/detail_panel.h"
 #include "app/interface/features/analyses/ingredient_panel.h"
 #include "app/interface/features/analyses/loading_notice.h"
-#include "app/interface/features/analyses/month_change.h"
 #include "app/interface/features/analyses/section_output.h"
 #include "app/interface/features/analyses/section_toolbar.h"
-#include "app/interface/l10n/app_localizations.h"
 #include "app/interface/widgets/week_grid.h"
+#include "app/presentation/l10n/app_localizations.h"
+#include "app/presentation/month_change.h"
 #include "platform/core/service_registry.h"
 #include "platform/widgets/first_frame.h"
 

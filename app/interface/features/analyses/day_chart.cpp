@@ -1,8 +1,8 @@
 #include "app/interface/features/analyses/day_chart.h"
 
 #include "app/domain/utils/quantity_formatter.h"
-#include "app/interface/l10n/app_localizations.h"
 #include "app/interface/theme/app_theme.h"
+#include "app/presentation/l10n/app_localizations.h"
 #include "platform/widgets/plain_text.h"
 
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/domain/analyses/month_analyses.h"
-#include "app/interface/features/analyses/detail_view.h"
+#include "app/presentation/detail_view.h"
 #include "platform/widgets/printed_document.h"
 
 #include <QWidget>

@@ -1,8 +1,8 @@
 #include "app/interface/features/analyses/detail_parts.h"
 
 #include "app/domain/utils/quantity_formatter.h"
-#include "app/interface/l10n/app_localizations.h"
 #include "app/interface/widgets/status_dots.h"
+#include "app/presentation/l10n/app_localizations.h"
 #include "platform/widgets/material_symbols.h"
 #include "platform/widgets/plain_text.h"
 #include "platform/widgets/symbol_label.h"

@@ -1,8 +1,8 @@
 #include "app/interface/features/analyses/ingredient_list_model.h"
 
 #include "app/domain/utils/quantity_formatter.h"
-#include "app/interface/features/analyses/month_change.h"
-#include "app/interface/l10n/app_localizations.h"
+#include "app/presentation/l10n/app_localizations.h"
+#include "app/presentation/month_change.h"
 
 namespace tessaro {
 

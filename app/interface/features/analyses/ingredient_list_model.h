@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/interface/features/analyses/ingredient_groups.h"
+#include "app/presentation/ingredient_groups.h"
 
 #include <QAbstractListModel>
 #include <QHash>

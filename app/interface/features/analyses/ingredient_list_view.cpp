@@ -2,10 +2,10 @@
 
 #include "app/domain/utils/quantity_formatter.h"
 #include "app/interface/features/analyses/ingredient_list_model.h"
-#include "app/interface/features/analyses/month_change.h"
-#include "app/interface/l10n/app_localizations.h"
 #include "app/interface/theme/app_theme.h"
 #include "app/interface/widgets/status_dots.h"
+#include "app/presentation/l10n/app_localizations.h"
+#include "app/presentation/month_change.h"
 #include "platform/widgets/glyphs.h"
 #include "platform/widgets/painted_text.h"
 

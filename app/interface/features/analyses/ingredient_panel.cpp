@@ -1,7 +1,7 @@
 #include "app/interface/features/analyses/ingredient_panel.h"
 
 #include "app/interface/features/analyses/ingredient_list_view.h"
-#include "app/interface/l10n/app_localizations.h"
+#include "app/presentation/l10n/app_localizations.h"
 #include "platform/core/language.h"
 #include "platform/widgets/plain_text.h"
 

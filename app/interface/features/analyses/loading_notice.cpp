@@ -1,7 +1,7 @@
 #include "app/interface/features/analyses/loading_notice.h"
 
-#include "app/interface/l10n/app_localizations.h"
 #include "app/interface/widgets/spinner.h"
+#include "app/presentation/l10n/app_localizations.h"
 #include "morvel_shared/src/l10n/app_shared_localizations.h"
 #include "platform/widgets/plain_text.h"
 

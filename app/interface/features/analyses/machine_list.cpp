@@ -1,8 +1,8 @@
 #include "app/interface/features/analyses/machine_list.h"
 
-#include "app/interface/l10n/app_localizations.h"
 #include "app/interface/theme/app_theme.h"
 #include "app/interface/widgets/status_dots.h"
+#include "app/presentation/l10n/app_localizations.h"
 #include "platform/widgets/material_symbols.h"
 #include "platform/widgets/painted_text.h"
 

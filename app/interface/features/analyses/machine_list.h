@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/interface/features/analyses/detail_view.h"
+#include "app/presentation/detail_view.h"
 
 #include <QAbstractListModel>
 #include <QListView>

@@ -6,9 +6,9 @@
 #include "app/interface/features/analyses/section_output.h"
 #include "app/interface/features/analyses/section_toolbar.h"
 #include "app/interface/features/analyses/state_notices.h"
-#include "app/interface/l10n/app_localizations.h"
 #include "app/interface/theme/app_theme.h"
 #include "app/interface/widgets/offline_banner.h"
+#include "app/presentation/l10n/app_localizations.h"
 #include "platform/core/language.h"
 #include "platform/widgets/made_ahead.h"
 

@@ -1,12 +1,12 @@
 #include "app/interface/features/analyses/section_kinds.h"
 
 #include "app/interface/features/analyses/analysis_section.h"
-#include "app/interface/features/analyses/consumption_detail.h"
-#include "app/interface/features/analyses/ingredient_entries.h"
-#include "app/interface/features/analyses/machine_type_detail.h"
-#include "app/interface/features/analyses/operator_detail.h"
 #include "app/interface/features/analyses/trends_section.h"
-#include "app/interface/l10n/app_localizations.h"
+#include "app/presentation/consumption_detail.h"
+#include "app/presentation/ingredient_entries.h"
+#include "app/presentation/l10n/app_localizations.h"
+#include "app/presentation/machine_type_detail.h"
+#include "app/presentation/operator_detail.h"
 #include "platform/widgets/material_symbols.h"
 
 namespace tessaro {

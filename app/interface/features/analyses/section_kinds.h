@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/domain/analyses/month_analyses.h"
-#include "app/interface/features/analyses/detail_view.h"
-#include "app/interface/features/analyses/ingredient_groups.h"
 #include "app/interface/features/dashboard/dashboard_section.h"
+#include "app/presentation/detail_view.h"
+#include "app/presentation/ingredient_groups.h"
 
 #include "app/interface/theme/app_theme.h"
 

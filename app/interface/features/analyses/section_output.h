@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/domain/analyses/month_analyses.h"
-#include "app/interface/features/analyses/ingredient_groups.h"
+#include "app/presentation/ingredient_groups.h"
 #include "platform/widgets/printed_document.h"
 
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #include "app/interface/features/analyses/section_toolbar.h"
 
 #include "app/domain/services/settings.h"
-#include "app/interface/l10n/app_localizations.h"
+#include "app/presentation/l10n/app_localizations.h"
 #include "morvel_shared/src/widgets/section_header.h"
 #include "platform/core/errors.h"
 #include "platform/core/language.h"

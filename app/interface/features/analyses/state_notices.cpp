@@ -2,11 +2,11 @@
 
 #include "app/interface/features/analyses/loading_notice.h"
 
-#include "app/interface/l10n/app_localizations.h"
 #include "app/interface/theme/app_theme.h"
 #include "app/interface/widgets/activation_refused_widget.h"
 #include "app/interface/widgets/connection_error_widget.h"
 #include "app/interface/widgets/offline_banner.h"
+#include "app/presentation/l10n/app_localizations.h"
 #include "morvel_shared/src/l10n/app_shared_localizations.h"
 #include "platform/widgets/material_symbols.h"
 #include "platform/widgets/plain_text.h"

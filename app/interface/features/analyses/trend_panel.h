@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/interface/features/analyses/trend_view.h"
+#include "app/presentation/trend_view.h"
 #include "platform/widgets/printed_document.h"
 
 #include <QWidget>

@@ -1,7 +1,7 @@
 #include "app/interface/features/dashboard/dashboard_section.h"
 
 #include "app/interface/features/analyses/section_kinds.h"
-#include "app/interface/l10n/app_localizations.h"
+#include "app/presentation/l10n/app_localizations.h"
 #include "platform/widgets/material_symbols.h"
 
 namespace tessaro {

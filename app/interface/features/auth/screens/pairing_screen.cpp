@@ -1,9 +1,9 @@
 #include "app/interface/features/auth/screens/pairing_screen.h"
 
 #include "app/interface/features/auth/controllers/pairing_controller.h"
-#include "app/interface/l10n/app_localizations.h"
 #include "app/interface/theme/app_theme.h"
 #include "app/interface/widgets/spinner.h"
+#include "app/presentation/l10n/app_localizations.h"
 #include "morvel_shared/src/l10n/app_shared_localizations.h"
 #include "platform/core/detached_task.h"
 #include "platform/core/language.h"

@@ -2,9 +2,9 @@
 
 #include "app/interface/features/analyses/section_kinds.h"
 #include "app/interface/features/dashboard/widgets/quick_nav_card.h"
-#include "app/interface/l10n/app_localizations.h"
 #include "app/interface/theme/app_theme.h"
 #include "app/interface/widgets/flow_layout.h"
+#include "app/presentation/l10n/app_localizations.h"
 #include "morvel_shared/src/widgets/section_header.h"
 #include "platform/core/language.h"
 #include "platform/widgets/material_symbols.h"

@@ -1,8 +1,8 @@
 #include "app/interface/features/dashboard/widgets/month_selector.h"
 
 #include "app/domain/utils/month_text.h"
-#include "app/interface/l10n/app_localizations.h"
 #include "app/interface/theme/app_theme.h"
+#include "app/presentation/l10n/app_localizations.h"
 #include "platform/core/language.h"
 #include "platform/widgets/material_symbols.h"
 #include "platform/widgets/plain_text.h"

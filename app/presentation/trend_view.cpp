@@ -1,10 +1,10 @@
-#include "app/interface/features/analyses/trend_view.h"
+#include "app/presentation/trend_view.h"
 
 #include "app/domain/utils/month_text.h"
 #include "app/domain/utils/quantity_formatter.h"
-#include "app/interface/features/analyses/detail_view.h"
-#include "app/interface/features/analyses/month_change.h"
-#include "app/interface/l10n/app_localizations.h"
+#include "app/presentation/detail_view.h"
+#include "app/presentation/l10n/app_localizations.h"
+#include "app/presentation/month_change.h"
 #include "platform/core/language.h"
 
 #include <QLocale>

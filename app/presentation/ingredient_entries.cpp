@@ -1,4 +1,4 @@
-#include "app/interface/features/analyses/ingredient_entries.h"
+#include "app/presentation/ingredient_entries.h"
 
 #include <QSet>
 

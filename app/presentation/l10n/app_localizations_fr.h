@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/interface/l10n/app_localizations.h"
+#include "app/presentation/l10n/app_localizations.h"
 
 #include <QLocale>
 

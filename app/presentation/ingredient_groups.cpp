@@ -1,4 +1,4 @@
-#include "app/interface/features/analyses/ingredient_groups.h"
+#include "app/presentation/ingredient_groups.h"
 
 #include "app/domain/utils/quantity_formatter.h"
 

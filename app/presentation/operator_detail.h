@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/domain/models/operator_breakdown.h"
-#include "app/interface/features/analyses/detail_view.h"
+#include "app/presentation/detail_view.h"
 
 namespace tessaro {
 

@@ -1,8 +1,8 @@
-#include "app/interface/features/analyses/detail_view.h"
+#include "app/presentation/detail_view.h"
 
 #include "app/domain/models/anomaly_status.h"
 #include "app/domain/utils/quantity_formatter.h"
-#include "app/interface/l10n/app_localizations.h"
+#include "app/presentation/l10n/app_localizations.h"
 
 namespace tessaro {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/domain/models/machine_breakdown.h"
-#include "app/interface/widgets/week_grid_model.h"
+#include "app/presentation/grid_rows.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "app/interface/features/analyses/machine_type_detail.h"
+#include "app/presentation/machine_type_detail.h"
 
 #include "app/domain/utils/quantity_formatter.h"
-#include "app/interface/features/analyses/ingredient_entries.h"
+#include "app/presentation/ingredient_entries.h"
 
 #include <QMap>
 

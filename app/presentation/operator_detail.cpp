@@ -1,4 +1,4 @@
-#include "app/interface/features/analyses/operator_detail.h"
+#include "app/presentation/operator_detail.h"
 
 #include "app/domain/utils/quantity_formatter.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/domain/analyses/trend_series.h"
-#include "app/interface/features/analyses/ingredient_groups.h"
-#include "app/interface/widgets/week_grid_model.h"
+#include "app/presentation/grid_rows.h"
+#include "app/presentation/ingredient_groups.h"
 
 namespace tessaro {
 

@@ -1,7 +1,7 @@
-#include "app/interface/features/analyses/consumption_detail.h"
+#include "app/presentation/consumption_detail.h"
 
 #include "app/domain/utils/quantity_formatter.h"
-#include "app/interface/l10n/app_localizations.h"
+#include "app/presentation/l10n/app_localizations.h"
 #include "platform/core/iso8601.h"
 
 #include <QMap>

@@ -1,4 +1,4 @@
-#include "app/interface/features/analyses/month_change.h"
+#include "app/presentation/month_change.h"
 
 #include "app/domain/utils/quantity_formatter.h"
 

@@ -1,7 +1,7 @@
-#include "app/interface/l10n/app_localizations.h"
+#include "app/presentation/l10n/app_localizations.h"
 
-#include "app/interface/l10n/app_localizations_en.h"
-#include "app/interface/l10n/app_localizations_fr.h"
+#include "app/presentation/l10n/app_localizations_en.h"
+#include "app/presentation/l10n/app_localizations_fr.h"
 #include "platform/core/language.h"
 
 namespace tessaro {
