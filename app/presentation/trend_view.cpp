@@ -5,9 +5,6 @@
 #include "app/presentation/detail_view.h"
 #include "app/presentation/l10n/app_localizations.h"
 #include "app/presentation/month_change.h"
-#include "platform/core/language.h"
-
-#include <QLocale>
 
 #include <cmath>
 
@@ -16,11 +13,6 @@ namespace tessaro {
 namespace {
 
 constexpr int kShown = 12;
-
-QString shortMonth(int month) {
-    return QLocale(platform::LanguageSelection::instance().current())
-        .standaloneMonthName(month, QLocale::ShortFormat);
-}
 
 QString methodText(ForecastMethod method) {
     const auto& l = AppLocalizations::of();
@@ -90,7 +82,7 @@ TrendView trendView(const IngredientTrend& trend) {
     for (qsizetype i = std::max<qsizetype>(0, count - kShown); i < count; ++i) {
         const TrendMonth& month = trend.months[i];
         const bool isShown = i == count - 1;
-        TrendBar bar{shortMonth(month.month), month.quantity,
+        TrendBar bar{shortMonthText(month.month), month.quantity,
                      month.quantity ? formatQuantityString(trend.unit, *month.quantity) : QString(),
                      month.apart, isShown};
         view.bars.append(bar);

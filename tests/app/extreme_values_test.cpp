@@ -169,7 +169,8 @@ TEST(ExtremeValues, EverySumPercentageAndTextStaysFinite) {
         months.append(
             {year, month,
              monthState::Content{std::make_shared<const MonthData>(MonthlyBreakdown::fromJson(json)),
-                                 std::nullopt}});
+                                 std::nullopt},
+             nullptr});
     }
     const QList<IngredientTrend> trends = ingredientTrends(months);
     ASSERT_FALSE(trends.isEmpty());

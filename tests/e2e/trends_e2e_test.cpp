@@ -60,8 +60,8 @@ TEST(TrendsEndToEnd, TwelveMonthsArriveAFailingMonthIsAGapAndRetryFillsIt) {
     t.open(2025, 3);
     ASSERT_TRUE(t.done());
     EXPECT_EQ(t.section->loader().failed(), 1);
-    ASSERT_NE(t.find<QLabel>("trendMissing"), nullptr);
-    const auto missingSaid = [&] { return t.find<QLabel>("trendMissing")->text() == u"1 month missing"; };
+    ASSERT_NE(t.find<QLabel>("monthsMissing"), nullptr);
+    const auto missingSaid = [&] { return t.find<QLabel>("monthsMissing")->text() == u"1 month missing"; };
     ASSERT_TRUE(waitUntil(missingSaid, 2000)) << t.section->loader().missing() << " missing";
     ASSERT_FALSE(t.section->trends().isEmpty());
     const IngredientTrend trend = t.section->trends().first();
@@ -83,7 +83,7 @@ TEST(TrendsEndToEnd, TwelveMonthsArriveAFailingMonthIsAGapAndRetryFillsIt) {
     EXPECT_FALSE(t.find<QLabel>("trendMethod")->text().isEmpty());
 
     // Retry asks for the failed month again; the server still fails it, so it stays counted.
-    auto* retry = t.find<QPushButton>("trendRetryButton");
+    auto* retry = t.find<QPushButton>("monthsRetryButton");
     ASSERT_TRUE(waitUntil([&] { return retry->isVisible(); }, 2000));
     retry->click();
     ASSERT_TRUE(t.done());

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/domain/analyses/forecast.h"
-#include "app/domain/analyses/trends_loader.h"
+#include "app/domain/analyses/month_range_loader.h"
 
 #include <QList>
 #include <QString>

@@ -13,4 +13,9 @@ QString monthYearText(int year, int month) {
     return name + QLatin1Char(' ') + QString::number(year);
 }
 
+QString shortMonthText(int month) {
+    return QLocale(platform::LanguageSelection::instance().current())
+        .standaloneMonthName(month, QLocale::ShortFormat);
+}
+
 } // namespace tessaro

@@ -81,7 +81,8 @@ TEST(TrendsLoader, FourAtATimeTheLatestFirstAndAMonthChangeCallsOffTheRest) {
 TrendsLoader::Month month(int year, int number, QByteArray json) {
     return {year, number,
             monthState::Content{std::make_shared<const MonthData>(MonthlyBreakdown::fromJson(json)),
-                                std::nullopt}};
+                                std::nullopt},
+            nullptr};
 }
 
 // Grams and kilograms in one series, another unit apart, a failed month a gap, a month without the
@@ -94,7 +95,7 @@ TEST(TrendSeries, OneUnitPerIngredientOtherUnitsApartAndGaps) {
         month(
             2025, 2,
             R"({"year":2025,"month":1,"totals":[{"item_name":"Milk","quantity":300,"unit":"ml","visit_count":1}],"weeks":[]})"),
-        {2025, 3, monthState::Failed{}},
+        {2025, 3, monthState::Failed{}, nullptr},
         month(
             2025, 4,
             R"({"year":2025,"month":1,"totals":[{"item_name":"Tea","quantity":5,"unit":"g","visit_count":1}],"weeks":[]})"),

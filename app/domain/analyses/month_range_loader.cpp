@@ -1,0 +1,139 @@
+#include "app/domain/analyses/month_range_loader.h"
+
+#include "app/domain/analyses/month_fetch.h"
+#include "platform/core/detached_task.h"
+#include "platform/core/off_thread.h"
+#include "platform/core/release_aside.h"
+
+#include <QDate>
+#include <QPointer>
+
+namespace tessaro {
+
+const MonthlyBreakdown* MonthRangeLoader::Month::breakdown() const {
+    const auto* content = std::get_if<monthState::Content>(&state);
+    return content && content->month ? std::get_if<MonthlyBreakdown>(content->month.get()) : nullptr;
+}
+
+MonthRangeLoader::MonthRangeLoader(MonthAnalysis analysis, int monthCount, ApiService& api, QObject* parent,
+                                   Reduction reduce)
+    : QObject(parent), m_analysis(analysis), m_monthCount(monthCount), m_reduce(std::move(reduce)),
+      m_api(api), m_reference(new ReferenceLoader(api, this)) {
+    connect(m_reference, &ReferenceLoader::changed, this, &MonthRangeLoader::referenceChanged);
+}
+
+const ReferenceLists& MonthRangeLoader::reference() const {
+    return m_reference->lists();
+}
+
+MonthRangeLoader::~MonthRangeLoader() {
+    m_cancel.cancel();
+}
+
+void MonthRangeLoader::cancel() {
+    m_cancel.cancel();
+    m_queue.clear();
+    m_running = 0;
+    m_reference->cancel();
+    ++m_generation;
+}
+
+void MonthRangeLoader::load(int year, int month) {
+    cancel();
+    m_cancel = platform::Cancellation();
+    m_months.clear();
+    const QDate last(year, month, 1);
+    for (int i = m_monthCount - 1; i >= 0; --i) {
+        const QDate at = last.addMonths(-i);
+        m_months.append(Month{at.year(), at.month(), monthState::Loading{}, nullptr});
+    }
+    // The month shown and those nearest it first: the twelve on screen come before the rest.
+    for (int i = m_monthCount - 1; i >= 0; --i)
+        m_queue.append(i);
+    m_reference->loadUnlessLoaded();
+    startNext();
+}
+
+void MonthRangeLoader::retryFailed() {
+    for (int i = m_monthCount - 1; i >= 0 && i < m_months.size(); --i)
+        if (std::holds_alternative<monthState::Failed>(m_months[i].state)) {
+            m_months[i].state = monthState::Loading{};
+            m_months[i].summary.reset();
+            m_queue.append(i);
+        }
+    startNext();
+}
+
+void MonthRangeLoader::startNext() {
+    while (m_running < kInFlight && !m_queue.isEmpty()) {
+        ++m_running;
+        platform::detach(runMonth(m_generation, m_queue.takeFirst(), m_cancel),
+                         QStringLiteral("Loading a month of a run of months"));
+    }
+}
+
+QCoro::Task<> MonthRangeLoader::runMonth(quint64 generation, int index, platform::Cancellation cancel) {
+    QPointer<MonthRangeLoader> self(this);
+    const Month asked = m_months[index];
+    try {
+        auto fetching = fetchMonthState(m_api, m_analysis, asked.year, asked.month, cancel);
+        MonthState state = co_await std::move(fetching);
+        std::shared_ptr<const void> summary;
+        auto* content = std::get_if<monthState::Content>(&state);
+        if (content && m_reduce) {
+            // Reduced aside, and the records let go there at once: months of hundreds of megabytes
+            // never wait for each other in memory.
+            auto reducing =
+                platform::offThread([reduce = m_reduce, records = std::move(content->month)]() mutable {
+                    std::shared_ptr<const void> kept = reduce(*records);
+                    platform::releaseAside(std::shared_ptr<const void>(std::move(records)), true);
+                    return kept;
+                });
+            summary = co_await std::move(reducing);
+        }
+        if (!self || generation != m_generation)
+            co_return;
+        m_months[index].state = std::move(state);
+        m_months[index].summary = std::move(summary);
+    } catch (const platform::CancelledException&) {
+        co_return;
+    }
+    --m_running;
+    emit monthArrived(index);
+    startNext();
+}
+
+int MonthRangeLoader::arrived() const {
+    int count = 0;
+    for (const Month& month : m_months)
+        count += std::holds_alternative<monthState::Loading>(month.state) ? 0 : 1;
+    return count;
+}
+
+int MonthRangeLoader::missing() const {
+    int count = 0;
+    for (const Month& month : m_months)
+        count += std::holds_alternative<monthState::Failed>(month.state) ||
+                         std::holds_alternative<monthState::NoData>(month.state)
+                     ? 1
+                     : 0;
+    return count;
+}
+
+int MonthRangeLoader::failed() const {
+    int count = 0;
+    for (const Month& month : m_months)
+        count += std::holds_alternative<monthState::Failed>(month.state) ? 1 : 0;
+    return count;
+}
+
+std::optional<QDateTime> MonthRangeLoader::offlineSince() const {
+    std::optional<QDateTime> earliest;
+    for (const Month& month : m_months)
+        if (const auto* content = std::get_if<monthState::Content>(&month.state); content && content->savedAt)
+            if (!earliest || *content->savedAt < *earliest)
+                earliest = content->savedAt;
+    return earliest;
+}
+
+} // namespace tessaro

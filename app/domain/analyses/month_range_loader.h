@@ -1,0 +1,87 @@
+#pragma once
+
+#include "app/domain/analyses/section_loader.h"
+
+#include <functional>
+
+namespace tessaro {
+
+class ReferenceLoader;
+
+// A run of months of one analysis, the last one the month shown: asked for at most four at a
+// time, the latest first, each shown as it arrives. A month that fails or has no data is a gap, not
+// an error; Retry asks for the failed ones again. A new load calls off every month still on its
+// way, and an answer for a load called off is never applied.
+class MonthRangeLoader : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kInFlight = 4;
+
+    struct Month {
+        int year = 0;
+        int month = 0;
+        // Loading until it has come; then the month's state (Content, NoData or Failed). The
+        // content holds no records when the loader keeps a summary of them instead.
+        MonthState state = monthState::Loading{};
+        // What the loader's reduction kept of a month with figures; none without a reduction.
+        std::shared_ptr<const void> summary;
+        const MonthlyBreakdown* breakdown() const;
+    };
+
+    // What is kept of a month with figures in place of its records, worked out off the interface
+    // thread; the records are let go as soon as it is made.
+    using Reduction = std::function<std::shared_ptr<const void>(const MonthData&)>;
+
+    // Without a reduction, the months' records are kept.
+    MonthRangeLoader(MonthAnalysis analysis, int monthCount, ApiService& api, QObject* parent = nullptr,
+                     Reduction reduce = {});
+    ~MonthRangeLoader() override;
+
+    // The month shown last; the others before it.
+    void load(int year, int month);
+    // Asks again for the months that failed.
+    void retryFailed();
+    void cancel();
+
+    int monthCount() const { return m_monthCount; }
+    const QList<Month>& months() const { return m_months; }
+    const ReferenceLists& reference() const;
+    int arrived() const;
+    // Months that came without figures: failed or without data.
+    int missing() const;
+    int failed() const;
+    bool isDone() const { return arrived() == m_months.size(); }
+    // The earliest loading time of the months shown from the copies kept on this computer.
+    std::optional<QDateTime> offlineSince() const;
+
+signals:
+    // A month arrived (its index in months()).
+    void monthArrived(int index);
+    void referenceChanged();
+
+private:
+    void startNext();
+    QCoro::Task<> runMonth(quint64 generation, int index, platform::Cancellation cancel);
+
+    MonthAnalysis m_analysis;
+    int m_monthCount;
+    Reduction m_reduce;
+    ApiService& m_api;
+    QList<Month> m_months;
+    QList<int> m_queue; // indices still to ask for, the latest month first
+    int m_running = 0;
+    quint64 m_generation = 0;
+    platform::Cancellation m_cancel;
+    ReferenceLoader* m_reference;
+};
+
+// The consumption overview's months behind a trend: the month shown and the 23 before it.
+class TrendsLoader : public MonthRangeLoader {
+    Q_OBJECT
+public:
+    static constexpr int kMonths = 24;
+    explicit TrendsLoader(ApiService& api, QObject* parent = nullptr)
+        : MonthRangeLoader(MonthAnalysis::Consumption, kMonths, api, parent) {}
+};
+
+} // namespace tessaro
