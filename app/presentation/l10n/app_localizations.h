@@ -116,6 +116,27 @@ public:
     virtual QString purchaseList() const = 0;
     virtual QString nextMonthNeed() const = 0;
 
+    // Machines to watch.
+    virtual QString navWatch() const = 0;
+    virtual QString cardWatchSubtitle() const = 0;
+    virtual QString allIngredients() const = 0;
+    virtual QString ingredientFilter() const = 0;
+    virtual QString watchedMachines() const = 0;
+    // "critical 3 weeks, elevated 1 week in 4 months · 12.4 kg above the threshold"; without a
+    // quantity (no thresholds given), the part before "·".
+    virtual QString watchReason(int criticalWeeks, int elevatedWeeks, int months,
+                                const QString& above) const = 0;
+    virtual QString watchNobody() const = 0;
+    virtual QString criticalWeeks() const = 0;
+    virtual QString elevatedWeeks() const = 0;
+    virtual QString aboveThreshold() const = 0;
+    virtual QString flaggedWeeks() const = 0;
+    // "3 weeks".
+    virtual QString weekCount(int count) const = 0;
+    // "Days of March 2025".
+    virtual QString daysOf(const QString& month) const = 0;
+    virtual QString chooseMachine() const = 0;
+
     // The catalogue in force (the interface language chosen from the system's preferences).
     static const AppLocalizations& of();
 };

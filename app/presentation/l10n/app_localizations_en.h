@@ -3,6 +3,7 @@
 #include "app/presentation/l10n/app_localizations.h"
 
 #include <QLocale>
+#include <QStringList>
 
 namespace tessaro {
 
@@ -146,6 +147,40 @@ public:
     QString inAnotherUnit() const override { return QStringLiteral("in another unit"); }
     QString purchaseList() const override { return QStringLiteral("Purchase list"); }
     QString nextMonthNeed() const override { return QStringLiteral("Next month"); }
+
+    QString navWatch() const override { return QStringLiteral("Machines to watch"); }
+    QString cardWatchSubtitle() const override {
+        return QStringLiteral("Machines flagged month after month, above their thresholds");
+    }
+    QString allIngredients() const override { return QStringLiteral("All ingredients"); }
+    QString ingredientFilter() const override { return QStringLiteral("Ingredient"); }
+    QString watchedMachines() const override {
+        return QStringLiteral("Machines flagged in two months or more");
+    }
+    QString watchReason(int criticalWeeks, int elevatedWeeks, int months,
+                        const QString& above) const override {
+        QStringList flags;
+        if (criticalWeeks > 0)
+            flags.append(QStringLiteral("critical ") + weekCount(criticalWeeks));
+        if (elevatedWeeks > 0)
+            flags.append(QStringLiteral("elevated ") + weekCount(elevatedWeeks));
+        QString reason = flags.join(QStringLiteral(", ")) + QStringLiteral(" in %1 months").arg(months);
+        if (!above.isEmpty())
+            reason += QStringLiteral(" · %1 above the threshold").arg(above);
+        return reason;
+    }
+    QString watchNobody() const override {
+        return QStringLiteral("No machine was flagged in two of these months");
+    }
+    QString criticalWeeks() const override { return QStringLiteral("Critical weeks"); }
+    QString elevatedWeeks() const override { return QStringLiteral("Elevated weeks"); }
+    QString aboveThreshold() const override { return QStringLiteral("Above the threshold"); }
+    QString flaggedWeeks() const override { return QStringLiteral("Flagged weeks"); }
+    QString weekCount(int count) const override {
+        return count == 1 ? QStringLiteral("1 week") : QStringLiteral("%1 weeks").arg(count);
+    }
+    QString daysOf(const QString& month) const override { return QStringLiteral("Days of ") + month; }
+    QString chooseMachine() const override { return QStringLiteral("Choose a machine to see its months"); }
     QString selectedWord() const override { return QStringLiteral("selected"); }
     QString statusWord(const QString& status) const override {
         return status == u"critical"   ? QStringLiteral("critical")

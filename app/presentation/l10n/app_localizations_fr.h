@@ -3,6 +3,7 @@
 #include "app/presentation/l10n/app_localizations.h"
 
 #include <QLocale>
+#include <QStringList>
 
 namespace tessaro {
 
@@ -149,6 +150,42 @@ public:
     QString inAnotherUnit() const override { return QStringLiteral("dans une autre unité"); }
     QString purchaseList() const override { return QStringLiteral("Liste d'achats"); }
     QString nextMonthNeed() const override { return QStringLiteral("Mois prochain"); }
+
+    QString navWatch() const override { return QStringLiteral("Machines à surveiller"); }
+    QString cardWatchSubtitle() const override {
+        return QStringLiteral("Machines signalées mois après mois, au-dessus de leurs seuils");
+    }
+    QString allIngredients() const override { return QStringLiteral("Tous les ingrédients"); }
+    QString ingredientFilter() const override { return QStringLiteral("Ingrédient"); }
+    QString watchedMachines() const override {
+        return QStringLiteral("Machines signalées sur deux mois ou plus");
+    }
+    QString watchReason(int criticalWeeks, int elevatedWeeks, int months,
+                        const QString& above) const override {
+        QStringList flags;
+        if (criticalWeeks > 0)
+            flags.append(QStringLiteral("critique ") + weekCount(criticalWeeks));
+        if (elevatedWeeks > 0)
+            flags.append(QStringLiteral("élevé ") + weekCount(elevatedWeeks));
+        QString reason = flags.join(QStringLiteral(", ")) + QStringLiteral(" sur %1 mois").arg(months);
+        if (!above.isEmpty())
+            reason += QStringLiteral(" · %1 au-dessus du seuil").arg(above);
+        return reason;
+    }
+    QString watchNobody() const override {
+        return QStringLiteral("Aucune machine signalée sur deux de ces mois");
+    }
+    QString criticalWeeks() const override { return QStringLiteral("Semaines critiques"); }
+    QString elevatedWeeks() const override { return QStringLiteral("Semaines élevées"); }
+    QString aboveThreshold() const override { return QStringLiteral("Au-dessus du seuil"); }
+    QString flaggedWeeks() const override { return QStringLiteral("Semaines signalées"); }
+    QString weekCount(int count) const override {
+        return count == 1 ? QStringLiteral("1 semaine") : QStringLiteral("%1 semaines").arg(count);
+    }
+    QString daysOf(const QString& month) const override { return QStringLiteral("Jours de ") + month; }
+    QString chooseMachine() const override {
+        return QStringLiteral("Choisissez une machine pour voir ses mois");
+    }
     QString selectedWord() const override { return QStringLiteral("sélectionné"); }
     QString statusWord(const QString& status) const override {
         return status == u"critical"   ? QStringLiteral("critique")

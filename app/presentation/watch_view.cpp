@@ -1,0 +1,103 @@
+#include "app/presentation/watch_view.h"
+
+#include "app/domain/utils/month_text.h"
+#include "app/domain/utils/quantity_formatter.h"
+#include "app/presentation/detail_view.h"
+#include "app/presentation/l10n/app_localizations.h"
+
+#include <QDate>
+#include <QMap>
+#include <QStringList>
+
+namespace tessaro {
+
+namespace {
+
+QString joinedParts(const QStringList& parts) {
+    QStringList given;
+    for (const QString& part : parts)
+        if (!part.isEmpty())
+            given.append(part);
+    return given.join(QStringLiteral(" · "));
+}
+
+} // namespace
+
+WatchRow watchRow(const WatchEntry& entry) {
+    const auto& l = AppLocalizations::of();
+    return WatchRow{joinedParts({entry.serialNumber, entry.itemName}),
+                    joinedParts({entry.machineType, entry.clientName, entry.locationName}),
+                    l.watchReason(entry.criticalWeeks, entry.elevatedWeeks, entry.flaggedMonths,
+                                  entry.hasThresholds ? formatQuantityString(entry.unit, entry.quantityAbove)
+                                                      : QString()),
+                    entry.criticalWeeks > 0 ? QStringLiteral("critical") : QStringLiteral("elevated")};
+}
+
+WatchDetailView watchDetail(const WatchEntry& entry) {
+    const auto& l = AppLocalizations::of();
+    WatchDetailView view;
+    view.row = watchRow(entry);
+    view.table.append(
+        GridRow{GridRowKind::Header,
+                {GridCell(l.month(), CellWeight::Bold), GridCell(l.criticalWeeks(), CellWeight::Bold),
+                 GridCell(l.elevatedWeeks(), CellWeight::Bold),
+                 GridCell(l.aboveThreshold(), CellWeight::Bold), GridCell(l.visits(), CellWeight::Bold)},
+                false,
+                {}});
+    for (qsizetype i = 0; i < entry.months.size(); ++i) {
+        const WatchedMonth& month = entry.months[i];
+        const bool isShown = i == entry.months.size() - 1;
+        const WatchLine* line = month.line;
+        const int flagged = line ? line->flaggedWeeks() : 0;
+        view.bars.append(TrendBar{shortMonthText(month.month),
+                                  month.arrived ? std::optional<double>(flagged) : std::nullopt,
+                                  month.arrived ? l.weekCount(flagged) : QString(), QString(), isShown});
+        QStringList statuses;
+        if (line && !line->criticalWeeks.isEmpty())
+            statuses.append(QStringLiteral("critical"));
+        else if (line && !line->elevatedWeeks.isEmpty())
+            statuses.append(QStringLiteral("elevated"));
+        GridRow row = bodyRow(monthYearText(month.year, month.month), isShown, statuses);
+        if (!month.arrived) {
+            for (int column = 0; column < 4; ++column)
+                row.cells.append(GridCell(kNoFigure));
+        } else {
+            GridCell critical(QString::number(line ? line->criticalWeeks.size() : 0));
+            if (line && !line->criticalWeeks.isEmpty())
+                critical.status = QStringLiteral("critical");
+            GridCell elevated(QString::number(line ? line->elevatedWeeks.size() : 0));
+            if (line && !line->elevatedWeeks.isEmpty())
+                elevated.status = QStringLiteral("elevated");
+            row.cells.append(critical);
+            row.cells.append(elevated);
+            // A month that does not flag the machine keeps none of its figures.
+            row.cells.append(GridCell(line && line->hasThresholds
+                                          ? formatQuantityString(line->unit, line->quantityAbove)
+                                          : kNoFigure));
+            row.cells.append(GridCell(line ? QString::number(line->visitCount) : kNoFigure));
+        }
+        view.table.append(row);
+    }
+
+    // The days of the latest month that flags it, a later entry of a date replacing an earlier one.
+    for (auto at = entry.months.crbegin(); at != entry.months.crend(); ++at) {
+        if (!at->line)
+            continue;
+        view.daysTitle = l.daysOf(monthYearText(at->year, at->month));
+        QMap<QDate, Figures> byDate;
+        for (const MachineDay& day : at->line->days) {
+            const QDate date = QDate::fromString(day.date.left(10), Qt::ISODate);
+            if (date.isValid())
+                byDate.insert(date, day);
+        }
+        for (auto day = byDate.cbegin(); day != byDate.cend(); ++day) {
+            const std::optional<QString>& unit = day.value().unit ? day.value().unit : at->line->unit;
+            view.days.append(TrendBar{QString::number(day.key().day()), day.value().quantity,
+                                      formatQuantityString(unit, day.value().quantity), QString(), false});
+        }
+        break;
+    }
+    return view;
+}
+
+} // namespace tessaro
