@@ -25,12 +25,15 @@ QString joinedParts(const QStringList& parts) {
 
 WatchRow watchRow(const WatchEntry& entry) {
     const auto& l = AppLocalizations::of();
-    return WatchRow{joinedParts({entry.serialNumber, entry.itemName}),
-                    joinedParts({entry.machineType, entry.clientName, entry.locationName}),
-                    l.watchReason(entry.criticalWeeks, entry.elevatedWeeks, entry.flaggedMonths,
-                                  entry.hasThresholds ? formatQuantityString(entry.unit, entry.quantityAbove)
-                                                      : QString()),
-                    entry.criticalWeeks > 0 ? QStringLiteral("critical") : QStringLiteral("elevated")};
+    WatchRow row;
+    row.title = joinedParts({entry.serialNumber, entry.itemName});
+    row.place = joinedParts({entry.machineType, entry.clientName, entry.locationName});
+    row.flags = l.watchFlags(entry.criticalWeeks, entry.elevatedWeeks, entry.flaggedMonths);
+    if (entry.hasThresholds)
+        row.above = l.watchAbove(formatQuantityString(entry.unit, entry.quantityAbove));
+    row.reason = joinedParts({row.flags, row.above});
+    row.status = entry.criticalWeeks > 0 ? QStringLiteral("critical") : QStringLiteral("elevated");
+    return row;
 }
 
 WatchDetailView watchDetail(const WatchEntry& entry) {
@@ -57,7 +60,9 @@ WatchDetailView watchDetail(const WatchEntry& entry) {
             statuses.append(QStringLiteral("critical"));
         else if (line && !line->elevatedWeeks.isEmpty())
             statuses.append(QStringLiteral("elevated"));
-        GridRow row = bodyRow(monthYearText(month.year, month.month), isShown, statuses);
+        // "Dec 2024": six of them beside four figures, in the narrowest window.
+        GridRow row =
+            bodyRow(shortMonthText(month.month) + u' ' + QString::number(month.year), isShown, statuses);
         if (!month.arrived) {
             for (int column = 0; column < 4; ++column)
                 row.cells.append(GridCell(kNoFigure));

@@ -13,7 +13,9 @@ namespace tessaro {
 struct WatchRow {
     QString title;  // "SN-0042 · Milk powder"
     QString place;  // "Espresso Pro · Café Lumière · Lyon", the parts the server gave
-    QString reason; // "critical 3 weeks in 4 months · 12.4 kg above the threshold"
+    QString flags;  // "critical 3 weeks in 4 months"
+    QString above;  // "12.4 kg above the threshold"; empty without thresholds
+    QString reason; // the two as one line: "critical 3 weeks in 4 months · 12.4 kg above the threshold"
     QString status; // "critical" when any week was, else "elevated"
 };
 WatchRow watchRow(const WatchEntry& entry);

@@ -29,6 +29,7 @@ inline constexpr char16_t person = 0xe7fd;
 inline constexpr char16_t refresh = 0xe5d5;
 inline constexpr char16_t touchApp = 0xe913;
 inline constexpr char16_t trendingUp = 0xe8e5;
+inline constexpr char16_t visibility = 0xe8f4;
 inline constexpr char16_t wifiOff = 0xe648;
 
 } // namespace platform::symbols

@@ -2,6 +2,7 @@
 #include "app/interface/features/analyses/analysis_section.h"
 #include "app/interface/features/analyses/ingredient_panel.h"
 #include "app/interface/features/analyses/trends_section.h"
+#include "app/interface/features/analyses/watch_section.h"
 #include "app/interface/startup.h"
 #include "app/interface/theme/theme_mode.h"
 #include "app/interface/widgets/status_dots.h"
@@ -48,6 +49,7 @@ enum class Screen {
     MachineTypeFirstShow,
     OperatorFirstShow,
     TrendsChosen,
+    WatchChosen,
 };
 
 // English screens are audited in the light theme, French ones in the dark theme.
@@ -69,7 +71,8 @@ std::string caseName(const testing::TestParamInfo<Case>& info) {
                              "ConsumptionFirstShow",
                              "MachineTypeFirstShow",
                              "OperatorFirstShow",
-                             "TrendsChosen"};
+                             "TrendsChosen",
+                             "WatchChosen"};
     return std::string(screens[int(info.param.screen)]) + "_" + info.param.language + "_" +
            std::to_string(info.param.size.width()) + "x" + std::to_string(info.param.size.height()) +
            (info.param.sidebarHidden ? "_noSidebar" : "");
@@ -159,6 +162,9 @@ struct ShownScreen {
             openTrends();
             chooseFirstIngredient();
             break;
+        case Screen::WatchChosen:
+            openWatch();
+            break;
         default:
             break;
         }
@@ -197,6 +203,22 @@ struct ShownScreen {
             },
             20000))
             << "the trends' months did not all come";
+        settle();
+    }
+    // Opens the machines to watch, waits for all their months and chooses the first machine.
+    void openWatch() const {
+        QWidget* window = app->window();
+        QTest::mouseClick(window->findChild<QWidget*>(QStringLiteral("navItemWatch")), Qt::LeftButton);
+        tessaro::WatchSection* watch = nullptr;
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                watch = window->findChild<tessaro::WatchSection*>();
+                return watch && watch->loader().isDone() && !watch->shownEntries().isEmpty();
+            },
+            20000))
+            << "no machine to watch came";
+        if (watch)
+            watch->chooseEntry(0);
         settle();
     }
     void chooseFirstIngredient() const {
@@ -310,7 +332,7 @@ std::vector<Case> allCases() {
          {Screen::Pairing, Screen::DashboardHome, Screen::About, Screen::MachineTypeMachines,
           Screen::OperatorMachines, Screen::OfflineMachineTypes, Screen::ConsumptionChosen,
           Screen::ConsumptionFirstShow, Screen::MachineTypeFirstShow, Screen::OperatorFirstShow,
-          Screen::TrendsChosen})
+          Screen::TrendsChosen, Screen::WatchChosen})
         for (const char* language : {"en", "fr"})
             for (const QSize size : {QSize(1280, 800), QSize(1024, 640), QSize(800, 560)}) {
                 if (!isSection(screen) && size == QSize(1024, 640))
@@ -329,20 +351,31 @@ INSTANTIATE_TEST_SUITE_P(Screens, ScreenAudit, testing::ValuesIn(allCases()), ca
 // the smallest window: the section is laid out and painted again in the new texts, and nothing
 // is cut or drawn over.
 TEST(ScreenAuditAfterSwitch, ASectionOpenInTheSmallestWindowTakesFrenchAndTheDarkTheme) {
-    for (const Screen screen : {Screen::MachineTypeMachines, Screen::TrendsChosen}) {
+    struct Heading {
+        Screen screen;
+        const char* label;
+        const char* english;
+        const char* french;
+    };
+    for (const Heading& heading :
+         {Heading{Screen::MachineTypeMachines, "ingredientPanelTitle", "Ingredients", "Ingrédients"},
+          Heading{Screen::TrendsChosen, "ingredientPanelTitle", "Ingredients", "Ingrédients"},
+          Heading{Screen::WatchChosen, "watchHeading", "Machines flagged in two months or more",
+                  "Machines signalées sur deux mois ou plus"}}) {
+        const Screen screen = heading.screen;
         const Case english{screen, "en", QSize(800, 560)};
         ShownScreen shown(english);
         QWidget* window = shown.app->window();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
         const auto title = [&] {
-            const auto* label = window->findChild<QLabel*>(QStringLiteral("ingredientPanelTitle"));
+            const auto* label = window->findChild<QLabel*>(QLatin1String(heading.label));
             return label ? label->text() : QString();
         };
-        ASSERT_EQ(title(), QStringLiteral("Ingredients"));
+        ASSERT_EQ(title(), QString::fromUtf8(heading.english));
         platform::LanguageSelection::instance().update({QStringLiteral("fr")});
         shown.theme->applyTheme(true);
         settle();
-        EXPECT_EQ(title(), QStringLiteral("Ingrédients"));
+        EXPECT_EQ(title(), QString::fromUtf8(heading.french));
         const QStringList findings =
             auditAccessibility(window) + sectionFindings(window, {screen, "fr", english.size});
         EXPECT_TRUE(findings.isEmpty()) << caseName({english, 0}) << ":\n"
@@ -366,12 +399,12 @@ TEST(KeyboardOrder, SidebarTopToBottomThenTheSection) {
         inSection |= !inSidebar;
     }
     // Shown at September, before the current month: both chevrons are enabled.
-    EXPECT_EQ(names.join(u' ').toStdString(),
-              QStringList({"hideMenuButton", "navItemHome", "navItemConsumption", "navItemByMachineType",
-                           "navItemByOperator", "navItemTrends", "previousMonthButton", "nextMonthButton",
-                           "navItemAbout", "logoutItem"})
-                  .join(u' ')
-                  .toStdString());
+    QStringList expected{QStringLiteral("hideMenuButton"), QStringLiteral("navItemHome")};
+    for (const tessaro::SectionKind& kind : tessaro::sectionKinds())
+        expected.append(QStringLiteral("navItem") + kind.key.toString());
+    expected << QStringLiteral("previousMonthButton") << QStringLiteral("nextMonthButton")
+             << QStringLiteral("navItemAbout") << QStringLiteral("logoutItem");
+    EXPECT_EQ(names.join(u' ').toStdString(), expected.join(u' ').toStdString());
     EXPECT_TRUE(inSection);
     EXPECT_FALSE(sidebarAfterSection);
 }

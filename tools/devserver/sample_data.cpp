@@ -265,6 +265,26 @@ double SampleData::monthFactor(int item, YearMonth month) const {
     return (1.0 + swing * std::cos(kTurn * (month.month - 1 - peak) / 12.0)) * (1.0 + growth * since / 12.0);
 }
 
+// With the seasonal history, one machine in nine overfills the first ingredient of its type in
+// three months of four, on about half of that month's visits (the month's weeks then flagged), so
+// the machines to watch list the same machines month after month. Drawn apart from the refills,
+// which stay as they are.
+double SampleData::habitFactor(int machine, int item, YearMonth month, int day) const {
+    if (!m_options.seasons || machine % 9 != 4)
+        return 1.0;
+    const Machine& m = m_machines[size_t(machine)];
+    const int type = int(std::find(m_types.begin(), m_types.end(), m.type) - m_types.begin());
+    if (item != m_itemsOfType[size_t(type)].front())
+        return 1.0;
+    Random habit(m_options.seed * 7777ULL + std::uint64_t(machine) * 613ULL +
+                 std::uint64_t(month.year * 12 + month.month));
+    if (habit.uniform() < 0.25)
+        return 1.0; // a month off
+    for (int d = 1; d < day; ++d)
+        habit.uniform();
+    return habit.uniform() < 0.5 ? 2.5 : 1.0;
+}
+
 std::vector<SampleData::Refill> SampleData::refills(YearMonth month) const {
     Random random(m_options.seed * 1000003ULL + std::uint64_t(month.year * 12 + month.month));
     const int days = daysIn(month.year, month.month);
@@ -292,6 +312,7 @@ std::vector<SampleData::Refill> SampleData::refills(YearMonth month) const {
                     factor *= 2.6;
                 else if (spike < 0.06)
                     factor *= 1.8;
+                factor *= habitFactor(m, item, month, day);
                 const Item& it = m_items[size_t(item)];
                 const double step = it.unit == "kg" ? 0.001 : 0.1;
                 result.push_back({day, isoWeek(month.year, month.month, day), m, item,

@@ -14,8 +14,9 @@ struct SampleOptions {
     std::uint64_t seed = 42;
     int scale = 1;      // multiplies the number of machines
     int extraItems = 0; // ingredients added beside the usual ones, each refilled once a month
-    // Each ingredient follows its own seasons and trend over four years of months; without, three
-    // flat years fewer (the figures the tests pin).
+    // Each ingredient follows its own seasons and trend over four years of months, and a few
+    // machines overfill one ingredient month after month; without, three flat years fewer (the
+    // figures the tests pin).
     bool seasons = true;
 };
 
@@ -66,6 +67,8 @@ private:
     std::vector<Refill> refills(YearMonth month) const;
     // The ingredient's season and trend in a month, as a factor of its refills.
     double monthFactor(int item, YearMonth month) const;
+    // How much more than usual a machine in the habit of overfilling puts in on a day (1: none).
+    double habitFactor(int machine, int item, YearMonth month, int day) const;
 
     SampleOptions m_options;
     std::vector<Item> m_items;

@@ -9,6 +9,7 @@
 #include "app/interface/features/analyses/loading_notice.h"
 #include "app/interface/features/analyses/machine_list.h"
 #include "app/interface/features/analyses/trends_section.h"
+#include "app/interface/features/analyses/watch_section.h"
 #include "app/interface/features/auth/controllers/auth_controller.h"
 #include "app/interface/features/auth/controllers/pairing_controller.h"
 #include "app/interface/features/auth/screens/pairing_screen.h"
@@ -268,15 +269,18 @@ bool saveInDashboard(const QDir& out, const QString& suffix) {
         dashboard.resize(shotSize);
         dashboard.show();
         dashboard.setSelectedSection(section);
-        if (auto* trends = dashboard.findChild<tessaro::TrendsSection*>()) {
-            // The trend of the first ingredient with the month before it, once every month came.
-            if (!waitFor([&] { return trends->loader().isDone(); })) {
-                std::printf("FAILED the trends' months did not all come\n");
+        if (auto* range = dashboard.findChild<tessaro::MonthRangeSection*>()) {
+            if (!waitFor([&] { return range->rangeLoader().isDone(); })) {
+                std::printf("FAILED the months of %s did not all come\n", qPrintable(name));
                 ok = false;
             }
-            if (auto* panel = trends->findChild<tessaro::IngredientPanel*>();
+            QApplication::processEvents(); // the months shown
+            // The trend of the first ingredient with the month before it; the first machine to watch.
+            if (auto* panel = range->findChild<tessaro::IngredientPanel*>();
                 panel && panel->model()->entry(1))
                 emit panel->ingredientChosen(panel->model()->entry(1)->itemName);
+            if (auto* watch = qobject_cast<tessaro::WatchSection*>(range))
+                watch->chooseEntry(0);
             ok &= save(dashboard, out.filePath(name + suffix));
             continue;
         }

@@ -122,10 +122,10 @@ public:
     virtual QString allIngredients() const = 0;
     virtual QString ingredientFilter() const = 0;
     virtual QString watchedMachines() const = 0;
-    // "critical 3 weeks, elevated 1 week in 4 months · 12.4 kg above the threshold"; without a
-    // quantity (no thresholds given), the part before "·".
-    virtual QString watchReason(int criticalWeeks, int elevatedWeeks, int months,
-                                const QString& above) const = 0;
+    // Why a machine is listed: "critical 3 weeks, elevated 1 week in 4 months", and, where the
+    // server gave thresholds, "12.4 kg above the threshold".
+    virtual QString watchFlags(int criticalWeeks, int elevatedWeeks, int months) const = 0;
+    virtual QString watchAbove(const QString& quantity) const = 0;
     virtual QString watchNobody() const = 0;
     virtual QString criticalWeeks() const = 0;
     virtual QString elevatedWeeks() const = 0;

@@ -157,24 +157,23 @@ public:
     QString watchedMachines() const override {
         return QStringLiteral("Machines flagged in two months or more");
     }
-    QString watchReason(int criticalWeeks, int elevatedWeeks, int months,
-                        const QString& above) const override {
+    QString watchFlags(int criticalWeeks, int elevatedWeeks, int months) const override {
         QStringList flags;
         if (criticalWeeks > 0)
             flags.append(QStringLiteral("critical ") + weekCount(criticalWeeks));
         if (elevatedWeeks > 0)
             flags.append(QStringLiteral("elevated ") + weekCount(elevatedWeeks));
-        QString reason = flags.join(QStringLiteral(", ")) + QStringLiteral(" in %1 months").arg(months);
-        if (!above.isEmpty())
-            reason += QStringLiteral(" · %1 above the threshold").arg(above);
-        return reason;
+        return flags.join(QStringLiteral(", ")) + QStringLiteral(" in %1 months").arg(months);
+    }
+    QString watchAbove(const QString& quantity) const override {
+        return QStringLiteral("%1 above the threshold").arg(quantity);
     }
     QString watchNobody() const override {
         return QStringLiteral("No machine was flagged in two of these months");
     }
-    QString criticalWeeks() const override { return QStringLiteral("Critical weeks"); }
-    QString elevatedWeeks() const override { return QStringLiteral("Elevated weeks"); }
-    QString aboveThreshold() const override { return QStringLiteral("Above the threshold"); }
+    QString criticalWeeks() const override { return QStringLiteral("Critical"); }
+    QString elevatedWeeks() const override { return QStringLiteral("Elevated"); }
+    QString aboveThreshold() const override { return QStringLiteral("Above threshold"); }
     QString flaggedWeeks() const override { return QStringLiteral("Flagged weeks"); }
     QString weekCount(int count) const override {
         return count == 1 ? QStringLiteral("1 week") : QStringLiteral("%1 weeks").arg(count);

@@ -160,23 +160,22 @@ public:
     QString watchedMachines() const override {
         return QStringLiteral("Machines signalées sur deux mois ou plus");
     }
-    QString watchReason(int criticalWeeks, int elevatedWeeks, int months,
-                        const QString& above) const override {
+    QString watchFlags(int criticalWeeks, int elevatedWeeks, int months) const override {
         QStringList flags;
         if (criticalWeeks > 0)
             flags.append(QStringLiteral("critique ") + weekCount(criticalWeeks));
         if (elevatedWeeks > 0)
             flags.append(QStringLiteral("élevé ") + weekCount(elevatedWeeks));
-        QString reason = flags.join(QStringLiteral(", ")) + QStringLiteral(" sur %1 mois").arg(months);
-        if (!above.isEmpty())
-            reason += QStringLiteral(" · %1 au-dessus du seuil").arg(above);
-        return reason;
+        return flags.join(QStringLiteral(", ")) + QStringLiteral(" sur %1 mois").arg(months);
+    }
+    QString watchAbove(const QString& quantity) const override {
+        return QStringLiteral("%1 au-dessus du seuil").arg(quantity);
     }
     QString watchNobody() const override {
         return QStringLiteral("Aucune machine signalée sur deux de ces mois");
     }
-    QString criticalWeeks() const override { return QStringLiteral("Semaines critiques"); }
-    QString elevatedWeeks() const override { return QStringLiteral("Semaines élevées"); }
+    QString criticalWeeks() const override { return QStringLiteral("Critiques"); }
+    QString elevatedWeeks() const override { return QStringLiteral("Élevées"); }
     QString aboveThreshold() const override { return QStringLiteral("Au-dessus du seuil"); }
     QString flaggedWeeks() const override { return QStringLiteral("Semaines signalées"); }
     QString weekCount(int count) const override {

@@ -40,7 +40,7 @@ void setHeadlineFont(QWidget* title, QWidget* total) {
     total->setFont(font);
 }
 
-QWidget* buildSelectionPrompt(QWidget* parent) {
+QWidget* buildSelectionPrompt(QWidget* parent, const QString& text) {
     auto* prompt = new QFrame(parent);
     prompt->setObjectName(QStringLiteral("selectionPrompt"));
     prompt->setProperty("card", true);
@@ -49,11 +49,11 @@ QWidget* buildSelectionPrompt(QWidget* parent) {
     const QColor placeholder = QGuiApplication::palette().color(QPalette::PlaceholderText);
     layout->addWidget(new platform::SymbolLabel(platform::symbols::touchApp, 64, placeholder, prompt), 0,
                       Qt::AlignHCenter);
-    auto* text = greyed(namedLabel(prompt, "selectionPromptText"));
-    text->setText(AppLocalizations::of().selectIngredient());
-    text->setAlignment(Qt::AlignCenter);
-    text->setWordWrap(true);
-    layout->addWidget(text);
+    auto* said = greyed(namedLabel(prompt, "selectionPromptText"));
+    said->setText(text.isEmpty() ? AppLocalizations::of().selectIngredient() : text);
+    said->setAlignment(Qt::AlignCenter);
+    said->setWordWrap(true);
+    layout->addWidget(said);
     layout->addStretch();
     return prompt;
 }

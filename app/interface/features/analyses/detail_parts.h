@@ -21,8 +21,8 @@ QLabel* greyed(QLabel* label);
 QFrame* divider(QWidget* parent);
 // A detail's headline: the ingredient's name and its figure, large and bold.
 void setHeadlineFont(QWidget* title, QWidget* total);
-// The prompt of a detail panel without a chosen ingredient.
-QWidget* buildSelectionPrompt(QWidget* parent);
+// The prompt of a detail panel without a choice: to choose an ingredient, unless it says otherwise.
+QWidget* buildSelectionPrompt(QWidget* parent, const QString& text = {});
 // The threshold legend of a week: "● ≥ 25 g/vis" and "●● ≥ 1.5 kg/vis".
 QWidget* buildStatsChip(const ConsumptionStats& stats, const std::optional<QString>& unit, QWidget* parent);
 

@@ -29,7 +29,7 @@ signals:
     void monthsShown();
 
 protected:
-    MonthRangeLoader& rangeLoader() { return *m_loader; }
+    MonthRangeLoader& ownedLoader() { return *m_loader; }
     // Whether the panes are on screen.
     bool showsPanes() const { return m_shown == Body::Panes; }
     // The row the section's own panes go into, made with the first part.

@@ -2,6 +2,7 @@
 
 #include "app/interface/features/analyses/analysis_section.h"
 #include "app/interface/features/analyses/trends_section.h"
+#include "app/interface/features/analyses/watch_section.h"
 #include "app/presentation/consumption_detail.h"
 #include "app/presentation/ingredient_entries.h"
 #include "app/presentation/l10n/app_localizations.h"
@@ -53,6 +54,13 @@ const QList<SectionKind>& sectionKinds() {
          [](const AppLocalizations& l) { return l.navTrends(); },
          [](const AppLocalizations& l) { return l.navTrends(); },
          [](const AppLocalizations& l) { return l.cardTrendsSubtitle(); }, create<TrendsSection>, nullptr,
+         nullptr, false, true},
+        // The machines the machine-type months flag again and again, over six months.
+        {DashboardSection::Watch, MonthAnalysis::ByMachineType, u"Watch", u"/machines-to-watch",
+         platform::symbols::visibility, ColourRole::Danger,
+         [](const AppLocalizations& l) { return l.navWatch(); },
+         [](const AppLocalizations& l) { return l.navWatch(); },
+         [](const AppLocalizations& l) { return l.cardWatchSubtitle(); }, create<WatchSection>, nullptr,
          nullptr, false, true},
     };
     return kinds;

@@ -19,7 +19,7 @@ TrendsSection::TrendsSection(const SectionKind& kind, std::optional<int> year, s
                              bool isSidebarVisible, QWidget* parent)
     : MonthRangeSection(kind, year, month, isSidebarVisible,
                         new TrendsLoader(platform::ServiceRegistry::instance().get<ApiService>()), parent),
-      m_loader(static_cast<TrendsLoader&>(rangeLoader())) {
+      m_loader(static_cast<TrendsLoader&>(ownedLoader())) {
     setObjectName(QStringLiteral("trendsSection"));
     setWarmsPanesFonts(true);
     _loadData();

@@ -9,7 +9,7 @@ class AppLocalizations;
 
 // The sections the dashboard shows beside its sidebar, one at a time: Home, an analysis (each with
 // its row in the section kinds), About.
-enum class DashboardSection { Home, Consumption, ByMachineType, ByOperator, Trends, About };
+enum class DashboardSection { Home, Consumption, ByMachineType, ByOperator, Trends, Watch, About };
 
 // The sidebar's entries above the month selection, in their order: Home, then every analysis;
 // About sits below it.
@@ -19,7 +19,8 @@ QList<DashboardSection> navigationSections();
 QString sectionTitle(DashboardSection section, const AppLocalizations& l);
 // Its Material symbol.
 char16_t sectionSymbol(DashboardSection section);
-// A name for object names: "Home", "Consumption", "ByMachineType", "ByOperator", "Trends", "About".
+// A name for object names: "Home", "Consumption", "ByMachineType", "ByOperator", "Trends", "Watch",
+// "About".
 QString sectionKey(DashboardSection section);
 
 } // namespace tessaro

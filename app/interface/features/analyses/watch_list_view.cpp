@@ -1,0 +1,147 @@
+#include "app/interface/features/analyses/watch_list_view.h"
+
+#include "app/interface/theme/app_theme.h"
+#include "app/interface/widgets/status_dots.h"
+#include "app/presentation/l10n/app_localizations.h"
+#include "platform/widgets/painted_text.h"
+
+#include <QGuiApplication>
+#include <QListView>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+namespace tessaro {
+
+void WatchListModel::setRows(QList<WatchRow> rows, int chosen) {
+    beginResetModel();
+    m_rows = std::move(rows);
+    m_chosen = chosen;
+    endResetModel();
+}
+
+void WatchListModel::setChosen(int row) {
+    const int before = std::exchange(m_chosen, row);
+    for (int changed : {before, row})
+        if (changed >= 0 && changed < m_rows.size())
+            emit dataChanged(index(changed), index(changed), {ChosenRole, Qt::AccessibleTextRole});
+}
+
+int WatchListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QVariant WatchListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= m_rows.size())
+        return {};
+    const WatchRow& row = m_rows[index.row()];
+    switch (role) {
+    case Qt::DisplayRole:
+        return row.title;
+    case Qt::AccessibleTextRole: {
+        const auto& l = AppLocalizations::of();
+        QStringList spoken{row.title, l.statusWord(row.status), row.place, row.reason};
+        if (index.row() == m_chosen)
+            spoken.append(l.selectedWord());
+        spoken.removeAll(QString());
+        return spoken.join(QStringLiteral(", "));
+    }
+    case StatusRole:
+        return row.status;
+    case PlaceRole:
+        return row.place;
+    case FlagsRole:
+        return row.flags;
+    case AboveRole:
+        return row.above;
+    case ChosenRole:
+        return index.row() == m_chosen;
+    default:
+        return {};
+    }
+}
+
+namespace {
+
+constexpr int kLines = 4;
+
+// A tile: status dots and the title on the first line, then where the machine stands, its flagged
+// weeks and the quantity above the thresholds; the chosen one tinted.
+class WatchDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
+        const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+        return {view ? view->viewport()->width() : option.rect.width(),
+                kLines * (option.fontMetrics.height() + 2) + 22};
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        const auto& colours = AppTheme::current().scheme;
+        const bool chosen = index.data(WatchListModel::ChosenRole).toBool();
+        const QRect card = option.rect.adjusted(2, 3, -2, -3);
+        QColor fill = QGuiApplication::palette().color(QPalette::Base);
+        QPen outline(QGuiApplication::palette().color(QPalette::Mid), 0.5);
+        if (chosen) {
+            fill = colours.primary;
+            fill.setAlpha(26);
+            outline = QPen(colours.primary, 1.5);
+        }
+        painter->setPen(outline);
+        painter->setBrush(fill);
+        painter->drawRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+        if (option.state & QStyle::State_HasFocus) {
+            painter->setPen(QPen(colours.primary, 2, Qt::DotLine));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRoundedRect(QRectF(card).adjusted(2, 2, -2, -2), 6, 6);
+        }
+
+        const QRect inner = card.adjusted(12, 8, -12, -8);
+        const int line = inner.height() / kLines;
+        const auto lineRect = [&](int at) {
+            return QRect(inner.left(), inner.top() + at * line, inner.width(), line);
+        };
+        QRect first = lineRect(0);
+        const int dots = paintStatusDots(painter, QPoint(first.left(), first.center().y()),
+                                         index.data(WatchListModel::StatusRole).toString());
+        if (dots > 0)
+            first.setLeft(first.left() + dots + 6);
+        QFont title = option.font;
+        title.setWeight(chosen ? QFont::Bold : QFont::DemiBold);
+        painter->setFont(title);
+        const QColor text = QGuiApplication::palette().color(QPalette::Text);
+        painter->setPen(text);
+        const int left = Qt::AlignVCenter | Qt::AlignLeft;
+        platform::drawName(painter, first, left, index.data().toString());
+        painter->setFont(option.font);
+        painter->setPen(AppTheme::colour(ColourRole::MutedText));
+        platform::drawName(painter, lineRect(1), left, index.data(WatchListModel::PlaceRole).toString());
+        painter->setPen(text);
+        platform::drawName(painter, lineRect(2), left, index.data(WatchListModel::FlagsRole).toString());
+        QFont figure = option.font;
+        figure.setWeight(QFont::DemiBold);
+        painter->setFont(figure);
+        platform::drawName(painter, lineRect(3), left, index.data(WatchListModel::AboveRole).toString());
+        painter->restore();
+    }
+};
+
+} // namespace
+
+QListView* newWatchList(WatchListModel* model, QWidget* parent) {
+    auto* list = new QListView(parent);
+    list->setObjectName(QStringLiteral("watchList"));
+    list->setModel(model);
+    list->setItemDelegate(new WatchDelegate(list));
+    list->setUniformItemSizes(true);
+    list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setFrameShape(QFrame::NoFrame);
+    return list;
+}
+
+} // namespace tessaro

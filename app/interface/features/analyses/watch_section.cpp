@@ -1,0 +1,203 @@
+#include "app/interface/features/analyses/watch_section.h"
+
+#include "app/domain/services/api_service.h"
+#include "app/domain/services/csv_export_service.h"
+#include "app/interface/features/analyses/section_output.h"
+#include "app/interface/features/analyses/watch_list_view.h"
+#include "app/interface/features/analyses/watch_panel.h"
+#include "app/interface/widgets/status_dots.h"
+#include "app/presentation/l10n/app_localizations.h"
+#include "platform/core/service_registry.h"
+#include "platform/widgets/plain_text.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QListView>
+#include <QVBoxLayout>
+
+#include <set>
+
+namespace tessaro {
+
+namespace {
+
+QString keyOf(const WatchEntry& entry) {
+    return entry.serialNumber + QChar(0) + entry.itemName;
+}
+
+} // namespace
+
+WatchSection::WatchSection(const SectionKind& kind, std::optional<int> year, std::optional<int> month,
+                           bool isSidebarVisible, QWidget* parent)
+    : MonthRangeSection(kind, year, month, isSidebarVisible,
+                        new WatchLoader(platform::ServiceRegistry::instance().get<ApiService>()), parent),
+      m_loader(static_cast<WatchLoader&>(ownedLoader())) {
+    setObjectName(QStringLiteral("watchSection"));
+    _loadData();
+}
+
+WatchSection::~WatchSection() = default;
+
+void WatchSection::takeMonths() {
+    m_entries = watchList(m_loader.runs());
+}
+
+bool WatchSection::makeOwnPanesPart(QWidget* panes, int part) {
+    const auto& l = AppLocalizations::of();
+    switch (part) {
+    case 0: {
+        auto* column = new QWidget(panes);
+        column->setObjectName(QStringLiteral("watchColumn"));
+        auto* layout = new QVBoxLayout(column);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* heading = new platform::PlainLabel(l.watchedMachines(), column);
+        heading->setObjectName(QStringLiteral("watchHeading"));
+        heading->setWordWrap(true);
+        QFont bold = heading->font();
+        bold.setBold(true);
+        heading->setFont(bold);
+        m_filter = new QComboBox(column);
+        m_filter->setObjectName(QStringLiteral("watchIngredientFilter"));
+        m_filter->setAccessibleName(l.ingredientFilter());
+        m_filter->setToolTip(l.ingredientFilter());
+        connect(m_filter, &QComboBox::activated, this,
+                [this](int index) { chooseIngredient(m_filter->itemData(index).toString()); });
+        m_model = new WatchListModel(column);
+        m_list = newWatchList(m_model, column);
+        m_list->setAccessibleName(l.watchedMachines());
+        connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                [this](const QModelIndex& current) { chooseEntry(current.row()); });
+        connect(m_list, &QListView::clicked, this,
+                [this](const QModelIndex& index) { chooseEntry(index.row()); });
+        m_empty = new platform::PlainLabel(l.watchNobody(), column);
+        m_empty->setObjectName(QStringLiteral("watchNobody"));
+        m_empty->setWordWrap(true);
+        m_empty->setStyleSheet(QStringLiteral("color: palette(placeholder-text);"));
+        layout->addWidget(heading);
+        layout->addWidget(m_filter);
+        layout->addWidget(m_list, 1);
+        layout->addWidget(m_empty);
+        layout->addStretch(0);
+        panesRow()->addWidget(column, 2);
+        break;
+    }
+    case 1:
+        m_detail = new WatchPanel(panes);
+        panesRow()->addWidget(m_detail, 3);
+        break;
+    case 2:
+        m_detail->makeBody();
+        break;
+    default:
+        panes->ensurePolished();
+    }
+    return part < 3;
+}
+
+void WatchSection::fillPanes() {
+    fillFilter();
+    showList();
+}
+
+// "All ingredients", then each ingredient of the list, by name; the one shown stays while it is
+// listed.
+void WatchSection::fillFilter() {
+    std::set<QString> names;
+    for (const WatchEntry& entry : std::as_const(m_entries))
+        names.insert(entry.itemName);
+    if (!m_ingredient.isEmpty() && !names.count(m_ingredient))
+        m_ingredient.clear();
+    const QSignalBlocker quiet(m_filter);
+    m_filter->clear();
+    m_filter->addItem(AppLocalizations::of().allIngredients(), QString());
+    for (const QString& name : names)
+        m_filter->addItem(name, name);
+    m_filter->setCurrentIndex(std::max(0, m_filter->findData(m_ingredient)));
+}
+
+void WatchSection::showList() {
+    m_shown = entriesOfIngredient(m_entries, m_ingredient);
+    QList<WatchRow> rows;
+    int chosen = -1;
+    for (const WatchEntry& entry : std::as_const(m_shown)) {
+        if (keyOf(entry) == m_chosenKey)
+            chosen = int(rows.size());
+        rows.append(watchRow(entry));
+    }
+    if (chosen < 0)
+        m_chosenKey.clear();
+    {
+        const QSignalBlocker quiet(m_list->selectionModel());
+        m_model->setRows(std::move(rows), chosen);
+        if (chosen >= 0)
+            m_list->setCurrentIndex(m_model->index(chosen));
+    }
+    m_list->setVisible(!m_shown.isEmpty());
+    m_empty->setVisible(m_shown.isEmpty() && m_loader.isDone());
+    m_detail->showEntry(chosenEntry());
+}
+
+std::optional<WatchEntry> WatchSection::chosenEntry() const {
+    for (const WatchEntry& entry : m_shown)
+        if (keyOf(entry) == m_chosenKey)
+            return entry;
+    return std::nullopt;
+}
+
+void WatchSection::chooseIngredient(const QString& itemName) {
+    m_ingredient = itemName;
+    if (m_filter && showsPanes()) {
+        m_filter->setCurrentIndex(std::max(0, m_filter->findData(m_ingredient)));
+        showList();
+    }
+}
+
+void WatchSection::chooseEntry(int row) {
+    if (row < 0 || row >= m_shown.size() || !m_model)
+        return;
+    m_chosenKey = keyOf(m_shown[row]);
+    m_model->setChosen(row);
+    m_detail->showEntry(m_shown[row]);
+}
+
+void WatchSection::panesForgotten() {
+    m_filter = nullptr;
+    m_empty = nullptr;
+    m_model = nullptr;
+    m_list = nullptr;
+    m_detail = nullptr;
+}
+
+void WatchSection::_exportCsv() {
+    if (!showsPanes())
+        return;
+    exportCsv(
+        this, [entries = m_shown](CsvWriter& csv) { writeWatchList(entries, csv); },
+        CsvExportService::suggestedName(QStringLiteral("watch_list_"), _selectedYear(), _selectedMonth(),
+                                        m_loader.offlineSince()));
+}
+
+platform::PrintedDocument WatchSection::printedDocument() const {
+    const auto& l = AppLocalizations::of();
+    platform::PrintedDocument document;
+    document.title = printTitle();
+    document.pageText = [&l](int page, int pages) { return l.printPageOf(page, pages); };
+    platform::PrintBlock list{l.watchedMachines(), {}, {}};
+    if (const auto since = m_loader.offlineSince())
+        list.lines.append(l.offlineFiguresFrom(*since));
+    if (!m_ingredient.isEmpty())
+        list.lines.append(l.ingredientFilter() + QStringLiteral(": ") + m_ingredient);
+    list.table.append(platform::PrintRow{{l.navWatch()}, {l.status()}});
+    for (const WatchEntry& entry : m_shown) {
+        const WatchRow row = watchRow(entry);
+        const platform::PrintCell title = printedWithStatus(row.title, row.status);
+        list.table.append(platform::PrintRow{title, {row.reason}});
+    }
+    list.labelColumns = 2;
+    document.blocks.append(list);
+    if (m_detail)
+        document.blocks.append(m_detail->printBlocks());
+    return document;
+}
+
+} // namespace tessaro
