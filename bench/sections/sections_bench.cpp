@@ -17,16 +17,21 @@
 //   trends      the trends of March 2025: 24 months loaded until painted (the longest gap of a 1 ms
 //               timer, and the longest events the interface thread handled meanwhile), then choosing
 //               an ingredient until painted
+//   watch       the machines to watch of March 2025 at a large --scale: six machine-type months
+//               loaded until painted (longest events, peak memory against the largest answer), then
+//               choosing a machine until painted (see watch_bench.h)
 // Usage: section_bench [SCALE]  (the devserver's --scale for the first two; default 20)
 //        section_bench drill-down [SCALE]  (default 700)
 //        section_bench trends [SCALE]  (default 20)
 //        section_bench cancel [SCALE]  (default 200)
 //        section_bench error-body [MEGABYTES]  (default 100: a 500 whose text is that large)
+//        section_bench watch [SCALE]  (default 470: months of about 200 MB)
 //        section_bench scale [SCALE]  (default 470: answers of about 200 MB; see scale_bench.h, then
 //                                      drill-down at the same scale)
 #include "bench_support.h"
 #include "event_meter.h"
 #include "scale_bench.h"
+#include "watch_bench.h"
 
 #include "app/domain/services/api_service.h"
 #include "app/domain/services/settings.h"
@@ -398,11 +403,12 @@ int main(int argc, char** argv) {
     const bool cancelOnly = argc > 1 && qstrcmp(argv[1], "cancel") == 0;
     const bool scaleOnly = argc > 1 && qstrcmp(argv[1], "scale") == 0;
     const bool errorBodyOnly = argc > 1 && qstrcmp(argv[1], "error-body") == 0;
-    const int scale = drillDownOnly ? (argc > 2 ? std::max(1, atoi(argv[2])) : 700)
-                      : trendsOnly  ? (argc > 2 ? std::max(1, atoi(argv[2])) : 20)
-                      : cancelOnly  ? (argc > 2 ? std::max(1, atoi(argv[2])) : 200)
-                      : scaleOnly   ? (argc > 2 ? std::max(1, atoi(argv[2])) : 470)
-                                    : (argc > 1 ? std::max(1, atoi(argv[1])) : 20);
+    const bool watchOnly = argc > 1 && qstrcmp(argv[1], "watch") == 0;
+    const int scale = drillDownOnly            ? (argc > 2 ? std::max(1, atoi(argv[2])) : 700)
+                      : trendsOnly             ? (argc > 2 ? std::max(1, atoi(argv[2])) : 20)
+                      : cancelOnly             ? (argc > 2 ? std::max(1, atoi(argv[2])) : 200)
+                      : scaleOnly || watchOnly ? (argc > 2 ? std::max(1, atoi(argv[2])) : 470)
+                                               : (argc > 1 ? std::max(1, atoi(argv[1])) : 20);
     tessaro::ThemeMode theme;
     theme.applyTheme(false);
     QTemporaryDir settings;
@@ -416,6 +422,8 @@ int main(int argc, char** argv) {
         platform::ServiceRegistry::instance().clear();
         return status;
     };
+    if (watchOnly)
+        return alone(watchBench(scale, app, credentials, preferences, http));
     if (scaleOnly) {
         const int status = scaleBench(scale, app, credentials, preferences, http);
         return alone(status | drillDown(scale, credentials, preferences, http));
