@@ -5,8 +5,6 @@
 #include "app/presentation/detail_view.h"
 #include "app/presentation/l10n/app_localizations.h"
 
-#include <QDate>
-#include <QMap>
 #include <QStringList>
 
 namespace tessaro {
@@ -89,17 +87,9 @@ WatchDetailView watchDetail(const WatchEntry& entry) {
         if (!at->line)
             continue;
         view.daysTitle = l.daysOf(monthYearText(at->year, at->month));
-        QMap<QDate, Figures> byDate;
-        for (const MachineDay& day : at->line->days) {
-            const QDate date = QDate::fromString(day.date.left(10), Qt::ISODate);
-            if (date.isValid())
-                byDate.insert(date, day);
-        }
-        for (auto day = byDate.cbegin(); day != byDate.cend(); ++day) {
-            const std::optional<QString>& unit = day.value().unit ? day.value().unit : at->line->unit;
-            view.days.append(TrendBar{QString::number(day.key().day()), day.value().quantity,
-                                      formatQuantityString(unit, day.value().quantity), QString(), false});
-        }
+        for (const WatchDay& day : at->line->days)
+            view.days.append(TrendBar{QString::number(day.date.day()), day.quantity,
+                                      formatQuantityString(at->line->unit, day.quantity), QString(), false});
         break;
     }
     return view;

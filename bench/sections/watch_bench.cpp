@@ -73,8 +73,8 @@ int watchBench(int scale, MeteredApplication& app, platform::CredentialStore& cr
                                             true, &window);
         window.layout()->addWidget(section);
         bool shown = false;
-        QObject::connect(section, &tessaro::WatchSection::monthsShown,
-                         [&] { shown = section->loader().isDone(); });
+        QObject::connect(section, &tessaro::WatchSection::entriesShown,
+                         [&] { shown = section->loader().isDone() && section->entriesCurrent(); });
         waitFor([&] { return shown; });
         paintNow(window, &events);
         loads.push_back(double(clock.nsecsElapsed()) / 1e6);

@@ -213,7 +213,8 @@ struct ShownScreen {
         EXPECT_TRUE(waitUntil(
             [&] {
                 watch = window->findChild<tessaro::WatchSection*>();
-                return watch && watch->loader().isDone() && !watch->shownEntries().isEmpty();
+                return watch && watch->loader().isDone() && watch->entriesCurrent() &&
+                       !watch->shownEntries().isEmpty();
             },
             20000))
             << "no machine to watch came";

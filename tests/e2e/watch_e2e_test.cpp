@@ -45,8 +45,12 @@ struct LiveWatch {
         section->show();
     }
     bool shown() const {
-        return waitUntil([&] { return section->loader().isDone() && !section->shownEntries().isEmpty(); },
-                         30000);
+        return waitUntil(
+            [&] {
+                return section->loader().isDone() && section->entriesCurrent() &&
+                       !section->shownEntries().isEmpty();
+            },
+            30000);
     }
     template <typename W = QWidget>
     W* find(const char* name) const {
@@ -83,7 +87,8 @@ TEST(WatchEndToEnd, TheHabitualMachinesLeadAFailingMonthIsAGapAndTheChosenMachin
 
     // Retry asks for the failed month again; the server still fails it, so it stays a gap.
     QTest::mouseClick(retry, Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return t.section->loader().isDone(); }, 30000));
+    ASSERT_TRUE(
+        waitUntil([&] { return t.section->loader().isDone() && t.section->entriesCurrent(); }, 30000));
     EXPECT_EQ(t.section->loader().failed(), 1);
     EXPECT_TRUE(waitUntil([&] { return t.find<QLabel>("monthsMissing")->text() == u"1 month missing"; }));
 

@@ -279,8 +279,10 @@ bool saveInDashboard(const QDir& out, const QString& suffix) {
             if (auto* panel = range->findChild<tessaro::IngredientPanel*>();
                 panel && panel->model()->entry(1))
                 emit panel->ingredientChosen(panel->model()->entry(1)->itemName);
-            if (auto* watch = qobject_cast<tessaro::WatchSection*>(range))
+            if (auto* watch = qobject_cast<tessaro::WatchSection*>(range)) {
+                waitFor([&] { return watch->entriesCurrent(); });
                 watch->chooseEntry(0);
+            }
             ok &= save(dashboard, out.filePath(name + suffix));
             continue;
         }

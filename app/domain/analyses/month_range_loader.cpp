@@ -2,6 +2,7 @@
 
 #include "app/domain/analyses/month_fetch.h"
 #include "platform/core/detached_task.h"
+#include "platform/core/json/large_documents.h"
 #include "platform/core/off_thread.h"
 #include "platform/core/release_aside.h"
 
@@ -27,11 +28,15 @@ const ReferenceLists& MonthRangeLoader::reference() const {
 }
 
 MonthRangeLoader::~MonthRangeLoader() {
-    m_cancel.cancel();
+    cancel();
 }
 
 void MonthRangeLoader::cancel() {
-    m_cancel.cancel();
+    for (platform::Cancellation& fetching : m_fetching)
+        fetching.cancel();
+    m_fetching.clear();
+    m_large.reset();
+    m_oneAtATime = false;
     m_queue.clear();
     m_running = 0;
     m_reference->cancel();
@@ -40,7 +45,6 @@ void MonthRangeLoader::cancel() {
 
 void MonthRangeLoader::load(int year, int month) {
     cancel();
-    m_cancel = platform::Cancellation();
     m_months.clear();
     const QDate last(year, month, 1);
     for (int i = m_monthCount - 1; i >= 0; --i) {
@@ -65,9 +69,12 @@ void MonthRangeLoader::retryFailed() {
 }
 
 void MonthRangeLoader::startNext() {
-    while (m_running < kInFlight && !m_queue.isEmpty()) {
+    while (m_running < (m_oneAtATime ? 1 : kInFlight) && !m_queue.isEmpty()) {
         ++m_running;
-        platform::detach(runMonth(m_generation, m_queue.takeFirst(), m_cancel),
+        const int index = m_queue.takeFirst();
+        platform::Cancellation own;
+        m_fetching.insert(index, own);
+        platform::detach(runMonth(m_generation, index, own),
                          QStringLiteral("Loading a month of a run of months"));
     }
 }
@@ -75,8 +82,19 @@ void MonthRangeLoader::startNext() {
 QCoro::Task<> MonthRangeLoader::runMonth(quint64 generation, int index, platform::Cancellation cancel) {
     QPointer<MonthRangeLoader> self(this);
     const Month asked = m_months[index];
+    // The first large answer goes on alone; another one on its way is called off, to come after.
+    LoadProgressHandler progress = [this, self, generation, index](const LoadProgress& at) {
+        if (!self || generation != m_generation || at.total <= qint64(platform::json::largeDocumentBytes()))
+            return;
+        m_oneAtATime = true;
+        if (!m_large)
+            m_large = index;
+        else if (*m_large != index)
+            m_fetching.value(index).cancel();
+    };
     try {
-        auto fetching = fetchMonthState(m_api, m_analysis, asked.year, asked.month, cancel);
+        auto fetching =
+            fetchMonthState(m_api, m_analysis, asked.year, asked.month, cancel, std::move(progress));
         MonthState state = co_await std::move(fetching);
         std::shared_ptr<const void> summary;
         auto* content = std::get_if<monthState::Content>(&state);
@@ -96,8 +114,17 @@ QCoro::Task<> MonthRangeLoader::runMonth(quint64 generation, int index, platform
         m_months[index].state = std::move(state);
         m_months[index].summary = std::move(summary);
     } catch (const platform::CancelledException&) {
+        if (!self || generation != m_generation)
+            co_return; // the load was called off
+        // Called off for a large month on its way: asked again first when that one is in.
+        m_fetching.remove(index);
+        --m_running;
+        m_queue.prepend(index);
         co_return;
     }
+    m_fetching.remove(index);
+    if (m_large == index)
+        m_large.reset();
     --m_running;
     emit monthArrived(index);
     startNext();

@@ -9,9 +9,9 @@ namespace tessaro {
 class ReferenceLoader;
 
 // A run of months of one analysis, the last one the month shown: asked for at most four at a
-// time, the latest first, each shown as it arrives. A month that fails or has no data is a gap, not
-// an error; Retry asks for the failed ones again. A new load calls off every month still on its
-// way, and an answer for a load called off is never applied.
+// time (one once an answer is a large document), the latest first, each shown as it arrives. A month that
+// fails or has no data is a gap, not an error; Retry asks for the failed ones again. A new load calls off
+// every month still on its way, and an answer for a load called off is never applied.
 class MonthRangeLoader : public QObject {
     Q_OBJECT
 public:
@@ -66,12 +66,16 @@ private:
     MonthAnalysis m_analysis;
     int m_monthCount;
     Reduction m_reduce;
+    // Once an answer is large, one month at a time: the others on their way are called off and
+    // asked again after it, so one large month is in memory at a time (section_bench watch).
+    bool m_oneAtATime = false;
+    std::optional<int> m_large;                    // the large month being fetched
+    QHash<int, platform::Cancellation> m_fetching; // each month on its way, to call it off alone
     ApiService& m_api;
     QList<Month> m_months;
     QList<int> m_queue; // indices still to ask for, the latest month first
     int m_running = 0;
     quint64 m_generation = 0;
-    platform::Cancellation m_cancel;
     ReferenceLoader* m_reference;
 };
 

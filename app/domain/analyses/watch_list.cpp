@@ -27,7 +27,8 @@ QList<WatchEntry> watchList(const QList<WatchRun>& months) {
             QList<WatchedMonth>& found = byLine[keyOf(line)];
             if (found.isEmpty())
                 for (const WatchRun& run : months)
-                    found.append(WatchedMonth{run.year, run.month, run.lines != nullptr, nullptr});
+                    found.append(WatchedMonth{run.year, run.month, run.lines != nullptr, nullptr, nullptr});
+            found[i].held = months[i].lines;
             found[i].line = &line;
         }
     }

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace tessaro {
@@ -13,8 +14,11 @@ namespace tessaro {
 struct WatchedMonth {
     int year = 0;
     int month = 0;
-    bool arrived = false;            // false: a gap (failed, no data, still loading)
-    const WatchLine* line = nullptr; // none when the month does not flag the machine
+    bool arrived = false; // false: a gap (failed, no data, still loading)
+    // The month's line of the machine, none when the month does not flag it; the month is held so
+    // that the line lives as long as the entry.
+    std::shared_ptr<const WatchMonth> held;
+    const WatchLine* line = nullptr;
 };
 
 // A machine and an ingredient the server flagged in at least two of the months.
@@ -39,14 +43,14 @@ struct WatchEntry {
 };
 
 // The months' lines taken together (oldest first; none for a month that has not come with figures):
-// the entries flagged in at least kMinimumMonths of them, the largest quantity above the thresholds
-// first (grams and kilograms compared as one), then the most flagged weeks, then by serial number
-// and ingredient. The entries point into the months, which must outlive them.
+// the entries flagged in at least kWatchMinimumMonths of them, the largest quantity above the
+// thresholds first (grams and kilograms compared as one), then the most flagged weeks, then by
+// serial number and ingredient.
 inline constexpr int kWatchMinimumMonths = 2;
 struct WatchRun {
     int year = 0;
     int month = 0;
-    const WatchMonth* lines = nullptr;
+    std::shared_ptr<const WatchMonth> lines;
 };
 QList<WatchEntry> watchList(const QList<WatchRun>& months);
 

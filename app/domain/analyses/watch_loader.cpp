@@ -8,8 +8,8 @@ WatchLoader::WatchLoader(ApiService& api, QObject* parent)
               std::make_shared<const WatchMonth>(reduceWatchMonth(std::get<MonthlyMachineBreakdown>(month))));
       }) {}
 
-const WatchMonth* WatchLoader::watchMonth(int index) const {
-    return static_cast<const WatchMonth*>(months().at(index).summary.get());
+std::shared_ptr<const WatchMonth> WatchLoader::watchMonth(int index) const {
+    return std::static_pointer_cast<const WatchMonth>(months().at(index).summary);
 }
 
 QList<WatchRun> WatchLoader::runs() const {

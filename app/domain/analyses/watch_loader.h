@@ -14,7 +14,7 @@ public:
     explicit WatchLoader(ApiService& api, QObject* parent = nullptr);
 
     // A month's flagged machines, once it has come with figures.
-    const WatchMonth* watchMonth(int index) const;
+    std::shared_ptr<const WatchMonth> watchMonth(int index) const;
     // The months as the watch list reads them, oldest first.
     QList<WatchRun> runs() const;
 };

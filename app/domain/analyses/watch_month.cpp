@@ -3,6 +3,8 @@
 #include "app/domain/utils/quantity_formatter.h"
 
 #include <QHash>
+#include <QMap>
+#include <QSet>
 
 #include <algorithm>
 
@@ -25,13 +27,17 @@ struct Building {
     qint64 lastWeek = std::numeric_limits<qint64>::min();
     bool flagged = false;
     // Copied only for a machine the month flags: most are not.
-    QList<const QList<MachineDay>*> days;
+    QList<std::pair<const QList<MachineDay>*, std::optional<QString>>> days; // with the week's unit
 };
 
 } // namespace
 
 WatchMonth reduceWatchMonth(const MonthlyMachineBreakdown& month) {
     QHash<LineKey, Building> lines;
+    // The same types, clients, places and serial numbers recur on many lines: kept once each, so
+    // the month's records go whole.
+    QSet<QString> texts;
+    const auto kept = [&texts](const QString& text) { return *texts.insert(text); };
     for (const ItemMachineBreakdown& item : month.items)
         for (const MachineTypeBreakdown& type : item.machineTypes)
             for (const WeekMachineBreakdown& week : type.weeks)
@@ -41,15 +47,15 @@ WatchMonth reduceWatchMonth(const MonthlyMachineBreakdown& month) {
                     Building& building = lines[LineKey{machine.serialNumber, item.itemName}];
                     WatchLine& line = building.line;
                     if (line.serialNumber.isEmpty()) {
-                        line.serialNumber = machine.serialNumber;
-                        line.itemName = item.itemName;
+                        line.serialNumber = kept(machine.serialNumber);
+                        line.itemName = kept(item.itemName);
                         line.unit = machine.unit ? machine.unit : week.unit ? week.unit : item.unit;
                     }
                     if (week.week >= building.lastWeek) {
                         building.lastWeek = week.week;
-                        line.machineType = type.machineType;
-                        line.clientName = machine.clientName;
-                        line.locationName = machine.locationName;
+                        line.machineType = kept(type.machineType);
+                        line.clientName = kept(machine.clientName);
+                        line.locationName = kept(machine.locationName);
                     }
                     const std::optional<QString>& unit = machine.unit ? machine.unit : week.unit;
                     line.quantity += quantityInUnit(machine.quantity, unit, line.unit);
@@ -68,14 +74,20 @@ WatchMonth reduceWatchMonth(const MonthlyMachineBreakdown& month) {
                         line.hasThresholds = true;
                     }
                     if (!machine.days.isEmpty())
-                        building.days.append(&machine.days);
+                        building.days.append({&machine.days, unit});
                 }
 
     WatchMonth watched{month.year, month.month, {}};
     for (Building& building : lines)
         if (building.flagged) {
-            for (const QList<MachineDay>* days : std::as_const(building.days))
-                building.line.days.append(*days);
+            QMap<QDate, double> byDate;
+            for (const auto& [days, weekUnit] : std::as_const(building.days))
+                for (const MachineDay& day : *days)
+                    if (const QDate date = QDate::fromString(day.date.left(10), Qt::ISODate); date.isValid())
+                        byDate.insert(date, quantityInUnit(day.quantity, day.unit ? day.unit : weekUnit,
+                                                           building.line.unit));
+            for (auto day = byDate.cbegin(); day != byDate.cend(); ++day)
+                building.line.days.append(WatchDay{day.key(), day.value()});
             std::sort(building.line.criticalWeeks.begin(), building.line.criticalWeeks.end());
             std::sort(building.line.elevatedWeeks.begin(), building.line.elevatedWeeks.end());
             watched.lines.append(std::move(building.line));

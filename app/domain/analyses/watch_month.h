@@ -2,12 +2,21 @@
 
 #include "app/domain/models/machine_breakdown.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 
 #include <optional>
 
 namespace tessaro {
+
+// A day of a machine's month, in its line's unit: the days of thousands of machines are kept for
+// six months, so only what their chart draws.
+struct WatchDay {
+    QDate date;
+    double quantity = 0.0;
+    bool operator==(const WatchDay&) const = default;
+};
 
 // One machine and one ingredient over a month in which the server flagged the machine: what the
 // watch list needs of it, the month's records let go.
@@ -27,7 +36,9 @@ struct WatchLine {
     bool hasThresholds = false; // whether any week of the machine gave an elevated threshold
     double quantity = 0.0;
     qint64 visitCount = 0;
-    QList<MachineDay> days; // the machine's days of the month, every week's
+    // The machine's days of the month, by date; of a date given twice, the later one. A day whose
+    // date cannot be read is left out.
+    QList<WatchDay> days;
 
     int flaggedWeeks() const { return int(criticalWeeks.size() + elevatedWeeks.size()); }
 };

@@ -15,16 +15,16 @@ namespace {
 
 using namespace tessaro;
 
-// A machine's week as the server writes it.
+// A machine's week as the server writes it, with its days when given.
 QString machine(const char* serial, const char* client, double quantity, int visits, const char* status,
-                const char* unit = "g") {
+                const char* unit = "g", const char* days = "[]") {
     return QStringLiteral(R"({"serial_number":"%1","client_name":"%2","location_name":"Hall","quantity":%3,)"
-                          R"("unit":"%4","visit_count":%5,"status":"%6"})")
+                          R"("unit":"%4","visit_count":%5,"status":"%6","days":%7})")
         .arg(QLatin1String(serial), QLatin1String(client))
         .arg(quantity)
         .arg(QLatin1String(unit))
         .arg(visits)
-        .arg(QLatin1String(status));
+        .arg(QLatin1String(status), QLatin1String(days));
 }
 
 // A week of a machine type; an elevated threshold of 0 sends no statistics.
@@ -83,8 +83,11 @@ TEST(WatchMonth, ReducesAMonthToTheMachinesItFlags) {
                type("Latte", {week(13, 0, {machine("SN-2", "Bistro E", 40, 1, "critical")})})}),
          item("Tea", {type("Espresso", {week(10, 10, {machine("SN-1", "Café A", 30, 1, "normal")})})}),
          // Kilograms in a week counted in grams: the threshold converts, the line stays in kilograms.
-         item("Sugar",
-              {type("Espresso", {week(11, 50, {machine("SN-4", "Café F", 1, 10, "elevated", "kg")})})})});
+         item("Sugar", {type("Espresso", {week(11, 50,
+                                               {machine("SN-4", "Café F", 1, 10, "elevated", "kg",
+                                                        R"([{"date":"2025-03-12","quantity":300,"unit":"g"},)"
+                                                        R"({"date":"2025-03-11","quantity":0.5},)"
+                                                        R"({"date":"2025-03-12","quantity":0.4}])")})})})});
 
     const WatchMonth reduced = reduceWatchMonth(march);
     EXPECT_EQ(reduced.year, 2025);
@@ -114,6 +117,8 @@ TEST(WatchMonth, ReducesAMonthToTheMachinesItFlags) {
     ASSERT_NE(sugar, nullptr);
     EXPECT_EQ(sugar->unit, QStringLiteral("kg"));
     EXPECT_DOUBLE_EQ(sugar->quantityAbove, 0.5) << "1000 g − 50 g × 10 visits, in kilograms";
+    EXPECT_EQ(sugar->days, (QList<WatchDay>{{QDate(2025, 3, 11), 0.5}, {QDate(2025, 3, 12), 0.4}}))
+        << "by date, in the line's unit, a date given twice the later one";
 }
 
 // Six months taken together: only machines flagged in two months or more, the largest quantity
@@ -125,7 +130,7 @@ TEST(WatchList, MachinesFlaggedInTwoMonthsRankedByTheQuantityAboveThresholds) {
         return item("Milk", {type("Espresso",
                                   {week(10, threshold, {machine(serial, client, quantity, 1, status)})})});
     };
-    QList<WatchMonth> months{
+    const QList<WatchMonth> months{
         reduceWatchMonth(monthOf(
             2024, 10, {flagged("SN-1", "Old client", 30, "critical"), flagged("SN-9", "X", 99, "critical")})),
         reduceWatchMonth(monthOf(2024, 11, {flagged("SN-2", "B", 14, "elevated")})),
@@ -137,7 +142,8 @@ TEST(WatchList, MachinesFlaggedInTwoMonthsRankedByTheQuantityAboveThresholds) {
     };
     QList<WatchRun> runs;
     for (int i = 0; i < months.size(); ++i)
-        runs.append(WatchRun{i < 2 ? 2024 : 2025, i < 2 ? 10 + i : i - 2, i == 2 ? nullptr : &months[i]});
+        runs.append(WatchRun{i < 2 ? 2024 : 2025, i < 2 ? 10 + i : i - 2,
+                             i == 2 ? nullptr : std::make_shared<const WatchMonth>(months[i])});
 
     const QList<WatchEntry> entries = watchList(runs);
     QStringList order;

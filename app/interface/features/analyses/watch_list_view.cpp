@@ -12,9 +12,9 @@
 
 namespace tessaro {
 
-void WatchListModel::setRows(QList<WatchRow> rows, int chosen) {
+void WatchListModel::setEntries(QList<WatchEntry> entries, int chosen) {
     beginResetModel();
-    m_rows = std::move(rows);
+    m_entries = std::move(entries);
     m_chosen = chosen;
     endResetModel();
 }
@@ -22,18 +22,22 @@ void WatchListModel::setRows(QList<WatchRow> rows, int chosen) {
 void WatchListModel::setChosen(int row) {
     const int before = std::exchange(m_chosen, row);
     for (int changed : {before, row})
-        if (changed >= 0 && changed < m_rows.size())
+        if (changed >= 0 && changed < m_entries.size())
             emit dataChanged(index(changed), index(changed), {ChosenRole, Qt::AccessibleTextRole});
 }
 
 int WatchListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    return parent.isValid() ? 0 : int(m_entries.size());
 }
 
 QVariant WatchListModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= m_rows.size())
+    if (!index.isValid() || index.row() >= m_entries.size())
         return {};
-    const WatchRow& row = m_rows[index.row()];
+    if (role == ChosenRole)
+        return index.row() == m_chosen;
+    if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole && role < StatusRole)
+        return {};
+    const WatchRow row = watchRow(m_entries[index.row()]);
     switch (role) {
     case Qt::DisplayRole:
         return row.title;
@@ -53,8 +57,6 @@ QVariant WatchListModel::data(const QModelIndex& index, int role) const {
         return row.flags;
     case AboveRole:
         return row.above;
-    case ChosenRole:
-        return index.row() == m_chosen;
     default:
         return {};
     }

@@ -10,20 +10,21 @@ class QWidget;
 namespace tessaro {
 
 // The watch list's rows: what each says, and which one is chosen. A screen reader hears a row's
-// three lines and its status in words.
+// lines and its status in words. A row's texts are made when asked for: six months of a large
+// sample list tens of thousands of machines, of which a screen shows ten.
 class WatchListModel : public QAbstractListModel {
     Q_OBJECT
 public:
     enum Role { StatusRole = Qt::UserRole + 1, PlaceRole, FlagsRole, AboveRole, ChosenRole };
     using QAbstractListModel::QAbstractListModel;
-    void setRows(QList<WatchRow> rows, int chosen);
+    void setEntries(QList<WatchEntry> entries, int chosen);
     void setChosen(int row);
     int chosen() const { return m_chosen; }
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
 private:
-    QList<WatchRow> m_rows;
+    QList<WatchEntry> m_entries;
     int m_chosen = -1;
 };
 

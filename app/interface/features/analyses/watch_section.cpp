@@ -7,25 +7,21 @@
 #include "app/interface/features/analyses/watch_panel.h"
 #include "app/interface/widgets/status_dots.h"
 #include "app/presentation/l10n/app_localizations.h"
+#include "platform/core/detached_task.h"
+#include "platform/core/off_thread.h"
+#include "platform/core/release_aside.h"
 #include "platform/core/service_registry.h"
 #include "platform/widgets/plain_text.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QListView>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include <set>
 
 namespace tessaro {
-
-namespace {
-
-QString keyOf(const WatchEntry& entry) {
-    return entry.serialNumber + QChar(0) + entry.itemName;
-}
-
-} // namespace
 
 WatchSection::WatchSection(const SectionKind& kind, std::optional<int> year, std::optional<int> month,
                            bool isSidebarVisible, QWidget* parent)
@@ -38,8 +34,38 @@ WatchSection::WatchSection(const SectionKind& kind, std::optional<int> year, std
 
 WatchSection::~WatchSection() = default;
 
+// Six months of a large sample flag thousands of machines: they are taken together aside, and
+// the list shows them when they come (section_bench watch, its longest event).
 void WatchSection::takeMonths() {
-    m_entries = watchList(m_loader.runs());
+    platform::detach(takeTogether(++m_monthsTaken, m_loader.runs()),
+                     QStringLiteral("Taking the watched months together"));
+}
+
+QCoro::Task<> WatchSection::takeTogether(quint64 taken, QList<WatchRun> runs) {
+    QPointer<WatchSection> self(this);
+    struct Taken {
+        QList<WatchEntry> entries;
+        QStringList ingredients;
+    };
+    auto taking = platform::offThread([runs = std::move(runs)] {
+        Taken together{watchList(runs), {}};
+        std::set<QString> names;
+        for (const WatchEntry& entry : std::as_const(together.entries))
+            names.insert(entry.itemName);
+        together.ingredients = QStringList(names.begin(), names.end());
+        return together;
+    });
+    Taken together = co_await std::move(taking);
+    if (!self || taken != m_monthsTaken)
+        co_return;
+    // Tens of thousands of entries take the thread that frees them a tenth of a second.
+    platform::releaseAside(std::exchange(m_entries, std::move(together.entries)));
+    platform::releaseAside(std::exchange(m_shown, {}));
+    m_ingredients = std::move(together.ingredients);
+    m_entriesOf = taken;
+    if (m_model && showsPanes())
+        fillPanes();
+    emit entriesShown();
 }
 
 bool WatchSection::makeOwnPanesPart(QWidget* panes, int part) {
@@ -102,46 +128,41 @@ void WatchSection::fillPanes() {
 // "All ingredients", then each ingredient of the list, by name; the one shown stays while it is
 // listed.
 void WatchSection::fillFilter() {
-    std::set<QString> names;
-    for (const WatchEntry& entry : std::as_const(m_entries))
-        names.insert(entry.itemName);
-    if (!m_ingredient.isEmpty() && !names.count(m_ingredient))
+    if (!m_ingredient.isEmpty() && !m_ingredients.contains(m_ingredient))
         m_ingredient.clear();
     const QSignalBlocker quiet(m_filter);
     m_filter->clear();
     m_filter->addItem(AppLocalizations::of().allIngredients(), QString());
-    for (const QString& name : names)
+    for (const QString& name : std::as_const(m_ingredients))
         m_filter->addItem(name, name);
     m_filter->setCurrentIndex(std::max(0, m_filter->findData(m_ingredient)));
 }
 
 void WatchSection::showList() {
     m_shown = entriesOfIngredient(m_entries, m_ingredient);
-    QList<WatchRow> rows;
-    int chosen = -1;
-    for (const WatchEntry& entry : std::as_const(m_shown)) {
-        if (keyOf(entry) == m_chosenKey)
-            chosen = int(rows.size());
-        rows.append(watchRow(entry));
-    }
-    if (chosen < 0)
-        m_chosenKey.clear();
+    m_chosenRow = -1;
+    for (qsizetype row = 0; row < m_shown.size() && !m_chosenSerial.isEmpty(); ++row)
+        if (m_shown[row].serialNumber == m_chosenSerial && m_shown[row].itemName == m_chosenItem) {
+            m_chosenRow = int(row);
+            break;
+        }
+    if (m_chosenRow < 0)
+        m_chosenSerial.clear();
     {
         const QSignalBlocker quiet(m_list->selectionModel());
-        m_model->setRows(std::move(rows), chosen);
-        if (chosen >= 0)
-            m_list->setCurrentIndex(m_model->index(chosen));
+        m_model->setEntries(m_shown, m_chosenRow);
+        if (m_chosenRow >= 0)
+            m_list->setCurrentIndex(m_model->index(m_chosenRow));
     }
     m_list->setVisible(!m_shown.isEmpty());
-    m_empty->setVisible(m_shown.isEmpty() && m_loader.isDone());
+    m_empty->setVisible(m_shown.isEmpty() && m_loader.isDone() && entriesCurrent());
     m_detail->showEntry(chosenEntry());
 }
 
 std::optional<WatchEntry> WatchSection::chosenEntry() const {
-    for (const WatchEntry& entry : m_shown)
-        if (keyOf(entry) == m_chosenKey)
-            return entry;
-    return std::nullopt;
+    if (m_chosenRow < 0 || m_chosenRow >= m_shown.size())
+        return std::nullopt;
+    return m_shown[m_chosenRow];
 }
 
 void WatchSection::chooseIngredient(const QString& itemName) {
@@ -155,7 +176,9 @@ void WatchSection::chooseIngredient(const QString& itemName) {
 void WatchSection::chooseEntry(int row) {
     if (row < 0 || row >= m_shown.size() || !m_model)
         return;
-    m_chosenKey = keyOf(m_shown[row]);
+    m_chosenSerial = m_shown[row].serialNumber;
+    m_chosenItem = m_shown[row].itemName;
+    m_chosenRow = row;
     m_model->setChosen(row);
     m_detail->showEntry(m_shown[row]);
 }

@@ -3,6 +3,8 @@
 #include "app/domain/analyses/watch_loader.h"
 #include "app/interface/features/analyses/month_range_section.h"
 
+#include <QCoroTask>
+
 #include <optional>
 
 class QComboBox;
@@ -37,6 +39,12 @@ public:
     std::optional<WatchEntry> chosenEntry() const;
     void chooseIngredient(const QString& itemName);
     void chooseEntry(int row);
+    // Whether the entries are those of the months as they stand (they are taken together aside).
+    bool entriesCurrent() const { return m_entriesOf == m_monthsTaken; }
+
+signals:
+    // The entries of the months as they stand are on screen.
+    void entriesShown();
 
 private:
     void takeMonths() override;
@@ -45,13 +53,19 @@ private:
     void panesForgotten() override;
     void fillFilter();
     void showList();
+    QCoro::Task<> takeTogether(quint64 taken, QList<WatchRun> runs);
 
     WatchLoader& m_loader;
     QList<WatchEntry> m_entries;
+    QStringList m_ingredients; // of the entries, by name
     QList<WatchEntry> m_shown;
     QString m_ingredient;
-    // The machine and ingredient chosen, kept through new months and filters.
-    QString m_chosenKey;
+    quint64 m_monthsTaken = 0; // counts the months' changes
+    quint64 m_entriesOf = 0;   // the change the entries were taken at
+    // The machine and ingredient chosen, kept through new months and filters, and its row.
+    QString m_chosenSerial;
+    QString m_chosenItem;
+    int m_chosenRow = -1;
 
     // In the panes.
     QComboBox* m_filter = nullptr;
