@@ -89,7 +89,13 @@ int watchBench(int scale, MeteredApplication& app, platform::CredentialStore& cr
             i + 1, loads.back(), peaks.back(), peaks.back() / largest, run.front().ms,
             (long long)section->entries().size());
     }
-    std::printf("watch (scale %d): answers up to %.1f MB, idle window %.0f MB\n", scale, largest, idle);
+    // What stays once the months are in: the section's entries and the months' flagged lines.
+    platform::asideThreads().waitForDone();
+    settleEvents();
+    malloc_trim(0);
+    const double held = residentMegabytes() - idle;
+    std::printf("watch (scale %d): answers up to %.1f MB, idle window %.0f MB, held after the load %.0f MB\n",
+                scale, largest, idle, held);
     std::printf("  six months loaded until painted: median %.0f ms; peak resident above the idle window max "
                 "%.0f MB = %.2f x the largest answer (goal <= 1.5); longest event max %.2f ms (goal <= 16)\n",
                 median(loads), *std::max_element(peaks.begin(), peaks.end()),
@@ -114,6 +120,7 @@ int watchBench(int scale, MeteredApplication& app, platform::CredentialStore& cr
         choices.push_back(double(clock.nsecsElapsed()) / 1e6);
     }
     const auto& chosen = events.stop();
+    events.print("the longest events of the interface thread while choosing");
     if (!choices.empty())
         std::printf(
             "  choosing a machine until painted (%d): median %.2f ms, max %.2f ms; longest event %.2f ms\n",

@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace tessaro {
@@ -38,6 +39,21 @@ void setHeadlineFont(QWidget* title, QWidget* total) {
     font.setBold(true);
     title->setFont(font);
     total->setFont(font);
+}
+
+QVBoxLayout* addScrollingBody(QWidget* card) {
+    auto* scroll = new QScrollArea(card);
+    scroll->setObjectName(QStringLiteral("detailBody"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* column = new QWidget(scroll);
+    auto* body = new QVBoxLayout(column);
+    body->setContentsMargins(0, 0, 0, 0);
+    scroll->setWidget(column);
+    static_cast<QVBoxLayout*>(card->layout())->addWidget(scroll, 1);
+    return body;
 }
 
 QWidget* buildSelectionPrompt(QWidget* parent, const QString& text) {

@@ -8,6 +8,7 @@
 
 class QFrame;
 class QLabel;
+class QVBoxLayout;
 class QWidget;
 
 namespace tessaro {
@@ -21,6 +22,9 @@ QLabel* greyed(QLabel* label);
 QFrame* divider(QWidget* parent);
 // A detail's headline: the ingredient's name and its figure, large and bold.
 void setHeadlineFont(QWidget* title, QWidget* total);
+// The body of a detail card under its headline, which stays while the body scrolls (never
+// sideways): added last to the card's layout; its column's layout is returned.
+QVBoxLayout* addScrollingBody(QWidget* card);
 // The prompt of a detail panel without a choice: to choose an ingredient, unless it says otherwise.
 QWidget* buildSelectionPrompt(QWidget* parent, const QString& text = {});
 // The threshold legend of a week: "● ≥ 25 g/vis" and "●● ≥ 1.5 kg/vis".

@@ -4,6 +4,7 @@
 #include "app/interface/features/analyses/ingredient_list_model.h"
 #include "app/interface/theme/app_theme.h"
 #include "app/interface/widgets/status_dots.h"
+#include "app/interface/widgets/tile_card.h"
 #include "app/presentation/l10n/app_localizations.h"
 #include "app/presentation/month_change.h"
 #include "platform/widgets/glyphs.h"
@@ -148,24 +149,8 @@ private:
 
     static void paintTile(QPainter* painter, const QStyleOptionViewItem& option, const IngredientEntry& entry,
                           bool selected, std::optional<double> change) {
-        const auto& colours = AppTheme::current().scheme;
         const QRect card = option.rect.adjusted(kTileIndent, 3, 0, -3);
-        QColor fill = QGuiApplication::palette().color(QPalette::Base);
-        QPen outline(QGuiApplication::palette().color(QPalette::Mid), 0.5);
-        if (selected) {
-            QColor tint = colours.primary;
-            tint.setAlpha(26);
-            fill = tint;
-            outline = QPen(colours.primary, 1.5);
-        }
-        painter->setPen(outline);
-        painter->setBrush(fill);
-        painter->drawRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-        if (option.state & QStyle::State_HasFocus) {
-            painter->setPen(QPen(colours.primary, 2, Qt::DotLine));
-            painter->setBrush(Qt::NoBrush);
-            painter->drawRoundedRect(QRectF(card).adjusted(2, 2, -2, -2), 6, 6);
-        }
+        paintTileCard(painter, card, selected, option.state & QStyle::State_HasFocus);
 
         const QRect inner = card.adjusted(12, 8, -12, -8);
         const int half = inner.height() / 2;

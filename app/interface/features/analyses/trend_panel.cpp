@@ -10,7 +10,6 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QScrollArea>
 #include <QStackedLayout>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -66,22 +65,12 @@ void TrendPanel::makeBody() {
     m_table->setObjectName(QStringLiteral("trendTable"));
 
     // The body scrolls; the headline stays.
-    auto* scroll = new QScrollArea(m_detail);
-    scroll->setObjectName(QStringLiteral("detailBody"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setFocusPolicy(Qt::NoFocus);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* column = new QWidget(scroll);
-    auto* body = new QVBoxLayout(column);
-    body->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout* body = addScrollingBody(m_detail);
     body->addWidget(m_forecast);
     body->addWidget(m_method);
     body->addWidget(m_chart);
     body->addWidget(m_table);
     body->addStretch(1);
-    scroll->setWidget(column);
-    static_cast<QVBoxLayout*>(m_detail->layout())->addWidget(scroll, 1);
 }
 
 void TrendPanel::showTrend(const std::optional<IngredientTrend>& trend) {

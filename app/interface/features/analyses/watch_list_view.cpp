@@ -2,6 +2,7 @@
 
 #include "app/interface/theme/app_theme.h"
 #include "app/interface/widgets/status_dots.h"
+#include "app/interface/widgets/tile_card.h"
 #include "app/presentation/l10n/app_localizations.h"
 #include "platform/widgets/painted_text.h"
 
@@ -82,24 +83,9 @@ public:
                const QModelIndex& index) const override {
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
-        const auto& colours = AppTheme::current().scheme;
         const bool chosen = index.data(WatchListModel::ChosenRole).toBool();
         const QRect card = option.rect.adjusted(2, 3, -2, -3);
-        QColor fill = QGuiApplication::palette().color(QPalette::Base);
-        QPen outline(QGuiApplication::palette().color(QPalette::Mid), 0.5);
-        if (chosen) {
-            fill = colours.primary;
-            fill.setAlpha(26);
-            outline = QPen(colours.primary, 1.5);
-        }
-        painter->setPen(outline);
-        painter->setBrush(fill);
-        painter->drawRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-        if (option.state & QStyle::State_HasFocus) {
-            painter->setPen(QPen(colours.primary, 2, Qt::DotLine));
-            painter->setBrush(Qt::NoBrush);
-            painter->drawRoundedRect(QRectF(card).adjusted(2, 2, -2, -2), 6, 6);
-        }
+        paintTileCard(painter, card, chosen, option.state & QStyle::State_HasFocus);
 
         const QRect inner = card.adjusted(12, 8, -12, -8);
         const int line = inner.height() / kLines;

@@ -9,7 +9,6 @@
 #include "platform/widgets/plain_text.h"
 
 #include <QFrame>
-#include <QScrollArea>
 #include <QStackedLayout>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -76,23 +75,13 @@ void WatchPanel::makeBody() {
     m_days->setMinimumHeight(140);
 
     // The body scrolls; the headline stays.
-    auto* scroll = new QScrollArea(m_detail);
-    scroll->setObjectName(QStringLiteral("detailBody"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setFocusPolicy(Qt::NoFocus);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* column = new QWidget(scroll);
-    auto* body = new QVBoxLayout(column);
-    body->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout* body = addScrollingBody(m_detail);
     body->addWidget(m_weeksTitle);
     body->addWidget(m_weeks);
     body->addWidget(m_table);
     body->addWidget(m_daysTitle);
     body->addWidget(m_days);
     body->addStretch(1);
-    scroll->setWidget(column);
-    static_cast<QVBoxLayout*>(m_detail->layout())->addWidget(scroll, 1);
 }
 
 void WatchPanel::showEntry(const std::optional<WatchEntry>& entry) {
