@@ -118,6 +118,8 @@ int watchBench(int scale, MeteredApplication& app, platform::CredentialStore& cr
         deliverPosted();
         paintNow(window, &events);
         choices.push_back(double(clock.nsecsElapsed()) / 1e6);
+        if (choices.back() > 16)
+            std::printf("  choosing machine %d until painted took %.1f ms\n", row + 1, choices.back());
     }
     const auto& chosen = events.stop();
     events.print("the longest events of the interface thread while choosing");

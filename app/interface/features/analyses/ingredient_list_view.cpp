@@ -9,6 +9,7 @@
 #include "app/presentation/month_change.h"
 #include "platform/widgets/glyphs.h"
 #include "platform/widgets/painted_text.h"
+#include "platform/widgets/steady_list_view.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -45,9 +46,13 @@ int narrowestRow(const QFont& font) {
 // The mouse and the keyboard choose through clicked and activated (arrows only move the focus),
 // and never select: a selection comes only from assistive technology (a tile's default action),
 // and chooses the tile as Enter does.
-class IngredientListView : public QListView {
+class IngredientListView : public platform::SteadyListView {
 public:
-    using QListView::QListView;
+    explicit IngredientListView(QWidget* parent) : SteadyListView(parent) {
+        // A tile keeps its size when it is chosen or its change figure comes.
+        setSizeKeepingRoles(
+            {IngredientListModel::SelectedRole, IngredientListModel::ChangeRole, Qt::AccessibleTextRole});
+    }
 
     // Never so narrow that a tile's quantity would be drawn over its dots, or a name vanish.
     QSize minimumSizeHint() const override {
@@ -58,20 +63,6 @@ public:
 protected:
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex&, const QEvent*) const override {
         return QItemSelectionModel::NoUpdate;
-    }
-
-    // A tile keeps its size when it is chosen or its change figure comes, so such a change
-    // repaints that tile alone: the list view would lay every row out again and repaint them all.
-    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
-                     const QList<int>& roles) override {
-        const bool sizeKept = !roles.isEmpty() && std::all_of(roles.begin(), roles.end(), [](int role) {
-            return role == IngredientListModel::SelectedRole || role == IngredientListModel::ChangeRole ||
-                   role == Qt::AccessibleTextRole;
-        });
-        if (sizeKept)
-            QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
-        else
-            QListView::dataChanged(topLeft, bottomRight, roles);
     }
 };
 

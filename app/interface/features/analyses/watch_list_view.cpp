@@ -5,6 +5,7 @@
 #include "app/interface/widgets/tile_card.h"
 #include "app/presentation/l10n/app_localizations.h"
 #include "platform/widgets/painted_text.h"
+#include "platform/widgets/steady_list_view.h"
 
 #include <QGuiApplication>
 #include <QListView>
@@ -120,11 +121,16 @@ public:
 } // namespace
 
 QListView* newWatchList(WatchListModel* model, QWidget* parent) {
-    auto* list = new QListView(parent);
+    auto* list = new platform::SteadyListView(parent);
+    list->setSizeKeepingRoles({WatchListModel::ChosenRole, Qt::AccessibleTextRole});
     list->setObjectName(QStringLiteral("watchList"));
     list->setModel(model);
     list->setItemDelegate(new WatchDelegate(list));
     list->setUniformItemSizes(true);
+    // Laid out a batch per turn of the event loop: a resize of a list of tens of thousands of
+    // machines held one event for tens of milliseconds (section_bench watch, choosing a machine).
+    list->setLayoutMode(QListView::Batched);
+    list->setBatchSize(2000);
     list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
