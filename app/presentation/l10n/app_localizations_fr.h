@@ -181,7 +181,10 @@ public:
     QString weekCount(int count) const override {
         return count == 1 ? QStringLiteral("1 semaine") : QStringLiteral("%1 semaines").arg(count);
     }
-    QString daysOf(const QString& month) const override { return QStringLiteral("Jours de ") + month; }
+    QString daysOf(const QString& month) const override {
+        // "Mars 2025" stands alone; inside a sentence the month is written small.
+        return QStringLiteral("Jours de ") + month.left(1).toLower() + month.mid(1);
+    }
     QString chooseMachine() const override {
         return QStringLiteral("Choisissez une machine pour voir ses mois");
     }
