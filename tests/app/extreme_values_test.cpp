@@ -2,6 +2,7 @@
 #include "app/domain/analyses/month_analyses.h"
 #include "app/domain/analyses/purchase_list.h"
 #include "app/domain/analyses/trend_series.h"
+#include "app/domain/analyses/watch_list.h"
 #include "app/domain/services/csv_writer.h"
 #include "app/interface/features/analyses/ingredient_panel.h"
 #include "app/interface/features/analyses/trend_chart.h"
@@ -11,6 +12,7 @@
 #include "app/presentation/month_change.h"
 #include "app/presentation/operator_detail.h"
 #include "app/presentation/trend_view.h"
+#include "app/presentation/watch_view.h"
 
 #include <charconv>
 #include <cmath>
@@ -154,6 +156,26 @@ TEST(ExtremeValues, EverySumPercentageAndTextStaysFinite) {
             monthAnalysisInfo(analysis).writeCsv(*month, csv);
             seen(QString::fromUtf8(csv.take()));
         }
+        // The same machine flagged in six months: its quantity above the thresholds summed, its
+        // words, its months and days, its CSV.
+        const auto flagged =
+            std::make_shared<const WatchMonth>(reduceWatchMonth(std::get<MonthlyMachineBreakdown>(byType)));
+        QList<WatchRun> runs;
+        for (int m = 1; m <= 6; ++m)
+            runs.append(WatchRun{2025, m, flagged});
+        const QList<WatchEntry> entries = watchList(runs);
+        ASSERT_EQ(entries.size(), 1);
+        const WatchDetailView detail = watchDetail(entries.first());
+        seen(detail.row.reason);
+        for (const GridRow& row : detail.table)
+            for (const GridCell& cell : row.cells)
+                seen(cell.text);
+        for (const QList<TrendBar>& bars : {detail.bars, detail.days})
+            for (const TrendBar& bar : bars)
+                seen(bar.text);
+        CsvWriter csv;
+        writeWatchList(entries, csv);
+        seen(QString::fromUtf8(csv.take()));
     }
 
     // Two years of months, each extreme after each other: the trends, the forecast and the
@@ -166,11 +188,10 @@ TEST(ExtremeValues, EverySumPercentageAndTextStaysFinite) {
         QByteArray json = consumptionMonth(e);
         json.replace("\"month\":3", "\"month\":" + QByteArray::number(month))
             .replace("\"year\":2025", "\"year\":" + QByteArray::number(year));
-        months.append(
-            {year, month,
-             monthState::Content{std::make_shared<const MonthData>(MonthlyBreakdown::fromJson(json)),
-                                 std::nullopt},
-             nullptr});
+        months.append({year, month,
+                       monthState::Content{
+                           std::make_shared<const MonthData>(MonthlyBreakdown::fromJson(json)), std::nullopt},
+                       nullptr});
     }
     const QList<IngredientTrend> trends = ingredientTrends(months);
     ASSERT_FALSE(trends.isEmpty());

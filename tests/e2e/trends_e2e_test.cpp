@@ -9,6 +9,7 @@
 #include "tests/support/grid_reading.h"
 #include "tests/support/run_sync.h"
 #include "tests/support/running_devserver.h"
+#include "tests/support/seasonal_sample.h"
 #include "tests/support/wait.h"
 
 #include <QAbstractItemView>
@@ -24,18 +25,10 @@ namespace {
 using namespace tessaro;
 
 // The trends against tessaro-devserver's seasonal history (months from January 2023).
-struct LiveTrends {
-    RunningDevserver server;
-    AppServices services;
+struct LiveTrends : SeasonalSample {
     std::unique_ptr<TrendsSection> section;
 
-    explicit LiveTrends(QStringList options = {})
-        : server(options + QStringList{QStringLiteral("--api-key"), QStringLiteral("k-1"),
-                                       QStringLiteral("--history"), QStringLiteral("seasonal")}) {
-        platform::EnvSettings::set({{QStringLiteral("TESSARO_API_URL"), server.apiUrl()}});
-        runSync(services.credentials->write(QStringLiteral("api_key"), QStringLiteral("k-1")));
-        runSync(_initializeServices());
-    }
+    explicit LiveTrends(QStringList options = {}) : SeasonalSample(std::move(options)) {}
     void open(int year, int month) {
         section = std::make_unique<TrendsSection>(*sectionKind(DashboardSection::Trends), year, month, true);
         section->resize(1280, 800);

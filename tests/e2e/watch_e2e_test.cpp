@@ -7,7 +7,7 @@
 #include "tests/support/app_services.h"
 #include "tests/support/grid_reading.h"
 #include "tests/support/run_sync.h"
-#include "tests/support/running_devserver.h"
+#include "tests/support/seasonal_sample.h"
 #include "tests/support/wait.h"
 
 #include <QApplication>
@@ -29,17 +29,10 @@ using namespace tessaro;
 
 // The machines to watch against tessaro-devserver's seasonal history, in which a few machines
 // overfill one ingredient month after month.
-struct LiveWatch {
-    RunningDevserver server;
-    AppServices services;
+struct LiveWatch : SeasonalSample {
     std::unique_ptr<WatchSection> section;
 
-    explicit LiveWatch(QStringList options = {})
-        : server(options + QStringList{QStringLiteral("--api-key"), QStringLiteral("k-1"),
-                                       QStringLiteral("--history"), QStringLiteral("seasonal")}) {
-        platform::EnvSettings::set({{QStringLiteral("TESSARO_API_URL"), server.apiUrl()}});
-        runSync(services.credentials->write(QStringLiteral("api_key"), QStringLiteral("k-1")));
-        runSync(_initializeServices());
+    explicit LiveWatch(QStringList options = {}) : SeasonalSample(std::move(options)) {
         section = std::make_unique<WatchSection>(*sectionKind(DashboardSection::Watch), 2025, 3, true);
         section->resize(1280, 800);
         section->show();

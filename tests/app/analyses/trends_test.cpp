@@ -6,6 +6,7 @@
 #include "tests/support/app_services.h"
 #include "tests/support/fixture_server.h"
 #include "tests/support/run_sync.h"
+#include "tests/support/scripted_months.h"
 #include "tests/support/wait.h"
 
 #include <gtest/gtest.h>
@@ -17,38 +18,12 @@ using namespace tessaro;
 const QString kPath = QStringLiteral("/api/results/monthly-breakdown");
 
 // The trends' loader against a scripted server: every month answers the same after a delay.
-struct Trends {
-    FixtureServer server;
-    AppServices services;
-    platform::HttpClient http;
-    std::unique_ptr<ApiService> api;
-    std::unique_ptr<TrendsLoader> loader;
-    QList<int> arrivals;
-    qsizetype askedAtFirstArrival = -1;
-
-    explicit Trends(int delayMs) {
-        platform::EnvSettings::set(
-            {{QStringLiteral("TESSARO_API_URL"), server.baseUrl() + QStringLiteral("/api")}});
-        runSync(services.credentials->write(QStringLiteral("api_key"), QStringLiteral("k-1")));
-        api =
-            std::make_unique<ApiService>(*services.credentials, *services.settings, http,
-                                         platform::ServiceRegistry::instance().share<platform::FileCache>());
-        runSync(api->init());
-        server.script(QStringLiteral("GET"), QStringLiteral("/api/enums/items"), {200, "[]"});
-        server.script(QStringLiteral("GET"), QStringLiteral("/api/enums/categories"), {200, "[]"});
-        server.script(
-            QStringLiteral("GET"), kPath,
-            {200,
-             R"({"year":2025,"month":3,"totals":[{"item_name":"Milk","quantity":2,"unit":"kg","visit_count":3}],"weeks":[]})",
-             "application/json", delayMs});
-        loader = std::make_unique<TrendsLoader>(*api);
-        QObject::connect(loader.get(), &TrendsLoader::monthArrived, [this](int index) {
-            if (arrivals.isEmpty())
-                askedAtFirstArrival = asked();
-            arrivals.append(index);
-        });
-    }
-    qsizetype asked() const { return server.requestsTo(QStringLiteral("GET"), kPath).size(); }
+struct Trends : ScriptedMonths<TrendsLoader> {
+    explicit Trends(int delayMs)
+        : ScriptedMonths(
+              kPath,
+              R"({"year":2025,"month":3,"totals":[{"item_name":"Milk","quantity":2,"unit":"kg","visit_count":3}],"weeks":[]})",
+              delayMs) {}
 };
 
 // Four months at a time, the month shown first; a new month calls off those still on their way.

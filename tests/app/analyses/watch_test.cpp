@@ -5,8 +5,8 @@
 #include "platform/core/env_file.h"
 #include "platform/core/language.h"
 #include "tests/support/app_services.h"
-#include "tests/support/fixture_server.h"
 #include "tests/support/run_sync.h"
+#include "tests/support/scripted_months.h"
 #include "tests/support/wait.h"
 
 #include <gtest/gtest.h>
@@ -197,38 +197,15 @@ TEST(WatchList, MachinesFlaggedInTwoMonthsRankedByTheQuantityAboveThresholds) {
 const QString kPath = QStringLiteral("/api/results/monthly-breakdown-by-machine-type");
 
 // The loader against a scripted server: every month flags the same machine after a delay.
-struct Watch {
-    FixtureServer server;
-    AppServices services;
-    platform::HttpClient http;
-    std::unique_ptr<ApiService> api;
-    std::unique_ptr<WatchLoader> loader;
-    QList<int> arrivals;
-    qsizetype askedAtFirstArrival = -1;
-
-    explicit Watch(int delayMs) {
-        platform::EnvSettings::set(
-            {{QStringLiteral("TESSARO_API_URL"), server.baseUrl() + QStringLiteral("/api")}});
-        runSync(services.credentials->write(QStringLiteral("api_key"), QStringLiteral("k-1")));
-        api =
-            std::make_unique<ApiService>(*services.credentials, *services.settings, http,
-                                         platform::ServiceRegistry::instance().share<platform::FileCache>());
-        runSync(api->init());
-        server.script(QStringLiteral("GET"), QStringLiteral("/api/enums/items"), {200, "[]"});
-        server.script(QStringLiteral("GET"), QStringLiteral("/api/enums/categories"), {200, "[]"});
-        const QString month =
-            QStringLiteral(R"({"year":2025,"month":3,"items":[%1]})")
-                .arg(item("Milk",
-                          {type("Espresso", {week(10, 10, {machine("SN-1", "A", 30, 1, "critical")})})}));
-        server.script(QStringLiteral("GET"), kPath, {200, month.toUtf8(), "application/json", delayMs});
-        loader = std::make_unique<WatchLoader>(*api);
-        QObject::connect(loader.get(), &WatchLoader::monthArrived, [this](int index) {
-            if (arrivals.isEmpty())
-                askedAtFirstArrival = asked();
-            arrivals.append(index);
-        });
-    }
-    qsizetype asked() const { return server.requestsTo(QStringLiteral("GET"), kPath).size(); }
+struct Watch : ScriptedMonths<WatchLoader> {
+    explicit Watch(int delayMs)
+        : ScriptedMonths(
+              kPath,
+              QStringLiteral(R"({"year":2025,"month":3,"items":[%1]})")
+                  .arg(item("Milk",
+                            {type("Espresso", {week(10, 10, {machine("SN-1", "A", 30, 1, "critical")})})}))
+                  .toUtf8(),
+              delayMs) {}
 };
 
 // Four months at a time, the latest first; each kept as its flagged machines, its records let go;

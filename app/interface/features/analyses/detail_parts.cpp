@@ -27,6 +27,18 @@ QLabel* greyed(QLabel* l) {
     return l;
 }
 
+QLabel* wrapped(QLabel* l) {
+    l->setWordWrap(true);
+    return l;
+}
+
+QLabel* bold(QLabel* l) {
+    QFont font = l->font();
+    font.setBold(true);
+    l->setFont(font);
+    return l;
+}
+
 QFrame* divider(QWidget* parent) {
     auto* line = new QFrame(parent);
     line->setFrameShape(QFrame::HLine);

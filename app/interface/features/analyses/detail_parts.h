@@ -18,6 +18,9 @@ namespace tessaro {
 // A plain-text label with its object name; the same made grey for what is said in passing.
 QLabel* namedLabel(QWidget* parent, const char* name);
 QLabel* greyed(QLabel* label);
+// The same wrapped over as many lines as it needs; or in bold, for a heading inside a pane.
+QLabel* wrapped(QLabel* label);
+QLabel* bold(QLabel* label);
 // A thin line across.
 QFrame* divider(QWidget* parent);
 // A detail's headline: the ingredient's name and its figure, large and bold.

@@ -6,7 +6,6 @@
 #include "app/interface/widgets/week_grid.h"
 #include "app/interface/widgets/week_grid_print.h"
 #include "platform/widgets/elided_label.h"
-#include "platform/widgets/plain_text.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -16,23 +15,11 @@
 
 namespace tessaro {
 
-namespace {
-
-QLabel* label(QWidget* parent, const char* name, bool grey) {
-    auto* l = new platform::PlainLabel(parent);
-    l->setObjectName(QLatin1String(name));
-    l->setWordWrap(true);
-    if (grey)
-        l->setStyleSheet(QStringLiteral("color: palette(placeholder-text);"));
-    return l;
-}
-
-} // namespace
-
 TrendPanel::TrendPanel(QWidget* parent)
     : QWidget(parent), m_pages(new QStackedLayout(this)), m_prompt(buildSelectionPrompt(this)),
       m_detail(new QFrame(this)), m_title(new platform::ElidedLabel(m_detail)),
-      m_total(label(m_detail, "detailTotal", false)), m_changes(label(m_detail, "trendChanges", true)) {
+      m_total(wrapped(namedLabel(m_detail, "detailTotal"))),
+      m_changes(wrapped(greyed(namedLabel(m_detail, "trendChanges")))) {
     m_detail->setObjectName(QStringLiteral("trendDetail"));
     m_detail->setProperty("card", true);
     m_title->setObjectName(QStringLiteral("detailTitle"));
@@ -45,9 +32,7 @@ TrendPanel::TrendPanel(QWidget* parent)
     headline->addWidget(m_total);
     layout->addLayout(headline);
     layout->addWidget(m_changes);
-    auto* divider = new QFrame(m_detail);
-    divider->setFrameShape(QFrame::HLine);
-    layout->addWidget(divider);
+    layout->addWidget(divider(m_detail));
     m_pages->addWidget(m_prompt);
     m_pages->addWidget(m_detail);
 }
@@ -55,8 +40,8 @@ TrendPanel::TrendPanel(QWidget* parent)
 void TrendPanel::makeBody() {
     if (m_table)
         return;
-    m_forecast = label(m_detail, "trendForecast", false);
-    m_method = label(m_detail, "trendMethod", true);
+    m_forecast = wrapped(namedLabel(m_detail, "trendForecast"));
+    m_method = wrapped(greyed(namedLabel(m_detail, "trendMethod")));
     QFont bold = m_forecast->font();
     bold.setBold(true);
     m_forecast->setFont(bold);

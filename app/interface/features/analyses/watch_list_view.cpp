@@ -4,6 +4,7 @@
 #include "app/interface/widgets/status_dots.h"
 #include "app/interface/widgets/tile_card.h"
 #include "app/presentation/l10n/app_localizations.h"
+#include "platform/core/release_aside.h"
 #include "platform/widgets/painted_text.h"
 #include "platform/widgets/steady_list_view.h"
 
@@ -16,7 +17,8 @@ namespace tessaro {
 
 void WatchListModel::setEntries(QList<WatchEntry> entries, int chosen) {
     beginResetModel();
-    m_entries = std::move(entries);
+    // The list it held may be the last hold on tens of thousands of entries: freed aside.
+    platform::releaseAside(std::exchange(m_entries, std::move(entries)));
     m_chosen = chosen;
     endResetModel();
 }

@@ -6,7 +6,6 @@
 #include "app/interface/widgets/week_grid_print.h"
 #include "app/presentation/l10n/app_localizations.h"
 #include "platform/widgets/elided_label.h"
-#include "platform/widgets/plain_text.h"
 
 #include <QFrame>
 #include <QStackedLayout>
@@ -15,45 +14,22 @@
 
 namespace tessaro {
 
-namespace {
-
-QLabel* label(QWidget* parent, const char* name, bool muted) {
-    auto* l = new platform::PlainLabel(parent);
-    l->setObjectName(QLatin1String(name));
-    l->setWordWrap(true);
-    if (muted)
-        l->setStyleSheet(QStringLiteral("color: palette(placeholder-text);"));
-    return l;
-}
-
-QLabel* heading(QWidget* parent, const char* name) {
-    QLabel* l = label(parent, name, false);
-    QFont bold = l->font();
-    bold.setBold(true);
-    l->setFont(bold);
-    return l;
-}
-
-} // namespace
-
 WatchPanel::WatchPanel(QWidget* parent)
     : QWidget(parent), m_pages(new QStackedLayout(this)),
       m_prompt(buildSelectionPrompt(this, AppLocalizations::of().chooseMachine())),
       m_detail(new QFrame(this)), m_title(new platform::ElidedLabel(m_detail)),
-      m_place(label(m_detail, "watchPlace", true)), m_reason(label(m_detail, "watchReason", false)) {
+      m_place(wrapped(greyed(namedLabel(m_detail, "watchPlace")))),
+      m_reason(wrapped(namedLabel(m_detail, "watchReason"))) {
     m_detail->setObjectName(QStringLiteral("watchDetail"));
     m_detail->setProperty("card", true);
     m_title->setObjectName(QStringLiteral("detailTitle"));
-    setHeadlineFont(m_title, m_reason);
-    m_reason->setFont(font());
+    setHeadlineFont(m_title, m_title);
     auto* layout = new QVBoxLayout(m_detail);
     layout->setContentsMargins(16, 16, 16, 16);
     layout->addWidget(m_title);
     layout->addWidget(m_place);
     layout->addWidget(m_reason);
-    auto* divider = new QFrame(m_detail);
-    divider->setFrameShape(QFrame::HLine);
-    layout->addWidget(divider);
+    layout->addWidget(divider(m_detail));
     m_pages->addWidget(m_prompt);
     m_pages->addWidget(m_detail);
 }
@@ -62,14 +38,14 @@ void WatchPanel::makeBody() {
     if (m_table)
         return;
     const auto& l = AppLocalizations::of();
-    m_weeksTitle = heading(m_detail, "watchWeeksTitle");
+    m_weeksTitle = wrapped(bold(namedLabel(m_detail, "watchWeeksTitle")));
     m_weeksTitle->setText(l.flaggedWeeks());
     m_weeks = new TrendChart;
     m_weeks->setObjectName(QStringLiteral("watchWeeksChart"));
     m_weeks->setMinimumHeight(120);
     m_table = new WeekGrid;
     m_table->setObjectName(QStringLiteral("watchTable"));
-    m_daysTitle = heading(m_detail, "watchDaysTitle");
+    m_daysTitle = wrapped(bold(namedLabel(m_detail, "watchDaysTitle")));
     m_days = new TrendChart;
     m_days->setObjectName(QStringLiteral("watchDaysChart"));
     m_days->setMinimumHeight(140);

@@ -2,6 +2,7 @@
 
 #include "app/domain/services/api_service.h"
 #include "app/domain/services/csv_export_service.h"
+#include "app/interface/features/analyses/detail_parts.h"
 #include "app/interface/features/analyses/section_output.h"
 #include "app/interface/features/analyses/watch_list_view.h"
 #include "app/interface/features/analyses/watch_panel.h"
@@ -11,7 +12,6 @@
 #include "platform/core/off_thread.h"
 #include "platform/core/release_aside.h"
 #include "platform/core/service_registry.h"
-#include "platform/widgets/plain_text.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -76,12 +76,8 @@ bool WatchSection::makeOwnPanesPart(QWidget* panes, int part) {
         column->setObjectName(QStringLiteral("watchColumn"));
         auto* layout = new QVBoxLayout(column);
         layout->setContentsMargins(0, 0, 0, 0);
-        auto* heading = new platform::PlainLabel(l.watchedMachines(), column);
-        heading->setObjectName(QStringLiteral("watchHeading"));
-        heading->setWordWrap(true);
-        QFont bold = heading->font();
-        bold.setBold(true);
-        heading->setFont(bold);
+        QLabel* heading = wrapped(bold(namedLabel(column, "watchHeading")));
+        heading->setText(l.watchedMachines());
         m_filter = new QComboBox(column);
         m_filter->setObjectName(QStringLiteral("watchIngredientFilter"));
         m_filter->setAccessibleName(l.ingredientFilter());
@@ -95,10 +91,8 @@ bool WatchSection::makeOwnPanesPart(QWidget* panes, int part) {
                 [this](const QModelIndex& current) { chooseEntry(current.row()); });
         connect(m_list, &QListView::clicked, this,
                 [this](const QModelIndex& index) { chooseEntry(index.row()); });
-        m_empty = new platform::PlainLabel(l.watchNobody(), column);
-        m_empty->setObjectName(QStringLiteral("watchNobody"));
-        m_empty->setWordWrap(true);
-        m_empty->setStyleSheet(QStringLiteral("color: palette(placeholder-text);"));
+        m_empty = wrapped(greyed(namedLabel(column, "watchNobody")));
+        m_empty->setText(l.watchNobody());
         layout->addWidget(heading);
         layout->addWidget(m_filter);
         layout->addWidget(m_list, 1);
