@@ -8,6 +8,7 @@
 #include "app/presentation/l10n/app_localizations.h"
 #include "platform/core/credential_store.h"
 #include "platform/core/file_cache.h"
+#include "platform/core/freed_memory.h"
 #include "platform/core/http_client.h"
 #include "platform/core/logger.h"
 #include "platform/core/off_thread.h"
@@ -76,6 +77,7 @@ void bringForward(QWidget* window) {
 } // namespace
 
 int main(int argc, char** argv) {
+    platform::giveBackFreedMemoryAsItGoes();
     if (const std::optional<int> status = answerInformationFlags(argc, argv))
         return *status;
     QApplication app(argc, argv);

@@ -24,11 +24,12 @@ QString joinedParts(const QStringList& parts) {
 WatchRow watchRow(const WatchEntry& entry) {
     const auto& l = AppLocalizations::of();
     WatchRow row;
-    row.title = joinedParts({entry.serialNumber, entry.itemName});
-    row.place = joinedParts({entry.machineType, entry.clientName, entry.locationName});
+    const WatchPlace& place = entry.place();
+    row.title = joinedParts({entry.serialNumber(), entry.itemName()});
+    row.place = joinedParts({place.machineType, place.clientName, place.locationName});
     row.flags = l.watchFlags(entry.criticalWeeks, entry.elevatedWeeks, entry.flaggedMonths);
     if (entry.hasThresholds)
-        row.above = l.watchAbove(formatQuantityString(entry.unit, entry.quantityAbove));
+        row.above = l.watchAbove(formatQuantityString(place.unit, entry.quantityAbove));
     row.reason = joinedParts({row.flags, row.above});
     row.status = entry.criticalWeeks > 0 ? QStringLiteral("critical") : QStringLiteral("elevated");
     return row;
@@ -45,18 +46,18 @@ WatchDetailView watchDetail(const WatchEntry& entry) {
                  GridCell(l.aboveThreshold(), CellWeight::Bold), GridCell(l.visits(), CellWeight::Bold)},
                 false,
                 {}});
-    for (qsizetype i = 0; i < entry.months.size(); ++i) {
-        const WatchedMonth& month = entry.months[i];
-        const bool isShown = i == entry.months.size() - 1;
+    for (qsizetype i = 0; i < entry.monthCount(); ++i) {
+        const WatchedMonth month = entry.month(i);
+        const bool isShown = i == entry.monthCount() - 1;
         const WatchLine* line = month.line;
         const int flagged = line ? line->flaggedWeeks() : 0;
         view.bars.append(TrendBar{shortMonthText(month.month),
                                   month.arrived ? std::optional<double>(flagged) : std::nullopt,
                                   month.arrived ? l.weekCount(flagged) : QString(), QString(), isShown});
         QStringList statuses;
-        if (line && !line->criticalWeeks.isEmpty())
+        if (line && line->criticalWeeks > 0)
             statuses.append(QStringLiteral("critical"));
-        else if (line && !line->elevatedWeeks.isEmpty())
+        else if (line && line->elevatedWeeks > 0)
             statuses.append(QStringLiteral("elevated"));
         // "Dec 2024": six of them beside four figures, in the narrowest window.
         GridRow row =
@@ -65,17 +66,17 @@ WatchDetailView watchDetail(const WatchEntry& entry) {
             for (int column = 0; column < 4; ++column)
                 row.cells.append(GridCell(kNoFigure));
         } else {
-            GridCell critical(QString::number(line ? line->criticalWeeks.size() : 0));
-            if (line && !line->criticalWeeks.isEmpty())
+            GridCell critical(QString::number(line ? line->criticalWeeks : 0));
+            if (line && line->criticalWeeks > 0)
                 critical.status = QStringLiteral("critical");
-            GridCell elevated(QString::number(line ? line->elevatedWeeks.size() : 0));
-            if (line && !line->elevatedWeeks.isEmpty())
+            GridCell elevated(QString::number(line ? line->elevatedWeeks : 0));
+            if (line && line->elevatedWeeks > 0)
                 elevated.status = QStringLiteral("elevated");
             row.cells.append(critical);
             row.cells.append(elevated);
             // A month that does not flag the machine keeps none of its figures.
             row.cells.append(GridCell(line && line->hasThresholds
-                                          ? formatQuantityString(line->unit, line->quantityAbove)
+                                          ? formatQuantityString(month.place().unit, line->quantityAbove)
                                           : kNoFigure));
             row.cells.append(GridCell(line ? QString::number(line->visitCount) : kNoFigure));
         }
@@ -83,15 +84,11 @@ WatchDetailView watchDetail(const WatchEntry& entry) {
     }
 
     // The days of the latest month that flags it, a later entry of a date replacing an earlier one.
-    for (auto at = entry.months.crbegin(); at != entry.months.crend(); ++at) {
-        if (!at->line)
-            continue;
-        view.daysTitle = l.daysOf(monthYearText(at->year, at->month));
-        for (const WatchDay& day : at->line->days)
-            view.days.append(TrendBar{QString::number(day.date.day()), day.quantity,
-                                      formatQuantityString(at->line->unit, day.quantity), QString(), false});
-        break;
-    }
+    const WatchedMonth latest = entry.latest();
+    view.daysTitle = l.daysOf(monthYearText(latest.year, latest.month));
+    for (const WatchDay& day : latest.lines->daysOf(*latest.line))
+        view.days.append(TrendBar{QString::number(day.date.day()), day.quantity,
+                                  formatQuantityString(latest.place().unit, day.quantity), QString(), false});
     return view;
 }
 

@@ -44,6 +44,7 @@
 #include "platform/core/credential_store.h"
 #include "platform/core/env_file.h"
 #include "platform/core/file_cache.h"
+#include "platform/core/freed_memory.h"
 #include "platform/core/http_client.h"
 #include "platform/core/off_thread.h"
 #include "platform/core/preference_store.h"
@@ -395,6 +396,7 @@ int trends(int scale, MeteredApplication& app, platform::CredentialStore& creden
 } // namespace
 
 int main(int argc, char** argv) {
+    platform::giveBackFreedMemoryAsItGoes(); // as the program does
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     MeteredApplication app(argc, argv);

@@ -1,5 +1,8 @@
 #include "platform/core/freed_memory.h"
 
+// Any C library header says which library this is; only then can it be asked.
+#include <cstdlib>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -9,6 +12,13 @@ namespace platform {
 void giveBackFreedMemory() {
 #if defined(__GLIBC__)
     malloc_trim(0);
+#endif
+}
+
+void giveBackFreedMemoryAsItGoes() {
+#if defined(__GLIBC__)
+    // A fixed threshold also keeps large blocks mapped on their own, and given back when freed.
+    mallopt(M_TRIM_THRESHOLD, 4 * 1024 * 1024);
 #endif
 }
 

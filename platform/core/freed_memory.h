@@ -7,4 +7,10 @@ namespace platform {
 // aside, never on the interface thread: it takes a while for a few hundred megabytes.
 void giveBackFreedMemory();
 
+// Has the allocator give freed memory back as it goes. Left to itself, once a large answer is
+// freed it raises its thresholds so far that each thread's heap keeps tens of megabytes it no
+// longer uses, which giveBackFreedMemory cannot reach either (section_bench watch). Called once,
+// first thing in main.
+void giveBackFreedMemoryAsItGoes();
+
 } // namespace platform

@@ -66,17 +66,17 @@ TEST(WatchEndToEnd, TheHabitualMachinesLeadAFailingMonthIsAGapAndTheChosenMachin
     const QList<WatchEntry>& entries = t.section->entries();
     for (const char* serial : {"10028", "10091", "10154", "10217"}) {
         const auto found = std::find_if(entries.begin(), entries.end(), [&](const WatchEntry& e) {
-            return e.serialNumber.endsWith(QLatin1String(serial));
+            return e.serialNumber().endsWith(QLatin1String(serial));
         });
         ASSERT_NE(found, entries.end()) << serial;
         EXPECT_GE(found->flaggedMonths, 3) << serial;
     }
     for (qsizetype i = 1; i < entries.size(); ++i) {
-        if (entries[i].unit == entries[i - 1].unit) {
+        if (entries[i].unit() == entries[i - 1].unit()) {
             EXPECT_GE(entries[i - 1].quantityAbove, entries[i].quantityAbove) << "ranked at " << i;
         }
     }
-    ASSERT_FALSE(entries.first().months[3].arrived) << "January 2025, the failed month, is a gap";
+    ASSERT_FALSE(entries.first().month(3).arrived) << "January 2025, the failed month, is a gap";
 
     // Retry asks for the failed month again; the server still fails it, so it stays a gap.
     QTest::mouseClick(retry, Qt::LeftButton);
@@ -87,7 +87,7 @@ TEST(WatchEndToEnd, TheHabitualMachinesLeadAFailingMonthIsAGapAndTheChosenMachin
 
     // One ingredient: only its machines.
     auto* filter = t.find<QComboBox>("watchIngredientFilter");
-    const QString ingredient = t.section->entries().first().itemName;
+    const QString ingredient = t.section->entries().first().itemName();
     const int at = filter->findData(ingredient);
     ASSERT_GT(at, 0);
     filter->setFocus();
@@ -95,17 +95,17 @@ TEST(WatchEndToEnd, TheHabitualMachinesLeadAFailingMonthIsAGapAndTheChosenMachin
     emit filter->activated(at);
     ASSERT_FALSE(t.section->shownEntries().isEmpty());
     for (const WatchEntry& entry : t.section->shownEntries())
-        EXPECT_EQ(entry.itemName, ingredient);
+        EXPECT_EQ(entry.itemName(), ingredient);
 
     // The keyboard chooses: the first machine, then the next with the arrow.
     auto* list = t.find<QListView>("watchList");
     list->setFocus();
     QTest::keyClick(list, Qt::Key_Home);
     ASSERT_TRUE(t.section->chosenEntry().has_value());
-    EXPECT_EQ(t.section->chosenEntry()->serialNumber, t.section->shownEntries().first().serialNumber);
+    EXPECT_EQ(t.section->chosenEntry()->serialNumber(), t.section->shownEntries().first().serialNumber());
     if (t.section->shownEntries().size() > 1) {
         QTest::keyClick(list, Qt::Key_Down);
-        EXPECT_EQ(t.section->chosenEntry()->serialNumber, t.section->shownEntries()[1].serialNumber);
+        EXPECT_EQ(t.section->chosenEntry()->serialNumber(), t.section->shownEntries()[1].serialNumber());
     }
     const WatchEntry chosen = *t.section->chosenEntry();
     EXPECT_TRUE(list->model()
@@ -117,7 +117,7 @@ TEST(WatchEndToEnd, TheHabitualMachinesLeadAFailingMonthIsAGapAndTheChosenMachin
     // Its months: six bars and a row per month under a header, the month shown last and chosen;
     // its days of the latest month that flags it.
     EXPECT_EQ(t.find<QLabel>("detailTitle")->text(),
-              chosen.serialNumber + QStringLiteral(" · ") + chosen.itemName);
+              chosen.serialNumber() + QStringLiteral(" · ") + chosen.itemName());
     EXPECT_EQ(t.find<TrendChart>("watchWeeksChart")->bars().size(), 6);
     const GridReader table{t.find<QTableView>("weekGridTable")};
     ASSERT_EQ(table.rows(), 7);
@@ -170,7 +170,7 @@ TEST(WatchEndToEnd, AMonthChangeCallsOffTheMonthsOnTheirWay) {
     EXPECT_EQ(months.last().month, 6);
     EXPECT_EQ(months.first().month, 1);
     for (const WatchEntry& entry : t.section->entries())
-        EXPECT_EQ(entry.months.last().year, 2024);
+        EXPECT_EQ(entry.month(entry.monthCount() - 1).year, 2024);
 }
 
 } // namespace

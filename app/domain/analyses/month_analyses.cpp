@@ -64,14 +64,18 @@ MonthData decodeMonth(const MonthAnalysisInfo& info, const QByteArray& json, int
     MonthData decoded = info.decode(json);
     const auto [namedYear, namedMonth] =
         std::visit([](const auto& record) { return std::pair(record.year, record.month); }, decoded);
-    if (namedYear != year || namedMonth != month) {
-        const auto text = [](int y, int m) {
-            return QStringLiteral("%1-%2").arg(y, 4, 10, QLatin1Char('0')).arg(m, 2, 10, QLatin1Char('0'));
-        };
-        throw platform::DecodingException(QStringLiteral("year, month: the answer is for %1, not %2 as asked")
-                                              .arg(text(namedYear, namedMonth), text(year, month)));
-    }
+    checkNamedMonth(namedYear, namedMonth, year, month);
     return decoded;
+}
+
+void checkNamedMonth(int namedYear, int namedMonth, int year, int month) {
+    if (namedYear == year && namedMonth == month)
+        return;
+    const auto text = [](int y, int m) {
+        return QStringLiteral("%1-%2").arg(y, 4, 10, QLatin1Char('0')).arg(m, 2, 10, QLatin1Char('0'));
+    };
+    throw platform::DecodingException(QStringLiteral("year, month: the answer is for %1, not %2 as asked")
+                                          .arg(text(namedYear, namedMonth), text(year, month)));
 }
 
 const MonthAnalysisInfo& monthAnalysisInfo(MonthAnalysis id) {

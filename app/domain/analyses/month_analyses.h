@@ -10,6 +10,8 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <type_traits>
 #include <variant>
@@ -73,11 +75,23 @@ struct MonthAnalysisInfo {
     qsizetype (*itemCount)(const MonthData& month);
 };
 
+// What a caller keeps of a month in place of its records, read straight from the answer (see
+// ApiService::getMonthSummary).
+struct MonthSummary {
+    std::shared_ptr<const void> kept;
+    qsizetype itemCount = 0; // the ingredients the month lists: none, and it has no data
+};
+// Reads a month's answer into what is kept of it, off the interface thread: as strict as the
+// analysis's decoder, refusing an answer for another month (DecodingException).
+using MonthReader = std::function<MonthSummary(const QByteArray& answer, int year, int month)>;
+
 // Every analysis, in the order the sections are listed.
 const std::array<MonthAnalysisInfo, kMonthAnalysisCount>& monthAnalyses();
 // The answer decoded, refused (DecodingException) when it names another month than the one asked
 // for: it would be shown, kept and exported as that month.
 MonthData decodeMonth(const MonthAnalysisInfo& info, const QByteArray& json, int year, int month);
+// The same refusal for an answer read another way (DecodingException).
+void checkNamedMonth(int namedYear, int namedMonth, int year, int month);
 const MonthAnalysisInfo& monthAnalysisInfo(MonthAnalysis id);
 std::optional<MonthAnalysis> monthAnalysisNamed(QStringView name);
 

@@ -16,27 +16,34 @@ MonthState stateOfMonth(MonthAnalysis analysis, std::shared_ptr<const MonthData>
     return monthState::Content{std::move(month), std::move(savedAt)};
 }
 
-} // namespace
+// A result that holds only its state.
+template <typename Result>
+Result onlyState(MonthState state) {
+    if constexpr (std::is_same_v<Result, MonthState>)
+        return state;
+    else
+        return Result{std::move(state), nullptr};
+}
 
-QCoro::Task<MonthState> fetchMonthState(ApiService& api, MonthAnalysis analysis, int year, int month,
-                                        platform::Cancellation cancel, LoadProgressHandler progress) {
+// A month from the server, else as kept on this computer when the server cannot be reached:
+// made(record, savedAt) makes the result of what was read; a 404 is no data.
+template <typename Record, typename Result, typename FromServer, typename FromCache, typename Made>
+QCoro::Task<Result> fetchWithRules(FromServer fromServer, FromCache fromCache, Made made) {
     std::optional<LoadError> failure;
     try {
-        auto loading = api.getMonth(analysis, year, month, cancel, std::move(progress));
-        co_return stateOfMonth(analysis, std::make_shared<const MonthData>(co_await std::move(loading)),
-                               std::nullopt);
+        auto loading = fromServer();
+        co_return made(co_await std::move(loading), std::nullopt);
     } catch (const platform::CancelledException&) {
         throw;
     } catch (const std::exception& error) {
         failure = LoadError::from(error);
     }
     if (failure->isNotFound())
-        co_return monthState::NoData{};
-    // The server cannot be reached: the month as last loaded, when this computer keeps it.
+        co_return onlyState<Result>(monthState::NoData{});
     if (failure->isConnectionError()) {
-        std::optional<Cached<MonthData>> kept;
+        std::optional<Cached<Record>> kept;
         try {
-            auto reading = api.cachedMonth(analysis, year, month, cancel);
+            auto reading = fromCache();
             kept = co_await std::move(reading);
         } catch (const platform::CancelledException&) {
             throw;
@@ -44,10 +51,42 @@ QCoro::Task<MonthState> fetchMonthState(ApiService& api, MonthAnalysis analysis,
             // Unreadable: the failure below, as without a copy.
         }
         if (kept)
-            co_return stateOfMonth(analysis, std::make_shared<const MonthData>(std::move(kept->record)),
-                                   kept->savedAt);
+            co_return made(std::move(kept->record), kept->savedAt);
     }
-    co_return monthState::Failed{*failure};
+    co_return onlyState<Result>(monthState::Failed{*failure});
+}
+
+} // namespace
+
+QCoro::Task<MonthState> fetchMonthState(ApiService& api, MonthAnalysis analysis, int year, int month,
+                                        platform::Cancellation cancel, LoadProgressHandler progress) {
+    return fetchWithRules<MonthData, MonthState>(
+        [&api, analysis, year, month, cancel, progress = std::move(progress)]() mutable {
+            return api.getMonth(analysis, year, month, cancel, std::move(progress));
+        },
+        [&api, analysis, year, month, cancel] { return api.cachedMonth(analysis, year, month, cancel); },
+        [analysis](MonthData record, std::optional<QDateTime> savedAt) {
+            return stateOfMonth(analysis, std::make_shared<const MonthData>(std::move(record)),
+                                std::move(savedAt));
+        });
+}
+
+QCoro::Task<MonthSummaryState> fetchMonthSummary(ApiService& api, MonthAnalysis analysis, int year, int month,
+                                                 MonthReader read, platform::Cancellation cancel,
+                                                 LoadProgressHandler progress) {
+    return fetchWithRules<MonthSummary, MonthSummaryState>(
+        [&api, analysis, year, month, read, cancel, progress = std::move(progress)]() mutable {
+            return api.getMonthSummary(analysis, year, month, read, cancel, std::move(progress));
+        },
+        [&api, analysis, year, month, read, cancel] {
+            return api.cachedMonthSummary(analysis, year, month, read, cancel);
+        },
+        [](MonthSummary summary, std::optional<QDateTime> savedAt) {
+            if (summary.itemCount == 0)
+                return MonthSummaryState{monthState::NoData{nullptr, std::move(savedAt)}, nullptr};
+            return MonthSummaryState{monthState::Content{nullptr, std::move(savedAt)},
+                                     std::move(summary.kept)};
+        });
 }
 
 QCoro::Task<ReferenceAnswer> fetchReferenceLists(ApiService& api, platform::Cancellation cancel) {

@@ -14,6 +14,16 @@ namespace tessaro {
 QCoro::Task<MonthState> fetchMonthState(ApiService& api, MonthAnalysis analysis, int year, int month,
                                         platform::Cancellation cancel, LoadProgressHandler progress = {});
 
+// The same month read by `read` into what is kept of it (see ApiService::getMonthSummary): its
+// state holds no records; `kept` is what the reader kept of a month with figures.
+struct MonthSummaryState {
+    MonthState state;
+    std::shared_ptr<const void> kept;
+};
+QCoro::Task<MonthSummaryState> fetchMonthSummary(ApiService& api, MonthAnalysis analysis, int year, int month,
+                                                 MonthReader read, platform::Cancellation cancel,
+                                                 LoadProgressHandler progress = {});
+
 // The categories and items, both or neither; the kept lists when the server cannot be reached.
 struct ReferenceAnswer {
     std::optional<ReferenceLists> lists; // none: what was shown stays

@@ -16,10 +16,9 @@ const MonthlyBreakdown* MonthRangeLoader::Month::breakdown() const {
     return content && content->month ? std::get_if<MonthlyBreakdown>(content->month.get()) : nullptr;
 }
 
-MonthRangeLoader::MonthRangeLoader(MonthAnalysis analysis, int monthCount, ApiService& api, QObject* parent,
-                                   Reduction reduce)
-    : QObject(parent), m_analysis(analysis), m_monthCount(monthCount), m_reduce(std::move(reduce)),
-      m_api(api), m_reference(new ReferenceLoader(api, this)) {
+MonthRangeLoader::MonthRangeLoader(MonthAnalysis analysis, int monthCount, ApiService& api, QObject* parent)
+    : QObject(parent), m_analysis(analysis), m_monthCount(monthCount), m_api(api),
+      m_reference(new ReferenceLoader(api, this)) {
     connect(m_reference, &ReferenceLoader::changed, this, &MonthRangeLoader::referenceChanged);
 }
 
@@ -93,21 +92,20 @@ QCoro::Task<> MonthRangeLoader::runMonth(quint64 generation, int index, platform
             m_fetching.value(index).cancel();
     };
     try {
-        auto fetching =
-            fetchMonthState(m_api, m_analysis, asked.year, asked.month, cancel, std::move(progress));
-        MonthState state = co_await std::move(fetching);
+        MonthState state;
         std::shared_ptr<const void> summary;
-        auto* content = std::get_if<monthState::Content>(&state);
-        if (content && m_reduce) {
-            // Reduced aside, and the records let go there at once: months of hundreds of megabytes
-            // never wait for each other in memory.
-            auto reducing =
-                platform::offThread([reduce = m_reduce, records = std::move(content->month)]() mutable {
-                    std::shared_ptr<const void> kept = reduce(*records);
-                    platform::releaseAside(std::shared_ptr<const void>(std::move(records)), true);
-                    return kept;
-                });
-            summary = co_await std::move(reducing);
+        if (const MonthReader read = readerOf(index)) {
+            // Read into what is kept as it is decoded: months of hundreds of megabytes never hold
+            // their records whole (section_bench watch).
+            auto fetching = fetchMonthSummary(m_api, m_analysis, asked.year, asked.month, read, cancel,
+                                              std::move(progress));
+            MonthSummaryState summarised = co_await std::move(fetching);
+            state = std::move(summarised.state);
+            summary = std::move(summarised.kept);
+        } else {
+            auto fetching =
+                fetchMonthState(m_api, m_analysis, asked.year, asked.month, cancel, std::move(progress));
+            state = co_await std::move(fetching);
         }
         if (!self || generation != m_generation)
             co_return;
@@ -128,6 +126,10 @@ QCoro::Task<> MonthRangeLoader::runMonth(quint64 generation, int index, platform
     --m_running;
     emit monthArrived(index);
     startNext();
+}
+
+MonthReader MonthRangeLoader::readerOf(int) const {
+    return {};
 }
 
 int MonthRangeLoader::arrived() const {

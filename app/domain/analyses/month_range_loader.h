@@ -2,8 +2,6 @@
 
 #include "app/domain/analyses/section_loader.h"
 
-#include <functional>
-
 namespace tessaro {
 
 class ReferenceLoader;
@@ -23,18 +21,12 @@ public:
         // Loading until it has come; then the month's state (Content, NoData or Failed). The
         // content holds no records when the loader keeps a summary of them instead.
         MonthState state = monthState::Loading{};
-        // What the loader's reduction kept of a month with figures; none without a reduction.
+        // What the loader's reader kept of a month with figures; none without a reader.
         std::shared_ptr<const void> summary;
         const MonthlyBreakdown* breakdown() const;
     };
 
-    // What is kept of a month with figures in place of its records, worked out off the interface
-    // thread; the records are let go as soon as it is made.
-    using Reduction = std::function<std::shared_ptr<const void>(const MonthData&)>;
-
-    // Without a reduction, the months' records are kept.
-    MonthRangeLoader(MonthAnalysis analysis, int monthCount, ApiService& api, QObject* parent = nullptr,
-                     Reduction reduce = {});
+    MonthRangeLoader(MonthAnalysis analysis, int monthCount, ApiService& api, QObject* parent = nullptr);
     ~MonthRangeLoader() override;
 
     // The month shown last; the others before it.
@@ -54,6 +46,11 @@ public:
     // The earliest loading time of the months shown from the copies kept on this computer.
     std::optional<QDateTime> offlineSince() const;
 
+protected:
+    // How the month at `index` is read when it is asked for: into what is kept of it in place of
+    // its records (see ApiService::getMonthSummary); none, and its records are kept.
+    virtual MonthReader readerOf(int index) const;
+
 signals:
     // A month arrived (its index in months()).
     void monthArrived(int index);
@@ -65,7 +62,6 @@ private:
 
     MonthAnalysis m_analysis;
     int m_monthCount;
-    Reduction m_reduce;
     // Once an answer is large, one month at a time: the others on their way are called off and
     // asked again after it, so one large month is in memory at a time (section_bench watch).
     bool m_oneAtATime = false;

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVarLengthArray>
 
 #include <memory>
 #include <optional>
@@ -15,31 +16,40 @@ struct WatchedMonth {
     int year = 0;
     int month = 0;
     bool arrived = false; // false: a gap (failed, no data, still loading)
-    // The month's line of the machine, none when the month does not flag it; the month is held so
-    // that the line lives as long as the entry.
-    std::shared_ptr<const WatchMonth> held;
+    // The month's lines, when it came with figures, and the machine's line among them, none when
+    // the month does not flag it; the entry holds the months.
+    const WatchMonth* lines = nullptr;
     const WatchLine* line = nullptr;
+
+    const WatchPlace& place() const { return lines->placeOf(*line); }
 };
 
-// A machine and an ingredient the server flagged in at least two of the months.
+struct WatchRun;
+
+// A machine and an ingredient the server flagged in at least two of the months. Tens of thousands
+// of them are listed: an entry points at its months' lines rather than copying them.
 struct WatchEntry {
-    // The texts of the latest month that flags it: a machine may change type or client.
-    QString serialNumber;
-    QString itemName;
-    QString machineType;
-    QString clientName;
-    QString locationName;
-    std::optional<QString> unit; // that of the latest month; earlier months are converted to it
     int flaggedMonths = 0;
     int criticalWeeks = 0;
     int elevatedWeeks = 0;
     double quantityAbove = 0.0; // over the months that give thresholds, in the entry's unit
     bool hasThresholds = false;
-    QList<WatchedMonth> months; // every month of the run, oldest first
 
     int flaggedWeeks() const { return criticalWeeks + elevatedWeeks; }
-    // The latest month that flags it.
-    const WatchLine& latest() const;
+    // Every month of the run, oldest first.
+    qsizetype monthCount() const { return lines.size(); }
+    WatchedMonth month(qsizetype index) const;
+    // The latest month that flags it, whose texts and unit are the entry's: a machine may change
+    // type or client; earlier months are converted to its unit.
+    WatchedMonth latest() const { return month(latestIndex); }
+    const QString& serialNumber() const { return lines[latestIndex]->serialNumber; }
+    const QString& itemName() const { return lines[latestIndex]->itemName; }
+    const WatchPlace& place() const { return latest().place(); }
+    const std::optional<QString>& unit() const { return place().unit; }
+
+    std::shared_ptr<const QList<WatchRun>> runs;
+    QVarLengthArray<const WatchLine*, 6> lines; // in each month of the run, none where it is not flagged
+    qsizetype latestIndex = 0;
 };
 
 // The months' lines taken together (oldest first; none for a month that has not come with figures):

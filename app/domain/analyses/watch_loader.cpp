@@ -3,10 +3,20 @@
 namespace tessaro {
 
 WatchLoader::WatchLoader(ApiService& api, QObject* parent)
-    : MonthRangeLoader(MonthAnalysis::ByMachineType, kMonths, api, parent, [](const MonthData& month) {
-          return std::shared_ptr<const void>(
-              std::make_shared<const WatchMonth>(reduceWatchMonth(std::get<MonthlyMachineBreakdown>(month))));
-      }) {}
+    : MonthRangeLoader(MonthAnalysis::ByMachineType, kMonths, api, parent) {}
+
+MonthReader WatchLoader::readerOf(int index) const {
+    // The months after it that have come: they are asked for first.
+    QList<std::shared_ptr<const WatchMonth>> later;
+    for (int i = index + 1; i < months().size(); ++i)
+        if (std::shared_ptr<const WatchMonth> month = watchMonth(i))
+            later.append(std::move(month));
+    return [later](const QByteArray& answer, int year, int month) {
+        auto watched = std::make_shared<const WatchMonth>(readWatchMonth(answer, year, month, later));
+        const qsizetype items = watched->itemCount;
+        return MonthSummary{std::move(watched), items};
+    };
+}
 
 std::shared_ptr<const WatchMonth> WatchLoader::watchMonth(int index) const {
     return std::static_pointer_cast<const WatchMonth>(months().at(index).summary);

@@ -17,6 +17,9 @@ public:
     std::shared_ptr<const WatchMonth> watchMonth(int index) const;
     // The months as the watch list reads them, oldest first.
     QList<WatchRun> runs() const;
+
+protected:
+    MonthReader readerOf(int index) const override;
 };
 
 } // namespace tessaro

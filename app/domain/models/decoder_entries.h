@@ -12,7 +12,8 @@
     QList<ItemWithCategory> items(const QByteArray& utf8);                                                   \
     MonthlyBreakdown monthlyBreakdown(const QByteArray& utf8);                                               \
     MonthlyMachineBreakdown monthlyMachineBreakdown(const QByteArray& utf8);                                 \
-    MonthlyOperatorBreakdown monthlyOperatorBreakdown(const QByteArray& utf8);
+    MonthlyOperatorBreakdown monthlyOperatorBreakdown(const QByteArray& utf8);                               \
+    std::pair<int, int> machineWeeks(const QByteArray& utf8, MachineWeekSink& sink);
 
 namespace tessaro::decoding {
 namespace baseline {

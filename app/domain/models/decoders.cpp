@@ -3,11 +3,12 @@
 
 // Every answer is decoded by the build for this processor.
 #if TESSARO_HAS_AVX2_KERNEL
-#define TESSARO_DECODE(entry, utf8)                                                                          \
-    (platform::json::jsonKernel() == platform::json::JsonKernel::Avx2 ? decoding::avx2::entry(utf8)          \
-                                                                      : decoding::baseline::entry(utf8))
+#define TESSARO_DECODE(entry, ...)                                                                           \
+    (platform::json::jsonKernel() == platform::json::JsonKernel::Avx2                                        \
+         ? decoding::avx2::entry(__VA_ARGS__)                                                                \
+         : decoding::baseline::entry(__VA_ARGS__))
 #else
-#define TESSARO_DECODE(entry, utf8) decoding::baseline::entry(utf8)
+#define TESSARO_DECODE(entry, ...) decoding::baseline::entry(__VA_ARGS__)
 #endif
 
 namespace tessaro {
@@ -26,6 +27,10 @@ MonthlyBreakdown MonthlyBreakdown::fromJson(const QByteArray& utf8) {
 
 MonthlyMachineBreakdown MonthlyMachineBreakdown::fromJson(const QByteArray& utf8) {
     return TESSARO_DECODE(monthlyMachineBreakdown, utf8);
+}
+
+std::pair<int, int> MonthlyMachineBreakdown::readWeeks(const QByteArray& utf8, MachineWeekSink& sink) {
+    return TESSARO_DECODE(machineWeeks, utf8, sink);
 }
 
 MonthlyOperatorBreakdown MonthlyOperatorBreakdown::fromJson(const QByteArray& utf8) {

@@ -224,33 +224,43 @@ struct MonthItems {
 };
 
 // One item of a large month, read from its part of the answer as a document of its own.
-template <typename Item>
-void readItemPart(const platform::json::AnswerPart& part, std::size_t i, Item& record) {
+template <typename Read>
+void readItemPart(const platform::json::AnswerPart& part, std::size_t i, Read read) {
     const Path root;
     const Path list(root, "items");
     const Path at(list, std::int64_t(i));
     platform::json::Document document(part, at);
-    document.readPart(at, [&](Value& v) { read(v, at, record); });
+    document.readPart(at, [&](Value& v) { read(v, at); });
+}
+
+// An object's text without the objects of its outlined list (left empty), to be read as a
+// document of its own.
+inline QByteArray withoutList(std::string_view text, const platform::json::ListOutline& outline) {
+    const auto open = qsizetype(outline.open) + 1;
+    const auto close = qsizetype(outline.close);
+    const auto size = qsizetype(text.size());
+    QByteArray rest;
+    rest.reserve(open + size - close + qsizetype(platform::json::kJsonPadding));
+    rest.append(text.data(), open).append(text.data() + close, size - close);
+    return rest;
 }
 
 // A large month's items, read on two threads: a scan finds where each item lies, and each is read
-// as a document of its own, the largest first so that no thread is left alone with a large one at
-// the end; the answer without them is read as one more. Nothing when the scan finds the answer
-// unusual or a reading fails: the answer is then read the sure way, which tells the right error.
-template <typename Item>
-std::optional<MonthItems<Item>> readOutlinedMonthItems(const QByteArray& answer) {
+// as a document of its own (readItem(part, i)), the largest first so that no thread is left alone
+// with a large one at the end; the answer without them is read as one more. `begin` hears how many
+// items there are before any is read. Nothing when the scan finds the answer unusual or a reading
+// fails: the answer is then read the sure way, which tells the right error.
+template <typename Begin, typename ReadItem>
+std::optional<MonthNamed> readOutlinedItems(const QByteArray& answer, Begin begin, ReadItem readItem) {
     using namespace platform::json;
     const std::optional<ListOutline> outline =
         outlineRootList(std::string_view(answer.constData(), std::size_t(answer.size())), "items");
     if (!outline)
         return std::nullopt;
     try {
-        const auto open = qsizetype(outline->open) + 1;
-        const auto close = qsizetype(outline->close);
-        QByteArray rest;
-        rest.reserve(open + answer.size() - close + qsizetype(kJsonPadding));
-        rest.append(answer.constData(), open).append(answer.constData() + close, answer.size() - close);
-        const MonthNamed named = readMonth(rest, [](std::string_view, Value&, const Path&) { return false; });
+        const MonthNamed named =
+            readMonth(withoutList(std::string_view(answer.constData(), std::size_t(answer.size())), *outline),
+                      [](std::string_view, Value&, const Path&) { return false; });
 
         const std::vector<AnswerPart> parts = partsOf(answer, outline->objects);
         std::vector<std::size_t> order(parts.size());
@@ -258,22 +268,37 @@ std::optional<MonthItems<Item>> readOutlinedMonthItems(const QByteArray& answer)
         std::stable_sort(order.begin(), order.end(), [&parts](std::size_t a, std::size_t b) {
             return parts[a].text.size() > parts[b].text.size();
         });
-        QList<Item> items(qsizetype(parts.size()));
-        Item* const records = items.data();
+        begin(parts.size());
         forEachPart(
-            parts.size(), [&](std::size_t k) { readItemPart(parts[order[k]], order[k], records[order[k]]); },
-            releaseParser);
-        return MonthItems<Item>{std::move(items), named};
+            parts.size(), [&](std::size_t k) { readItem(parts[order[k]], order[k]); }, releaseParser);
+        return named;
     } catch (const platform::DecodingException&) {
         return std::nullopt;
     }
 }
 
-// The sure way: a first pass over the answer finds where each item lies, then each is read as a
-// document of its own, in order. The error told is the one a reading from start to end meets
-// first: an item's before the first pass's, which lies after every item it found.
 template <typename Item>
-MonthItems<Item> readMonthItemsInParts(const QByteArray& utf8) {
+std::optional<MonthItems<Item>> readOutlinedMonthItems(const QByteArray& answer) {
+    QList<Item> items;
+    Item* records = nullptr;
+    const std::optional<MonthNamed> named = readOutlinedItems(
+        answer,
+        [&](std::size_t count) {
+            items.resize(qsizetype(count));
+            records = items.data();
+        },
+        [&](const platform::json::AnswerPart& part, std::size_t i) {
+            readItemPart(part, i, [&](Value& v, const Path& at) { read(v, at, records[i]); });
+        });
+    if (!named)
+        return std::nullopt;
+    return MonthItems<Item>{std::move(items), *named};
+}
+
+// A large answer read in parts: read(answer) gets it padded to be read in place, and the parsers
+// give their room back after.
+template <typename Read>
+auto readInParts(const QByteArray& utf8, Read read) {
     using namespace platform::json;
     // The parts point into the bytes, which must be read in place.
     const QByteArray answer = hasJsonPadding(utf8) ? utf8 : withJsonPadding(utf8);
@@ -286,29 +311,44 @@ MonthItems<Item> readMonthItemsInParts(const QByteArray& utf8) {
     // A large answer mostly replaces one read before.
     if (large)
         platform::giveBackFreedMemory();
-    if (std::optional<MonthItems<Item>> items = readOutlinedMonthItems<Item>(answer))
-        return std::move(*items);
-    std::vector<AnswerPart> parts;
-    std::exception_ptr outlineError;
-    MonthNamed named;
-    try {
-        named = readMonth(answer, [&](std::string_view key, Value& v, const Path& at) {
-            if (!keyIs(key, "items"))
-                return false;
-            forEachObject(v, at,
-                          [&](Value& item, const Path& itemAt) { parts.push_back(partOf(item, itemAt)); });
-            return true;
-        });
-    } catch (const platform::DecodingException&) {
-        outlineError = std::current_exception();
-    }
-    QList<Item> items(qsizetype(parts.size()));
-    Item* const records = items.data();
-    forEachPart(
-        parts.size(), [&](std::size_t i) { readItemPart(parts[i], i, records[i]); }, releaseParser);
-    if (outlineError)
-        std::rethrow_exception(outlineError);
-    return {std::move(items), named};
+    return read(answer);
+}
+
+// The sure way: a first pass over the answer finds where each item lies, then each is read as a
+// document of its own, in order. The error told is the one a reading from start to end meets
+// first: an item's before the first pass's, which lies after every item it found.
+template <typename Item>
+MonthItems<Item> readMonthItemsInParts(const QByteArray& utf8) {
+    using namespace platform::json;
+    return readInParts(utf8, [](const QByteArray& answer) {
+        if (std::optional<MonthItems<Item>> items = readOutlinedMonthItems<Item>(answer))
+            return std::move(*items);
+        std::vector<AnswerPart> parts;
+        std::exception_ptr outlineError;
+        MonthNamed named;
+        try {
+            named = readMonth(answer, [&](std::string_view key, Value& v, const Path& at) {
+                if (!keyIs(key, "items"))
+                    return false;
+                forEachObject(
+                    v, at, [&](Value& item, const Path& itemAt) { parts.push_back(partOf(item, itemAt)); });
+                return true;
+            });
+        } catch (const platform::DecodingException&) {
+            outlineError = std::current_exception();
+        }
+        QList<Item> items(qsizetype(parts.size()));
+        Item* const records = items.data();
+        forEachPart(
+            parts.size(),
+            [&](std::size_t i) {
+                readItemPart(parts[i], i, [&](Value& v, const Path& at) { read(v, at, records[i]); });
+            },
+            releaseParser);
+        if (outlineError)
+            std::rethrow_exception(outlineError);
+        return MonthItems<Item>{std::move(items), named};
+    });
 }
 
 // A month answer whose only list is "items".

@@ -222,10 +222,11 @@ QString ApiService::_cacheKey(const QString& path, int year, int month) {
         .arg(month, 2, 10, QLatin1Char('0'));
 }
 
-QCoro::Task<MonthData> ApiService::getMonth(MonthAnalysis analysis, int year, int month,
-                                            platform::Cancellation cancel, LoadProgressHandler progress) {
-    const MonthAnalysisInfo& info = monthAnalysisInfo(analysis);
-    const QString path = info.path.toString();
+template <typename Record>
+QCoro::Task<Record> ApiService::_getMonth(MonthAnalysis analysis, int year, int month,
+                                          std::function<Record(const QByteArray&)> decode,
+                                          platform::Cancellation cancel, LoadProgressHandler progress) {
+    const QString path = monthAnalysisInfo(analysis).path.toString();
     const quint64 session = m_session;
     platform::DownloadProgress bytes;
     if (progress)
@@ -235,11 +236,11 @@ QCoro::Task<MonthData> ApiService::getMonth(MonthAnalysis analysis, int year, in
     if (progress)
         progress({json.size(), json.size(), true});
     // A month called off before its decode starts skips it; one already decoding is dropped after.
-    auto decoding = platform::offThread([json, cancel, &info, year, month] {
+    auto decoding = platform::offThread([json, cancel, decode = std::move(decode)] {
         beginDecode(cancel);
-        return decodeMonth(info, json, year, month);
+        return decode(json);
     });
-    MonthData record = co_await std::move(decoding);
+    Record record = co_await std::move(decoding);
     // A load called off while it decoded keeps nothing either: its bytes and records go now.
     cancel.throwIfCancelled();
     // Only an answer that decoded is kept: the cache never holds what could not be shown; nor one
@@ -248,12 +249,39 @@ QCoro::Task<MonthData> ApiService::getMonth(MonthAnalysis analysis, int year, in
     co_return record;
 }
 
+QCoro::Task<MonthData> ApiService::getMonth(MonthAnalysis analysis, int year, int month,
+                                            platform::Cancellation cancel, LoadProgressHandler progress) {
+    const MonthAnalysisInfo& info = monthAnalysisInfo(analysis);
+    return _getMonth<MonthData>(
+        analysis, year, month,
+        [&info, year, month](const QByteArray& json) { return decodeMonth(info, json, year, month); },
+        std::move(cancel), std::move(progress));
+}
+
+QCoro::Task<MonthSummary> ApiService::getMonthSummary(MonthAnalysis analysis, int year, int month,
+                                                      MonthReader read, platform::Cancellation cancel,
+                                                      LoadProgressHandler progress) {
+    return _getMonth<MonthSummary>(
+        analysis, year, month,
+        [read = std::move(read), year, month](const QByteArray& json) { return read(json, year, month); },
+        std::move(cancel), std::move(progress));
+}
+
 QCoro::Task<std::optional<Cached<MonthData>>>
 ApiService::cachedMonth(MonthAnalysis analysis, int year, int month, platform::Cancellation cancel) {
     const MonthAnalysisInfo& info = monthAnalysisInfo(analysis);
     return _readCache<MonthData>(
         _cacheKey(info.path.toString(), year, month),
         [&info, year, month](const QByteArray& json) { return decodeMonth(info, json, year, month); },
+        std::move(cancel));
+}
+
+QCoro::Task<std::optional<Cached<MonthSummary>>>
+ApiService::cachedMonthSummary(MonthAnalysis analysis, int year, int month, MonthReader read,
+                               platform::Cancellation cancel) {
+    return _readCache<MonthSummary>(
+        _cacheKey(monthAnalysisInfo(analysis).path.toString(), year, month),
+        [read = std::move(read), year, month](const QByteArray& json) { return read(json, year, month); },
         std::move(cancel));
 }
 

@@ -71,10 +71,19 @@ public:
     QCoro::Task<MonthData> getMonth(MonthAnalysis analysis, int year, int month,
                                     platform::Cancellation cancel = {}, LoadProgressHandler progress = {});
 
+    // The same month read by `read` instead, for a caller that keeps less than its records: they
+    // are then never all made at once.
+    QCoro::Task<MonthSummary> getMonthSummary(MonthAnalysis analysis, int year, int month, MonthReader read,
+                                              platform::Cancellation cancel = {},
+                                              LoadProgressHandler progress = {});
+
     // A month as it was last loaded from the server, for when the server cannot be reached; nothing
     // when none is kept (or what is kept is unreadable).
     QCoro::Task<std::optional<Cached<MonthData>>> cachedMonth(MonthAnalysis analysis, int year, int month,
                                                               platform::Cancellation cancel = {});
+    QCoro::Task<std::optional<Cached<MonthSummary>>> cachedMonthSummary(MonthAnalysis analysis, int year,
+                                                                        int month, MonthReader read,
+                                                                        platform::Cancellation cancel = {});
     // The reference data as last loaded, for the same use.
     QCoro::Task<std::optional<Cached<QList<Category>>>> cachedCategories(platform::Cancellation cancel = {});
     QCoro::Task<std::optional<Cached<QList<ItemWithCategory>>>>
@@ -92,6 +101,11 @@ public:
 private:
     QCoro::Task<platform::HttpResponse> _get(QUrl url, platform::Cancellation cancel,
                                              platform::DownloadProgress progress = {});
+    // A month's answer made a record by `decode` off the interface thread, and kept once it has.
+    template <typename Record>
+    QCoro::Task<Record> _getMonth(MonthAnalysis analysis, int year, int month,
+                                  std::function<Record(const QByteArray&)> decode,
+                                  platform::Cancellation cancel, LoadProgressHandler progress);
     // Keeps an answer for offline use, unless the session it was asked in has ended.
     void _keep(quint64 session, const QString& key, QByteArray json);
     // What the cache keeps under the key, decoded off the interface thread; a damaged entry is

@@ -3,11 +3,16 @@
 #include "app/domain/services/csv_writer.h"
 #include "app/presentation/watch_view.h"
 #include "platform/core/env_file.h"
+#include "platform/core/errors.h"
+#include "platform/core/json/large_documents.h"
 #include "platform/core/language.h"
+#include "sample_data.h"
 #include "tests/support/app_services.h"
 #include "tests/support/run_sync.h"
 #include "tests/support/scripted_months.h"
 #include "tests/support/wait.h"
+
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -39,57 +44,79 @@ QString week(int number, double elevated, const QStringList& machines) {
         .arg(machines.join(u','), stats);
 }
 
-QString type(const char* name, const QStringList& weeks) {
-    return QStringLiteral(R"({"machine_type":"%1","weeks":[%2]})").arg(QLatin1String(name), weeks.join(u','));
+// Where the names of items and types stand: first, as the server writes them, or after the lists.
+enum class Names { First, Last };
+
+QString type(const char* name, const QStringList& weeks, Names names = Names::First) {
+    return (names == Names::First ? QStringLiteral(R"({"machine_type":"%1","weeks":[%2]})")
+                                  : QStringLiteral(R"({"weeks":[%2],"machine_type":"%1"})"))
+        .arg(QLatin1String(name), weeks.join(u','));
 }
 
-QString item(const char* name, const QStringList& types) {
-    return QStringLiteral(R"({"item_name":"%1","unit":"g","machine_types":[%2]})")
+QString item(const char* name, const QStringList& types, Names names = Names::First) {
+    return (names == Names::First ? QStringLiteral(R"({"item_name":"%1","unit":"g","machine_types":[%2]})")
+                                  : QStringLiteral(R"({"machine_types":[%2],"unit":"g","item_name":"%1"})"))
         .arg(QLatin1String(name), types.join(u','));
 }
 
+QByteArray answerOf(int year, int month, const QStringList& items) {
+    return QStringLiteral(R"({"year":%1,"month":%2,"items":[%3]})")
+        .arg(year)
+        .arg(month)
+        .arg(items.join(u','))
+        .toUtf8();
+}
+
 MonthlyMachineBreakdown monthOf(int year, int month, const QStringList& items) {
-    return MonthlyMachineBreakdown::fromJson(QStringLiteral(R"({"year":%1,"month":%2,"items":[%3]})")
-                                                 .arg(year)
-                                                 .arg(month)
-                                                 .arg(items.join(u','))
-                                                 .toUtf8());
+    return MonthlyMachineBreakdown::fromJson(answerOf(year, month, items));
 }
 
 // One machine's line in a reduced month, by serial number and ingredient.
 const WatchLine* lineOf(const WatchMonth& month, const char* serial, const char* itemName) {
-    for (const WatchLine& line : month.lines)
-        if (line.serialNumber == QLatin1String(serial) && line.itemName == QLatin1String(itemName))
-            return &line;
-    return nullptr;
+    return month.lineOf(QString::fromUtf8(serial), QString::fromUtf8(itemName));
+}
+
+// March of a small fleet, with what a reduction must get right.
+QStringList march(Names n = Names::First) {
+    return {
+        item("Milk",
+             {type("Espresso",
+                   {week(10, 10,
+                         {machine("SN-1", "Café A", 50, 2, "critical"),
+                          machine("SN-2", "Café B", 12, 1, "elevated"),
+                          machine("", "Café C", 90, 1, "critical")}),
+                    week(11, 10,
+                         {machine("SN-1", "Café A", 15, 1, "elevated"),
+                          machine("SN-3", "Café D", 99, 1, "Critical")}),
+                    week(12, 10, {machine("SN-1", "Café A", 5, 1, "normal")}),
+                    week(13, 0, {machine("SN-2", "Café B", 5, 1, "elevated")})},
+                   n),
+              // SN-2 moved to another type and client in its last week, in which it was also
+              // elevated under its old type; that week gave no thresholds.
+              type("Latte",
+                   {week(13, 0,
+                         {machine("SN-2", "Bistro E", 40, 1, "critical", "g",
+                                  R"([{"date":"2025-03-27","quantity":40}])")})},
+                   n)},
+             n),
+        item("Tea", {type("Espresso", {week(10, 10, {machine("SN-1", "Café A", 30, 1, "normal")})}, n)}, n),
+        // Kilograms in a week counted in grams: the threshold converts, the line stays in kilograms.
+        item("Sugar",
+             {type("Espresso",
+                   {week(11, 50,
+                         {machine("SN-4", "Café F", 1, 10, "elevated", "kg",
+                                  R"([{"date":"2025-03-12","quantity":300,"unit":"g"},)"
+                                  R"({"date":"2025-03-11","quantity":0.5},)"
+                                  R"({"date":"2025-03-12","quantity":0.4}])")})},
+                   n)},
+             n)};
 }
 
 // A month reduced to the machines it flags: weeks by the machine's own status, the quantity above
 // the elevated threshold (per visit, in the week's unit; never below zero in a week; only over
 // weeks with thresholds), the latest week's type and client, machines without serial left out.
 TEST(WatchMonth, ReducesAMonthToTheMachinesItFlags) {
-    const MonthlyMachineBreakdown march = monthOf(
-        2025, 3,
-        {item("Milk",
-              {type("Espresso", {week(10, 10,
-                                      {machine("SN-1", "Café A", 50, 2, "critical"),
-                                       machine("SN-2", "Café B", 12, 1, "elevated"),
-                                       machine("", "Café C", 90, 1, "critical")}),
-                                 week(11, 10,
-                                      {machine("SN-1", "Café A", 15, 1, "elevated"),
-                                       machine("SN-3", "Café D", 99, 1, "Critical")}),
-                                 week(12, 10, {machine("SN-1", "Café A", 5, 1, "normal")})}),
-               // SN-2 moved to another type and client in its last week; that week gave no thresholds.
-               type("Latte", {week(13, 0, {machine("SN-2", "Bistro E", 40, 1, "critical")})})}),
-         item("Tea", {type("Espresso", {week(10, 10, {machine("SN-1", "Café A", 30, 1, "normal")})})}),
-         // Kilograms in a week counted in grams: the threshold converts, the line stays in kilograms.
-         item("Sugar", {type("Espresso", {week(11, 50,
-                                               {machine("SN-4", "Café F", 1, 10, "elevated", "kg",
-                                                        R"([{"date":"2025-03-12","quantity":300,"unit":"g"},)"
-                                                        R"({"date":"2025-03-11","quantity":0.5},)"
-                                                        R"({"date":"2025-03-12","quantity":0.4}])")})})})});
-
-    const WatchMonth reduced = reduceWatchMonth(march);
+    const WatchMonth reduced = reduceWatchMonth(monthOf(2025, 3, march()));
     EXPECT_EQ(reduced.year, 2025);
     EXPECT_EQ(reduced.month, 3);
     ASSERT_EQ(reduced.lines.size(), 3)
@@ -98,27 +125,98 @@ TEST(WatchMonth, ReducesAMonthToTheMachinesItFlags) {
 
     const WatchLine* one = lineOf(reduced, "SN-1", "Milk");
     ASSERT_NE(one, nullptr);
-    EXPECT_EQ(one->criticalWeeks, (QList<qint64>{10}));
-    EXPECT_EQ(one->elevatedWeeks, (QList<qint64>{11}));
+    EXPECT_EQ(one->criticalWeeks, 1);
+    EXPECT_EQ(one->elevatedWeeks, 1);
     EXPECT_DOUBLE_EQ(one->quantityAbove, 30.0 + 5.0) << "50 − 10 × 2, 15 − 10 × 1, and 5 − 10 counts as 0";
     EXPECT_TRUE(one->hasThresholds);
     EXPECT_DOUBLE_EQ(one->quantity, 70.0);
     EXPECT_EQ(one->visitCount, 4);
-    EXPECT_EQ(one->machineType, QStringLiteral("Espresso"));
+    EXPECT_EQ(reduced.placeOf(*one).machineType, QStringLiteral("Espresso"));
 
     const WatchLine* two = lineOf(reduced, "SN-2", "Milk");
     ASSERT_NE(two, nullptr);
-    EXPECT_EQ(two->machineType, QStringLiteral("Latte")) << "as its last week says";
-    EXPECT_EQ(two->clientName, QStringLiteral("Bistro E"));
-    EXPECT_EQ(two->flaggedWeeks(), 2);
+    EXPECT_EQ(reduced.placeOf(*two).machineType, QStringLiteral("Latte")) << "as its last week says";
+    EXPECT_EQ(reduced.placeOf(*two).clientName, QStringLiteral("Bistro E"));
+    EXPECT_EQ(two->criticalWeeks, 1) << "week 13 counts once, as critical";
+    EXPECT_EQ(two->elevatedWeeks, 1);
     EXPECT_DOUBLE_EQ(two->quantityAbove, 2.0) << "only the week with thresholds counts";
 
     const WatchLine* sugar = lineOf(reduced, "SN-4", "Sugar");
     ASSERT_NE(sugar, nullptr);
-    EXPECT_EQ(sugar->unit, QStringLiteral("kg"));
+    EXPECT_EQ(reduced.placeOf(*sugar).unit, QStringLiteral("kg"));
     EXPECT_DOUBLE_EQ(sugar->quantityAbove, 0.5) << "1000 g − 50 g × 10 visits, in kilograms";
-    EXPECT_EQ(sugar->days, (QList<WatchDay>{{QDate(2025, 3, 11), 0.5}, {QDate(2025, 3, 12), 0.4}}))
+    const std::span<const WatchDay> days = reduced.daysOf(*sugar);
+    EXPECT_EQ(QList<WatchDay>(days.begin(), days.end()),
+              (QList<WatchDay>{{QDate(2025, 3, 11), 0.5}, {QDate(2025, 3, 12), 0.4}}))
         << "by date, in the line's unit, a date given twice the later one";
+}
+
+// Read straight from the answer a week at a time, in one pass or in parts on two threads, a month
+// reduces as its decoded records do: in the server's order of keys and with the names after the
+// lists (those weeks wait for them); a bad answer fails with the decoder's own words, and an answer
+// for another month is refused.
+TEST(WatchMonth, ReadFromTheAnswerAWeekAtATimeAsFromItsRecords) {
+    const devserver::SampleData sample({7, 1});
+    const struct {
+        const char* name;
+        QByteArray answer;
+        int year, month;
+    } answers[] = {
+        {"the server's order", answerOf(2025, 3, march()), 2025, 3},
+        {"names after the lists", answerOf(2025, 3, march(Names::Last)), 2025, 3},
+        {"the sample server's month", QByteArray::fromStdString(sample.machineTypeBreakdownJson({2025, 3})),
+         2025, 3},
+    };
+    const std::size_t split = platform::json::splitDocumentBytes();
+    const auto restore = qScopeGuard([split] { platform::json::setSplitDocumentBytes(split); });
+    for (const auto& [name, answer, year, month] : answers)
+        for (const std::size_t splitFrom : {std::size_t(SIZE_MAX), std::size_t(0)}) {
+            SCOPED_TRACE(std::string(name) + (splitFrom == 0 ? ", in parts" : ", in one pass"));
+            platform::json::setSplitDocumentBytes(splitFrom);
+            const WatchMonth expected = reduceWatchMonth(MonthlyMachineBreakdown::fromJson(answer));
+            const WatchMonth read = readWatchMonth(answer, year, month);
+            ASSERT_FALSE(expected.lines.isEmpty());
+            EXPECT_EQ(read.itemCount, expected.itemCount);
+            EXPECT_EQ(read.lines, expected.lines);
+            EXPECT_EQ(read.days, expected.days);
+        }
+
+    // A bad figure in a week, and an ingredient without its name (read apart from its types).
+    QByteArray badFigure = answerOf(2025, 3, march());
+    badFigure.replace(R"("visit_count":1,"status":"normal")", R"("visit_count":"one","status":"normal")");
+    QByteArray unnamed = answerOf(2025, 3, march());
+    unnamed.replace(R"("item_name":"Tea",)", "");
+    for (const QByteArray& bad : {badFigure, unnamed}) {
+        QString decoderSays;
+        try {
+            MonthlyMachineBreakdown::fromJson(bad);
+        } catch (const platform::DecodingException& error) {
+            decoderSays = error.text();
+        }
+        ASSERT_FALSE(decoderSays.isEmpty());
+        for (const std::size_t splitFrom : {std::size_t(SIZE_MAX), std::size_t(0)}) {
+            platform::json::setSplitDocumentBytes(splitFrom);
+            try {
+                readWatchMonth(bad, 2025, 3);
+                ADD_FAILURE() << "a bad answer read";
+            } catch (const platform::DecodingException& error) {
+                EXPECT_EQ(error.text(), decoderSays);
+            }
+        }
+    }
+    EXPECT_THROW(readWatchMonth(answerOf(2025, 2, march()), 2025, 3), platform::DecodingException);
+
+    // A machine a later month flags too keeps no days here: they are shown for the latest month
+    // that flags it.
+    const auto april = std::make_shared<const WatchMonth>(readWatchMonth(
+        answerOf(2025, 4,
+                 {item("Sugar",
+                       {type("Espresso", {week(14, 50, {machine("SN-4", "Café F", 1, 10, "elevated")})})})}),
+        2025, 4));
+    const WatchMonth beforeApril = readWatchMonth(answerOf(2025, 3, march()), 2025, 3, {april});
+    EXPECT_EQ(beforeApril.lines.size(), 3);
+    EXPECT_TRUE(beforeApril.daysOf(*lineOf(beforeApril, "SN-4", "Sugar")).empty());
+    EXPECT_EQ(beforeApril.daysOf(*lineOf(beforeApril, "SN-2", "Milk")).size(), 1u);
 }
 
 // Six months taken together: only machines flagged in two months or more, the largest quantity
@@ -148,18 +246,18 @@ TEST(WatchList, MachinesFlaggedInTwoMonthsRankedByTheQuantityAboveThresholds) {
     const QList<WatchEntry> entries = watchList(runs);
     QStringList order;
     for (const WatchEntry& entry : entries)
-        order.append(entry.serialNumber);
+        order.append(entry.serialNumber());
     EXPECT_EQ(order.join(u' ').toStdString(), "SN-1 SN-2 SN-3") << "SN-9 was flagged once only";
 
     const WatchEntry& one = entries[0];
     EXPECT_EQ(one.flaggedMonths, 2);
     EXPECT_EQ(one.criticalWeeks, 2);
     EXPECT_DOUBLE_EQ(one.quantityAbove, 20.0) << "October's 30 − 10; January gave no thresholds";
-    EXPECT_EQ(one.clientName, QStringLiteral("New client"));
-    ASSERT_EQ(one.months.size(), 6);
-    EXPECT_FALSE(one.months[2].arrived);
-    EXPECT_TRUE(one.months[1].arrived);
-    EXPECT_EQ(one.months[1].line, nullptr);
+    EXPECT_EQ(one.place().clientName, QStringLiteral("New client"));
+    ASSERT_EQ(one.monthCount(), 6);
+    EXPECT_FALSE(one.month(2).arrived);
+    EXPECT_TRUE(one.month(1).arrived);
+    EXPECT_EQ(one.month(1).line, nullptr);
     EXPECT_DOUBLE_EQ(entries[1].quantityAbove, 6.0);
     EXPECT_DOUBLE_EQ(entries[2].quantityAbove, 2.0);
 

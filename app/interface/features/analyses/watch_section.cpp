@@ -51,7 +51,7 @@ QCoro::Task<> WatchSection::takeTogether(quint64 taken, QList<WatchRun> runs) {
         Taken together{watchList(runs), {}};
         std::set<QString> names;
         for (const WatchEntry& entry : std::as_const(together.entries))
-            names.insert(entry.itemName);
+            names.insert(entry.itemName());
         together.ingredients = QStringList(names.begin(), names.end());
         return together;
     });
@@ -136,7 +136,7 @@ void WatchSection::showList() {
     m_shown = entriesOfIngredient(m_entries, m_ingredient);
     m_chosenRow = -1;
     for (qsizetype row = 0; row < m_shown.size() && !m_chosenSerial.isEmpty(); ++row)
-        if (m_shown[row].serialNumber == m_chosenSerial && m_shown[row].itemName == m_chosenItem) {
+        if (m_shown[row].serialNumber() == m_chosenSerial && m_shown[row].itemName() == m_chosenItem) {
             m_chosenRow = int(row);
             break;
         }
@@ -170,8 +170,8 @@ void WatchSection::chooseIngredient(const QString& itemName) {
 void WatchSection::chooseEntry(int row) {
     if (row < 0 || row >= m_shown.size() || !m_model)
         return;
-    m_chosenSerial = m_shown[row].serialNumber;
-    m_chosenItem = m_shown[row].itemName;
+    m_chosenSerial = m_shown[row].serialNumber();
+    m_chosenItem = m_shown[row].itemName();
     m_chosenRow = row;
     m_model->setChosen(row);
     m_detail->showEntry(m_shown[row]);
