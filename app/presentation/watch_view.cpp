@@ -54,14 +54,9 @@ WatchDetailView watchDetail(const WatchEntry& entry) {
         view.bars.append(TrendBar{shortMonthText(month.month),
                                   month.arrived ? std::optional<double>(flagged) : std::nullopt,
                                   month.arrived ? l.weekCount(flagged) : QString(), QString(), isShown});
-        QStringList statuses;
-        if (line && line->criticalWeeks > 0)
-            statuses.append(QStringLiteral("critical"));
-        else if (line && line->elevatedWeeks > 0)
-            statuses.append(QStringLiteral("elevated"));
-        // "Dec 2024": six of them beside four figures, in the narrowest window.
-        GridRow row =
-            bodyRow(shortMonthText(month.month) + u' ' + QString::number(month.year), isShown, statuses);
+        // "Dec 2024": six of them beside four figures, in the narrowest window. No status marks
+        // before it: the critical and elevated columns say the month's status in figures.
+        GridRow row = bodyRow(shortMonthText(month.month) + u' ' + QString::number(month.year), isShown, {});
         if (!month.arrived) {
             for (int column = 0; column < 4; ++column)
                 row.cells.append(GridCell(kNoFigure));

@@ -9,12 +9,6 @@
 
 namespace platform {
 
-void giveBackFreedMemory() {
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
-}
-
 void giveBackFreedMemoryAsItGoes() {
 #if defined(__GLIBC__)
     // A fixed threshold also keeps large blocks mapped on their own, and given back when freed.

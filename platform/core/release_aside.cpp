@@ -1,7 +1,6 @@
 #include "platform/core/release_aside.h"
 
 #include "platform/core/background_priority.h"
-#include "platform/core/freed_memory.h"
 
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
@@ -27,7 +26,7 @@ Pending& pending() {
 
 } // namespace
 
-void releaseAside(std::shared_ptr<const void> value, bool giveBack) {
+void releaseAside(std::shared_ptr<const void> value) {
     // Waits, when the program ends, for what it was handed.
     static QThreadPool pool;
     static const bool prepared = [] {
@@ -39,12 +38,10 @@ void releaseAside(std::shared_ptr<const void> value, bool giveBack) {
         const std::lock_guard lock(pending().mutex);
         ++pending().count;
     }
-    (void)QtConcurrent::run(&pool, [kept = std::move(value), giveBack]() mutable {
+    (void)QtConcurrent::run(&pool, [kept = std::move(value)]() mutable {
         // The next decode waits for the freeing, which the window's paints still come before.
         runBelowInterface();
         kept.reset();
-        if (giveBack)
-            giveBackFreedMemory();
         const std::lock_guard lock(pending().mutex);
         if (--pending().count == 0)
             pending().none.notify_all();

@@ -30,11 +30,9 @@ SectionLoader::~SectionLoader() {
     platform::releaseAside(std::exchange(m_previous, nullptr));
 }
 
-// The month a state holds is freed aside, and its memory goes back to the system at once.
+// The month a state holds is freed aside.
 void SectionLoader::releaseMonth(MonthState state) {
-    const auto* empty = std::get_if<monthState::NoData>(&state);
-    const bool heldMonth = std::holds_alternative<monthState::Content>(state) || (empty && empty->month);
-    platform::releaseAside(std::move(state), heldMonth);
+    platform::releaseAside(std::move(state));
 }
 
 void SectionLoader::cancel() {

@@ -4,7 +4,6 @@
 #include "app/domain/models/machine_breakdown.h"
 #include "app/domain/models/monthly_breakdown.h"
 #include "app/domain/models/operator_breakdown.h"
-#include "platform/core/freed_memory.h"
 #include "platform/core/json/json_reader.h"
 #include "platform/core/json/large_documents.h"
 #include "platform/core/json/list_outline.h"
@@ -308,9 +307,6 @@ auto readInParts(const QByteArray& utf8, Read read) {
         if (large)
             releaseParser();
     });
-    // A large answer mostly replaces one read before.
-    if (large)
-        platform::giveBackFreedMemory();
     return read(answer);
 }
 

@@ -231,8 +231,9 @@ QCoro::Task<Record> ApiService::_getMonth(MonthAnalysis analysis, int year, int 
     platform::DownloadProgress bytes;
     if (progress)
         bytes = [progress](qint64 received, qint64 total) { progress({received, total, false}); };
-    const auto response = co_await _get(_url(path, std::pair{year, month}), cancel, std::move(bytes));
+    auto response = co_await _get(_url(path, std::pair{year, month}), cancel, std::move(bytes));
     QByteArray json = _handleResponse(response);
+    response = {};
     if (progress)
         progress({json.size(), json.size(), true});
     // A month called off before its decode starts skips it; one already decoding is dropped after.
@@ -245,7 +246,10 @@ QCoro::Task<Record> ApiService::_getMonth(MonthAnalysis analysis, int year, int 
     cancel.throwIfCancelled();
     // Only an answer that decoded is kept: the cache never holds what could not be shown; nor one
     // that arrives after a logout.
-    _keep(session, _cacheKey(path, year, month), std::move(json));
+    _keep(session, _cacheKey(path, year, month), json);
+    // Unmapping hundreds of megabytes holds the thread that does it for milliseconds: unless the
+    // cache's writer still holds them, the answer's bytes are freed aside (section_bench watch).
+    platform::releaseAside(std::move(json));
     co_return record;
 }
 

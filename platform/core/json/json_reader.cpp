@@ -1,6 +1,5 @@
 #include "platform/core/json/json_reader.h"
 
-#include "platform/core/freed_memory.h"
 #include "platform/core/json/large_documents.h"
 
 #include <QLocale>
@@ -418,9 +417,6 @@ void beginDocument(std::size_t size) {
 Document::Document(const QByteArray& utf8) {
     const size_t size = size_t(utf8.size());
     beginDocument(size);
-    // A large answer mostly replaces one read before.
-    if (size > largeDocumentBytes())
-        giveBackFreedMemory();
     m_answer = ++answersRead;
     m_answerBytes = size;
     threadTexts.startDocument(size, m_answer);

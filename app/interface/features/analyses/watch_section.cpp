@@ -136,7 +136,7 @@ void WatchSection::showList() {
     m_shown = entriesOfIngredient(m_entries, m_ingredient);
     m_chosenRow = -1;
     for (qsizetype row = 0; row < m_shown.size() && !m_chosenSerial.isEmpty(); ++row)
-        if (m_shown[row].serialNumber() == m_chosenSerial && m_shown[row].itemName() == m_chosenItem) {
+        if (m_shown.at(row).serialNumber() == m_chosenSerial && m_shown.at(row).itemName() == m_chosenItem) {
             m_chosenRow = int(row);
             break;
         }
@@ -170,11 +170,13 @@ void WatchSection::chooseIngredient(const QString& itemName) {
 void WatchSection::chooseEntry(int row) {
     if (row < 0 || row >= m_shown.size() || !m_model)
         return;
-    m_chosenSerial = m_shown[row].serialNumber();
-    m_chosenItem = m_shown[row].itemName();
+    // Read through at(): the shown list shares its entries with the whole list, and writing access
+    // would copy tens of thousands of them (section_bench watch, choosing a machine).
+    m_chosenSerial = m_shown.at(row).serialNumber();
+    m_chosenItem = m_shown.at(row).itemName();
     m_chosenRow = row;
     m_model->setChosen(row);
-    m_detail->showEntry(m_shown[row]);
+    m_detail->showEntry(m_shown.at(row));
 }
 
 void WatchSection::panesForgotten() {
