@@ -39,13 +39,15 @@ WatchDetailView watchDetail(const WatchEntry& entry) {
     const auto& l = AppLocalizations::of();
     WatchDetailView view;
     view.row = watchRow(entry);
-    view.table.append(
-        GridRow{GridRowKind::Header,
-                {GridCell(l.month(), CellWeight::Bold), GridCell(l.criticalWeeks(), CellWeight::Bold),
-                 GridCell(l.elevatedWeeks(), CellWeight::Bold),
-                 GridCell(l.aboveThreshold(), CellWeight::Bold), GridCell(l.visits(), CellWeight::Bold)},
-                false,
-                {}});
+    // Short, so that six months' names keep their room beside four figures; its tooltip says it whole.
+    GridCell aboveHeading(l.aboveThresholdHeading(), CellWeight::Bold);
+    aboveHeading.toolTip = l.aboveThreshold();
+    view.table.append(GridRow{
+        GridRowKind::Header,
+        {GridCell(l.month(), CellWeight::Bold), GridCell(l.criticalWeeks(), CellWeight::Bold),
+         GridCell(l.elevatedWeeks(), CellWeight::Bold), aboveHeading, GridCell(l.visits(), CellWeight::Bold)},
+        false,
+        {}});
     for (qsizetype i = 0; i < entry.monthCount(); ++i) {
         const WatchedMonth month = entry.month(i);
         const bool isShown = i == entry.monthCount() - 1;

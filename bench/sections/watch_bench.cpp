@@ -6,10 +6,12 @@
 #include "app/domain/services/api_service.h"
 #include "app/interface/features/analyses/section_kinds.h"
 #include "app/interface/features/analyses/watch_section.h"
+#include "platform/core/file_cache.h"
 #include "platform/core/off_thread.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 #include <malloc.h>
@@ -45,7 +47,10 @@ double largestAnswerMegabytes(quint16 port) {
 int watchBench(int scale, MeteredApplication& app, platform::CredentialStore& credentials,
                tessaro::Settings& preferences, platform::HttpClient& http) {
     Devserver server({QStringLiteral("--scale"), QString::number(scale)});
-    auto api = client(credentials, preferences, http, server.port);
+    // Months are kept on this computer as they come, as the program keeps them.
+    QTemporaryDir cacheDir;
+    auto cache = std::make_shared<platform::FileCache>(cacheDir.path(), tessaro::kMonthCacheBytes);
+    auto api = client(credentials, preferences, http, server.port, cache);
     const double largest = largestAnswerMegabytes(server.port);
     QWidget window;
     new QVBoxLayout(&window);

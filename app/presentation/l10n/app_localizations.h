@@ -130,6 +130,8 @@ public:
     virtual QString criticalWeeks() const = 0;
     virtual QString elevatedWeeks() const = 0;
     virtual QString aboveThreshold() const = 0;
+    // The same as a column heading, short enough for the narrowest window.
+    virtual QString aboveThresholdHeading() const = 0;
     virtual QString flaggedWeeks() const = 0;
     // "3 weeks".
     virtual QString weekCount(int count) const = 0;

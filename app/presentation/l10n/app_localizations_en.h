@@ -174,6 +174,7 @@ public:
     QString criticalWeeks() const override { return QStringLiteral("Critical"); }
     QString elevatedWeeks() const override { return QStringLiteral("Elevated"); }
     QString aboveThreshold() const override { return QStringLiteral("Above threshold"); }
+    QString aboveThresholdHeading() const override { return QStringLiteral("Above"); }
     QString flaggedWeeks() const override { return QStringLiteral("Flagged weeks"); }
     QString weekCount(int count) const override {
         return count == 1 ? QStringLiteral("1 week") : QStringLiteral("%1 weeks").arg(count);

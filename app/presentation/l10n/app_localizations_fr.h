@@ -177,6 +177,7 @@ public:
     QString criticalWeeks() const override { return QStringLiteral("Critiques"); }
     QString elevatedWeeks() const override { return QStringLiteral("Élevées"); }
     QString aboveThreshold() const override { return QStringLiteral("Au-dessus du seuil"); }
+    QString aboveThresholdHeading() const override { return QStringLiteral("Au-dessus"); }
     QString flaggedWeeks() const override { return QStringLiteral("Semaines signalées"); }
     QString weekCount(int count) const override {
         return count == 1 ? QStringLiteral("1 semaine") : QStringLiteral("%1 semaines").arg(count);

@@ -104,6 +104,7 @@ bool WatchSection::makeOwnPanesPart(QWidget* panes, int part) {
     case 1:
         m_detail = new WatchPanel(panes);
         panesRow()->addWidget(m_detail, 3);
+        arrangePanes();
         break;
     case 2:
         m_detail->makeBody();
@@ -112,6 +113,20 @@ bool WatchSection::makeOwnPanesPart(QWidget* panes, int part) {
         panes->ensurePolished();
     }
     return part < 3;
+}
+
+// Below this width the list stands above the machine: side by side, the machine's six months
+// would scroll sideways and the list's lines lose their ends.
+constexpr int kSideBySideFrom = 720;
+
+void WatchSection::arrangePanes() {
+    if (QBoxLayout* row = panesRow())
+        row->setDirection(width() < kSideBySideFrom ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+}
+
+void WatchSection::resizeEvent(QResizeEvent* event) {
+    MonthRangeSection::resizeEvent(event);
+    arrangePanes();
 }
 
 void WatchSection::fillPanes() {

@@ -46,7 +46,11 @@ signals:
     // The entries of the months as they stand are on screen.
     void entriesShown();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    void arrangePanes();
     void takeMonths() override;
     bool makeOwnPanesPart(QWidget* panes, int part) override;
     void fillPanes() override;
