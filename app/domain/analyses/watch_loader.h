@@ -6,7 +6,7 @@
 namespace tessaro {
 
 // The machine-type breakdowns behind the machines to watch: the month shown and the five before
-// it, each reduced to the machines it flags as it arrives, its records let go.
+// it, each read from its answer straight into the machines it flags (its records never whole).
 class WatchLoader : public MonthRangeLoader {
     Q_OBJECT
 public:
