@@ -3,6 +3,7 @@
 #include "app/domain/services/api_service.h"
 #include "app/domain/services/settings.h"
 #include "platform/core/env_file.h"
+#include "platform/core/off_thread.h"
 #include "platform/core/service_registry.h"
 
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <malloc.h>
 #include <sched.h>
 
 #include <algorithm>
@@ -144,6 +146,15 @@ double residentMegabytes() {
 
 double peakResidentMegabytes() {
     return statusMegabytes("VmHWM:");
+}
+
+double idleWindowMegabytes(QWidget& window) {
+    window.resize(1280, 800);
+    window.show();
+    paintNow(window);
+    platform::asideThreads().waitForDone();
+    malloc_trim(0);
+    return residentMegabytes();
 }
 
 void resetPeakResident() {

@@ -84,6 +84,9 @@ double residentMegabytes();
 double peakResidentMegabytes();
 // Starts the peak over from the resident set now.
 void resetPeakResident();
+// The window at 1280x800, shown and painted, the aside threads idle and freed memory trimmed: the
+// resident set a bench's peaks are counted from, in megabytes.
+double idleWindowMegabytes(QWidget& window);
 
 // Delivers what is posted until nothing is (a coroutine resumed by a finished future, say).
 void settleEvents();

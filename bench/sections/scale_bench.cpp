@@ -124,12 +124,7 @@ int measure(DashboardSection kind, const char* name, const QString& path, int sc
     auto api = client(credentials, preferences, http, server.port, cache);
     QWidget window;
     new QVBoxLayout(&window);
-    window.resize(1280, 800);
-    window.show();
-    paintNow(window);
-    platform::asideThreads().waitForDone();
-    malloc_trim(0);
-    const double idle = residentMegabytes();
+    const double idle = idleWindowMegabytes(window);
 
     // The first opening, then three Refreshes: until painted, the peak above the idle window, and
     // the interface thread's longest events.

@@ -54,12 +54,7 @@ int watchBench(int scale, MeteredApplication& app, platform::CredentialStore& cr
     const double largest = largestAnswerMegabytes(server.port);
     QWidget window;
     new QVBoxLayout(&window);
-    window.resize(1280, 800);
-    window.show();
-    paintNow(window);
-    platform::asideThreads().waitForDone();
-    malloc_trim(0);
-    const double idle = residentMegabytes();
+    const double idle = idleWindowMegabytes(window);
 
     std::vector<double> loads, peaks, longestEvents;
     std::vector<EventMeter::Event> longest;
