@@ -6,6 +6,7 @@
 #include "app/interface/theme/app_theme.h"
 #include "app/interface/theme/theme_mode.h"
 #include "app/presentation/l10n/app_localizations.h"
+#include "platform/core/background_priority.h"
 #include "platform/core/credential_store.h"
 #include "platform/core/file_cache.h"
 #include "platform/core/freed_memory.h"
@@ -78,6 +79,7 @@ void bringForward(QWidget* window) {
 
 int main(int argc, char** argv) {
     platform::giveBackFreedMemoryAsItGoes();
+    platform::runAsInterface();
     if (const std::optional<int> status = answerInformationFlags(argc, argv))
         return *status;
     QApplication app(argc, argv);

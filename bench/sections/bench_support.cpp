@@ -14,6 +14,7 @@
 
 #include <malloc.h>
 #include <sched.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -26,16 +27,22 @@ Devserver::Devserver(QStringList extra) {
     const quint16 pairing = b.serverPort();
     a.close();
     b.close();
-    // On the last core alone, so that it never takes the interface thread's core from it (the
-    // application's threads may still use every core).
+    // The server runs on another computer for a user, so its work must not count against the
+    // window here: on the last core and below the interface thread (nice 10, as the program's own
+    // work aside; its threads inherit it). Pinned alone, at the window's priority, it still held
+    // the interface thread (and Qt's painting helpers, which the window waits for) off that core
+    // for a slice of up to 16 ms whenever the scheduler woke them there.
     // (Only async-signal-safe calls after the fork: the core is chosen before.)
-    if (const int cores = QThread::idealThreadCount(); cores > 1)
-        process.setChildProcessModifier([last = cores - 1] {
+    const int cores = QThread::idealThreadCount();
+    process.setChildProcessModifier([last = cores - 1] {
+        if (last > 0) {
             cpu_set_t set;
             CPU_ZERO(&set);
             CPU_SET(last, &set);
             sched_setaffinity(0, sizeof set, &set);
-        });
+        }
+        (void)setpriority(PRIO_PROCESS, 0, 10);
+    });
     process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/tessaro-devserver"),
                   QStringList{QStringLiteral("--data-port"), QString::number(port),
                               QStringLiteral("--pairing-port"), QString::number(pairing),

@@ -41,6 +41,7 @@
 #include "app/interface/features/analyses/machine_list.h"
 #include "app/interface/features/analyses/trends_section.h"
 #include "app/interface/theme/theme_mode.h"
+#include "platform/core/background_priority.h"
 #include "platform/core/credential_store.h"
 #include "platform/core/env_file.h"
 #include "platform/core/file_cache.h"
@@ -397,6 +398,7 @@ int trends(int scale, MeteredApplication& app, platform::CredentialStore& creden
 
 int main(int argc, char** argv) {
     platform::giveBackFreedMemoryAsItGoes(); // as the program does
+    platform::runAsInterface();              // as the program does
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     MeteredApplication app(argc, argv);

@@ -10,4 +10,10 @@ namespace platform {
 // idle priority starves the work whenever anything else runs.
 void runBelowInterface();
 
+// Called once on the interface thread, first: it asks for short turns on a core (Linux 6.12 and
+// later), so that when it wakes the scheduler hands it the core at once instead of letting the
+// running work aside finish its turn, which lasts until the next tick (4 ms, often more).
+// Threads it starts inherit that; runBelowInterface() gives work aside the usual turns back.
+void runAsInterface();
+
 } // namespace platform

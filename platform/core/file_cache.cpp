@@ -24,6 +24,7 @@
 namespace platform {
 
 FileCache::FileCache(QString folder, qint64 maxBytes) : m_folder(std::move(folder)), m_maxBytes(maxBytes) {
+    m_thread.setObjectName(QStringLiteral("cache"));
     m_thread.setMaxThreadCount(1); // one file operation at a time, in the order handed over
     m_thread.setExpiryTimeout(-1);
 }
@@ -59,12 +60,7 @@ QCoro::Task<std::optional<FileCache::Entry>> FileCache::get(QString key) {
     if (!isValidKey(key))
         co_return std::nullopt;
     // Named before it is awaited: g++ 12 mishandles temporaries inside a co_await expression.
-    auto reading = offThread(
-        [this, key] {
-            runBelowInterface();
-            return getNow(key);
-        },
-        &m_thread);
+    auto reading = offThread([this, key] { return getNow(key); }, &m_thread);
     co_return co_await std::move(reading);
 }
 

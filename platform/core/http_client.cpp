@@ -28,9 +28,11 @@ QString endpointOf(const QUrl& url) {
     return QStringLiteral("%1:%2").arg(url.host()).arg(url.port(url.scheme() == u"https" ? 443 : 80));
 }
 
-// What Qt holds of an answer until it is taken into place. Much less, and Qt's HTTP thread waits
-// on ours between reads (section_bench scale: when the last byte came).
-constexpr qint64 kReadBufferBytes = 8 * 1024 * 1024;
+// What Qt holds of an answer until it is taken into place, and so the most its HTTP thread reads
+// from the socket at once. Much less, and that thread waits on ours between reads (section_bench
+// scale: when the last byte came); much more, and a read is a stretch of milliseconds in the
+// kernel, which a kernel without preemption does not interrupt for the window.
+constexpr qint64 kReadBufferBytes = 1024 * 1024;
 
 bool isSuccessOrRedirect(int status) {
     return status >= 200 && status < 400;

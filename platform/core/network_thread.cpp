@@ -1,5 +1,7 @@
 #include "platform/core/network_thread.h"
 
+#include "platform/core/background_priority.h"
+
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 
@@ -11,6 +13,10 @@ NetworkThread::NetworkThread() : m_anchor(new QObject) {
     // Deleted on its own thread, as that thread ends.
     QObject::connect(&m_thread, &QThread::finished, m_anchor, &QObject::deleteLater);
     m_thread.start();
+    // First on the thread, before the manager starts its own thread for HTTP, which takes its
+    // priority from this one: copying an answer in is bulk work, and at the window's priority
+    // it held the window off a core for tens of milliseconds at a time.
+    post([] { runBelowInterface(); });
 }
 
 NetworkThread::~NetworkThread() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/background_priority.h"
+
 #include <QCoroFuture>
 #include <QCoroTask>
 #include <QThreadPool>
@@ -17,8 +19,9 @@ namespace platform {
 // holding one of them, or having left it below the window's priority, held the window's paints.
 QThreadPool& asideThreads();
 
-// Runs work on a thread pool (asideThreads() unless another is given) and resumes the caller on
-// its own thread with the result, or with the work's error rethrown unchanged. The result is
+// Runs work on a thread pool (asideThreads() unless another is given), below the interface thread,
+// and resumes the caller on its own thread with the result, or with the work's error rethrown
+// unchanged. The result is
 // handed over, not copied: a copy kept by the future would be freed with it, on whichever thread
 // lets go of the future last (a few hundred megabytes: tens of milliseconds on the window's).
 template <typename F>
@@ -31,6 +34,7 @@ QCoro::Task<std::invoke_result_t<F>> offThread(F work, QThreadPool* pool = &asid
     auto outcome = std::make_shared<Outcome>();
     // Named before it is awaited: g++ 12 mishandles temporaries inside a co_await expression.
     QFuture<void> pending = QtConcurrent::run(pool, [work = std::move(work), outcome]() mutable {
+        runBelowInterface();
         try {
             outcome->value.emplace(work());
         } catch (...) {

@@ -30,6 +30,7 @@ void releaseAside(std::shared_ptr<const void> value) {
     // Waits, when the program ends, for what it was handed.
     static QThreadPool pool;
     static const bool prepared = [] {
+        pool.setObjectName(QStringLiteral("release"));
         pool.setMaxThreadCount(1);
         return true;
     }();

@@ -2,7 +2,6 @@
 
 #include "app/domain/services/api_exception.h"
 #include "app/domain/services/settings.h"
-#include "platform/core/background_priority.h"
 #include "platform/core/credential_store.h"
 #include "platform/core/env_file.h"
 #include "platform/core/file_cache.h"
@@ -144,12 +143,10 @@ const QString kItemsKey = QStringLiteral("items.json");
 // of records, unless the machine is very busy); past it the decode goes ahead regardless.
 constexpr std::chrono::milliseconds kReleaseWait{2000};
 
-// What a decode does first, on its own thread: nothing when it was called off; otherwise it runs
-// below the window, as the readers a large answer starts do (the pool's thread stays there), once
-// the month it replaces is freed.
+// What a decode does first, on its own thread: nothing when it was called off; otherwise it waits
+// until the month it replaces is freed.
 void beginDecode(const platform::Cancellation& cancel) {
     cancel.throwIfCancelled();
-    platform::runBelowInterface();
     platform::waitUntilReleased(kReleaseWait);
 }
 
