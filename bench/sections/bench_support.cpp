@@ -6,6 +6,7 @@
 #include "platform/core/off_thread.h"
 #include "platform/core/service_registry.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTcpServer>
 #include <QThread>
@@ -18,6 +19,33 @@
 
 #include <algorithm>
 #include <cstdio>
+
+namespace {
+
+// The cores this process was given, as it started.
+const cpu_set_t& givenCores() {
+    static const cpu_set_t cores = [] {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        if (sched_getaffinity(0, sizeof set, &set) != 0)
+            CPU_SET(0, &set);
+        return set;
+    }();
+    return cores;
+}
+
+// The devserver's core: the last one given, when there are two or more; otherwise none (-1).
+int serverCore() {
+    if (CPU_COUNT(&givenCores()) < 2)
+        return -1;
+    int last = -1;
+    for (int core = 0; core < CPU_SETSIZE; ++core)
+        if (CPU_ISSET(core, &givenCores()))
+            last = core;
+    return last;
+}
+
+} // namespace
 
 Devserver::Devserver(QStringList extra) {
     QTcpServer a, b;
@@ -33,12 +61,11 @@ Devserver::Devserver(QStringList extra) {
     // the interface thread (and Qt's painting helpers, which the window waits for) off that core
     // for a slice of up to 16 ms whenever the scheduler woke them there.
     // (Only async-signal-safe calls after the fork: the core is chosen before.)
-    const int cores = QThread::idealThreadCount();
-    process.setChildProcessModifier([last = cores - 1] {
-        if (last > 0) {
+    process.setChildProcessModifier([core = serverCore()] {
+        if (core >= 0) {
             cpu_set_t set;
             CPU_ZERO(&set);
-            CPU_SET(last, &set);
+            CPU_SET(core, &set);
             sched_setaffinity(0, sizeof set, &set);
         }
         (void)setpriority(PRIO_PROCESS, 0, 10);
@@ -56,6 +83,34 @@ Devserver::Devserver(QStringList extra) {
 Devserver::~Devserver() {
     process.kill();
     process.waitForFinished();
+}
+
+namespace {
+
+// Every thread of this process on the given cores (a thread's cores are its own under Linux; the
+// threads it starts take them over).
+void runThreadsOn(const cpu_set_t& cores) {
+    const QStringList threads =
+        QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& thread : threads)
+        sched_setaffinity(pid_t(thread.toInt()), sizeof cores, &cores);
+}
+
+} // namespace
+
+ServerCoreApart::ServerCoreApart() {
+    const int core = serverCore();
+    if (core < 0)
+        return;
+    cpu_set_t set = givenCores();
+    CPU_CLR(core, &set);
+    runThreadsOn(set);
+    m_apart = true;
+}
+
+ServerCoreApart::~ServerCoreApart() {
+    if (m_apart)
+        runThreadsOn(givenCores());
 }
 
 void waitFor(const std::function<bool()>& condition) {

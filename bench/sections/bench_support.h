@@ -35,6 +35,21 @@ struct Devserver {
     ~Devserver();
 };
 
+// Keeps every thread of this process, and those it starts later, off the devserver's core while it
+// lives, as when the server runs on another computer: its work in the kernel (sending, faulting
+// its pages in) is not preempted there, and on a core it shares with the window it delays the
+// window by milliseconds no user meets. Nothing on a machine of one core.
+class ServerCoreApart {
+public:
+    ServerCoreApart();
+    ~ServerCoreApart();
+    ServerCoreApart(const ServerCoreApart&) = delete;
+    ServerCoreApart& operator=(const ServerCoreApart&) = delete;
+
+private:
+    bool m_apart = false;
+};
+
 template <typename Task>
 void finish(Task&& task) {
     while (!task.isReady())

@@ -427,7 +427,8 @@ int main(int argc, char** argv) {
         return status;
     };
     if (watchOnly)
-        return alone(watchBench(scale, app, credentials, preferences, http));
+        return alone(watchBench(scale, argc > 3 && qstrcmp(argv[3], "shared") == 0, app, credentials,
+                                preferences, http));
     if (scaleOnly) {
         const int status = scaleBench(scale, app, credentials, preferences, http);
         return alone(status | drillDown(scale, credentials, preferences, http));

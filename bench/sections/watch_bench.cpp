@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -44,9 +45,12 @@ double largestAnswerMegabytes(quint16 port) {
 
 } // namespace
 
-int watchBench(int scale, MeteredApplication& app, platform::CredentialStore& credentials,
+int watchBench(int scale, bool shared, MeteredApplication& app, platform::CredentialStore& credentials,
                tessaro::Settings& preferences, platform::HttpClient& http) {
     Devserver server({QStringLiteral("--scale"), QString::number(scale)});
+    std::optional<ServerCoreApart> apart;
+    if (!shared)
+        apart.emplace();
     // Months are kept on this computer as they come, as the program keeps them.
     QTemporaryDir cacheDir;
     auto cache = std::make_shared<platform::FileCache>(cacheDir.path(), tessaro::kMonthCacheBytes);
@@ -94,8 +98,9 @@ int watchBench(int scale, MeteredApplication& app, platform::CredentialStore& cr
     settleEvents();
     malloc_trim(0);
     const double held = residentMegabytes() - idle;
-    std::printf("watch (scale %d): answers up to %.1f MB, idle window %.0f MB, held after the load %.0f MB\n",
-                scale, largest, idle, held);
+    std::printf(
+        "watch (scale %d, %s): answers up to %.1f MB, idle window %.0f MB, held after the load %.0f MB\n",
+        scale, shared ? "the server's core shared" : "off the server's core", largest, idle, held);
     std::printf("  six months loaded until painted: median %.0f ms; peak resident above the idle window max "
                 "%.0f MB = %.2f x the largest answer (goal <= 1.5); longest event max %.2f ms (goal <= 16)\n",
                 median(loads), *std::max_element(peaks.begin(), peaks.end()),

@@ -89,10 +89,10 @@ namespace {
 
 constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
-// A large answer is read and written a few megabytes per call into the system: one call for all
-// of it copies hundreds of megabytes without a break, and a kernel that does not preempt its own
-// work keeps the window waiting for that core until it is done.
-constexpr qsizetype kPieceBytes = 4 * 1024 * 1024;
+// A large answer is read and written half a megabyte per call into the system: a kernel that does
+// not preempt its own work keeps the window (and Qt's painting helpers, which it waits for) off
+// that core until the call returns, and a buffered write of 4 MB held it about 9 ms.
+constexpr qsizetype kPieceBytes = 512 * 1024;
 
 // The whole pages of the bytes before `end`, written, go back to the system while the rest is
 // written: the cache's is then the last copy of a month's answer, which a Refresh right after would
