@@ -58,9 +58,11 @@ TEST(WatchEndToEnd, TheHabitualMachinesLeadAFailingMonthIsAGapAndTheChosenMachin
                  QStringLiteral("/api/results/monthly-breakdown-by-machine-type?year=2025&month=1=500")});
     ASSERT_TRUE(t.shown());
     EXPECT_EQ(t.section->loader().failed(), 1);
+    // The section shows the months at the event loop's next turn after the last one came, which
+    // may be the failing one.
     ASSERT_TRUE(waitUntil([&] { return t.find<QLabel>("monthsMissing")->text() == u"1 month missing"; }));
     auto* retry = t.find<QPushButton>("monthsRetryButton");
-    ASSERT_TRUE(retry->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return retry->isVisible(); }));
 
     // The sample's habitual machines (one in nine) are all listed, flagged in most months.
     const QList<WatchEntry>& entries = t.section->entries();
