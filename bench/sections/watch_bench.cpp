@@ -94,6 +94,9 @@ int watchBench(int scale, bool shared, MeteredApplication& app, platform::Creden
             (long long)section->entries().size());
     }
     // What stays once the months are in: the section's entries and the months' flagged lines.
+    // The last answer is written to the cache first (as the scale bench does); the cache outlives
+    // this function in the registry's client, and its folder must not go while it writes there.
+    cache->waitForDone();
     platform::asideThreads().waitForDone();
     settleEvents();
     malloc_trim(0);
