@@ -21,9 +21,9 @@ QThreadPool& asideThreads();
 
 // Runs work on a thread pool (asideThreads() unless another is given), below the interface thread,
 // and resumes the caller on its own thread with the result, or with the work's error rethrown
-// unchanged. The result is
-// handed over, not copied: a copy kept by the future would be freed with it, on whichever thread
-// lets go of the future last (a few hundred megabytes: tens of milliseconds on the window's).
+// unchanged. The result is handed over, not copied: a copy kept by the future would be freed with
+// it, on whichever thread lets go of the future last (a few hundred megabytes: tens of
+// milliseconds on the window's).
 template <typename F>
 QCoro::Task<std::invoke_result_t<F>> offThread(F work, QThreadPool* pool = &asideThreads()) {
     using Result = std::invoke_result_t<F>;
